@@ -1,0 +1,31 @@
+// Expanding one gzip file into one plain file, through zlib's gz* reader.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kx {
+
+constexpr int32_t kGunzipOk = 0;             // target made, expansion ran
+constexpr int32_t kGunzipCannotOpen = 1;     // source cannot be opened
+constexpr int32_t kGunzipCannotCreate = 2;   // target cannot be created
+constexpr int32_t kGunzipWriteFailed = 3;    // target could not be written whole
+constexpr int32_t kGunzipBufferSize = 16384;
+
+struct GunzipSettings {
+  bool showMessages = false;  // report each failure through `report`
+  bool deleteSource = false;  // delete the source after the expansion loop
+  std::function<void(const std::string&)> report;
+};
+
+// This program's build: no dialogs, the driver deletes the source itself.
+const GunzipSettings& BuildGunzipSettings();
+
+// A damaged or truncated stream still gives kGunzipOk with the data expanded
+// so far; a file that is not gzip is copied through unchanged. A target that
+// cannot be closed ends the process with exit code 1.
+int32_t GunzipFile(const std::string& source, const std::string& target,
+                   const GunzipSettings& settings = BuildGunzipSettings());
+
+}  // namespace kx

@@ -1,0 +1,175 @@
+#include "archive/tar_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kx {
+
+namespace {
+
+std::string TextField(const unsigned char* field, size_t width) {
+  const auto* p = reinterpret_cast<const char*>(field);
+  return std::string(p, strnlen(p, width));
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+  return s.substr(b, e - b);
+}
+
+int64_t Octal(const unsigned char* block, size_t offset, size_t width) {
+  return ParseTarOctal(reinterpret_cast<const char*>(block) + offset, width);
+}
+
+int64_t RoundUpToBlock(int64_t n) { return (n + kTarBlock - 1) / kTarBlock * kTarBlock; }
+
+uint16_t AccessBitsFrom(int64_t mode) {
+  static const int kModeBits[9] = {0400, 0200, 0100, 040, 020, 010, 04, 02, 01};
+  uint16_t bits = 0;
+  for (int i = 0; i < 9; ++i)
+    if (mode & kModeBits[i]) bits |= static_cast<uint16_t>(1u << i);
+  return bits;
+}
+
+uint8_t SpecialBitsFrom(int64_t mode) {
+  uint8_t bits = 0;
+  if (mode & 04000) bits |= tarSetUid;
+  if (mode & 02000) bits |= tarSetGid;
+  if (mode & 01000) bits |= tarSaveText;
+  return bits;
+}
+
+bool ChecksumMatches(const unsigned char* block, int64_t stored) {
+  unsigned sum = 0;
+  for (int i = 0; i < kTarHeaderUsed; ++i) sum += (i >= 148 && i < 156) ? 0x20 : block[i];
+  return (sum & 0xFFFF) == (static_cast<uint64_t>(stored) & 0xFFFF);
+}
+
+}  // namespace
+
+TarEntryType EntryTypeFor(char flag) {
+  switch (flag) {
+    case '1': return tetLink;
+    case '2': return tetSymbolicLink;
+    case '3': return tetCharFile;
+    case '4': return tetBlockFile;
+    case '5': return tetDirectory;
+    case '6': return tetFifo;
+    case '7': return tetContiguous;
+    case 'D': return tetDirDump;
+    case 'M': return tetMultivol;
+    case 'V': return tetVolumeHeader;
+    default: return tetRegular;  // NUL, "0" and anything unknown
+  }
+}
+
+const char* EntryTypeName(TarEntryType type) {
+  static const char* const kNames[] = {"Regular", "Link", "Symbolic Link", "Char File",
+                                       "Block File", "Directory", "FIFO File", "Contiguous",
+                                       "Dir Dump", "Multivol", "Volume Header"};
+  return type <= tetVolumeHeader ? kNames[type] : "Regular";
+}
+
+bool EntryTypeCarriesData(TarEntryType type) {
+  switch (type) {
+    case tetLink: case tetSymbolicLink: case tetDirectory: case tetFifo: case tetVolumeHeader:
+      return false;
+    default:
+      return true;
+  }
+}
+
+int64_t ParseTarOctal(const char* field, size_t width) {
+  const std::string text = TrimBlanks(std::string(field, strnlen(field, width)));
+  uint64_t value = 0;  // unsigned: the merge may shift bits out at the top
+  for (char c : text) {
+    if (c == ' ' || c == '\0') break;
+    const int digit = static_cast<unsigned char>(c) - '0';  // not validated
+    value = (value << 3) | static_cast<uint64_t>(static_cast<int64_t>(digit));
+  }
+  return static_cast<int64_t>(value);
+}
+
+void ParseTarHeader(const unsigned char* b, int64_t headerOffset, TTarDirRec& e) {
+  e = TTarDirRec();
+  e.HeaderOffset = headerOffset;
+  e.EntryName = TextField(b, 100);
+  const int64_t mode = Octal(b, 100, 8);
+  e.AccessBits = AccessBitsFrom(mode);
+  e.SpecialBits = SpecialBitsFrom(mode);
+  e.OwnerId = static_cast<int32_t>(Octal(b, 108, 8));
+  e.GroupId = static_cast<int32_t>(Octal(b, 116, 8));
+  e.DataSize = Octal(b, 124, 12);
+  const int32_t seconds = static_cast<int32_t>(Octal(b, 136, 12));
+  e.ModifiedAt = 25569.0 + seconds / 86400.0;
+  e.EntryType = EntryTypeFor(static_cast<char>(b[156]));
+  e.LinkTarget = TextField(b + 157, 100);
+  e.FormatTag = TrimBlanks(TextField(b + 257, 8));
+  e.OwnerName = TextField(b + 265, 32);
+  e.OwnerGroup = TextField(b + 297, 32);
+  e.DeviceMajor = static_cast<int32_t>(Octal(b, 329, 8));
+  e.DeviceMinor = static_cast<int32_t>(Octal(b, 337, 8));
+  e.HeaderSumOk = ChecksumMatches(b, Octal(b, 148, 8));
+}
+
+TTarArchive::TTarArchive(const std::string& fileName, bool denyWrite)
+    : stream_(File::OpenRead(fileName, denyWrite)) {
+  if (!stream_.IsOpen()) throw Error("Cannot open file \"" + fileName + "\". " + LastErrorText());
+  size_ = stream_.Size();
+  Rewind();
+}
+
+void TTarArchive::Rewind() {
+  stream_.Seek(0, SeekOrigin::Begin);
+  bytesToGo_ = 0;
+}
+
+void TTarArchive::SeekArchive(int64_t offset) {
+  if (offset < size_) stream_.Seek(offset, SeekOrigin::Begin);
+}
+
+bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
+  if (bytesToGo_ > 0) {
+    const int64_t remaining = size_ - stream_.Position();
+    // A size past the end cannot be skipped; the archive simply ends there.
+    const int64_t skip = bytesToGo_ >= remaining ? remaining : RoundUpToBlock(bytesToGo_);
+    stream_.Seek(skip, SeekOrigin::Current);
+    bytesToGo_ = 0;
+  }
+  const int64_t at = stream_.Position();
+  if (size_ - at < kTarBlock) return false;
+  unsigned char block[kTarBlock];
+  if (stream_.Read(block, kTarBlock) != kTarBlock) return false;
+  if (block[0] == 0) return false;
+  ParseTarHeader(block, at, entry);
+  bytesToGo_ = EntryTypeCarriesData(entry.EntryType) ? entry.DataSize : 0;
+  return true;
+}
+
+void TTarArchive::CopyEntryData(File& target) {
+  if (bytesToGo_ == 0) return;
+  // Negative sizes come from damaged headers: nothing to copy, nothing to skip.
+  if (bytesToGo_ < 0 || bytesToGo_ > size_ - stream_.Position())
+    throw Error("Tar archive is damaged: the data of an entry runs past its end.");
+  char buffer[64 * 1024];
+  for (int64_t left = bytesToGo_; left > 0;) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, sizeof buffer));
+    if (stream_.Read(buffer, n) != n)
+      throw Error("Tar archive is damaged: the data of an entry runs past its end.");
+    if (!target.Write(buffer, n)) throw Error("Cannot write an extracted file. " + LastErrorText());
+    left -= n;
+  }
+  stream_.Seek(RoundUpToBlock(bytesToGo_) - bytesToGo_, SeekOrigin::Current);
+  bytesToGo_ = 0;
+}
+
+void TTarArchive::SaveEntryToFile(const std::string& fileName) {
+  File out = File::Create(fileName);
+  if (!out.IsOpen()) throw Error("Cannot create file \"" + fileName + "\". " + LastErrorText());
+  CopyEntryData(out);
+  if (!out.Close()) throw Error("Cannot write file \"" + fileName + "\". " + LastErrorText());
+}
+
+}  // namespace kx

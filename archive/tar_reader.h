@@ -1,0 +1,105 @@
+// A sequential reader of tar archives in the older 345-byte header layout.
+//
+// Header block, 512 bytes; bytes 345 to 511 are ignored:
+//   offset width field             read as
+//     0    100  entry name         text up to the first NUL
+//   100      8  mode               octal
+//   108      8  owner id           octal
+//   116      8  group id           octal
+//   124     12  data size          octal, 64-bit
+//   136     12  modification time  octal, seconds since 1970, 32-bit signed
+//   148      8  header checksum    octal; sum of bytes 0..344 with this field as blanks
+//   156      1  type flag          see EntryTypeFor
+//   157    100  link target        text
+//   257      8  format tag         text, trimmed (magic and version)
+//   265     32  owner name         text
+//   297     32  group name         text
+//   329      8  device major       octal
+//   337      8  device minor       octal
+// Data follows the header, padded with zeros to a multiple of 512 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/file_io.h"
+
+namespace kx {
+
+constexpr int32_t kTarBlock = 512;
+constexpr int32_t kTarHeaderUsed = 345;
+
+enum TarEntryType : uint8_t {
+  tetRegular = 0,
+  tetLink,
+  tetSymbolicLink,
+  tetCharFile,
+  tetBlockFile,
+  tetDirectory,
+  tetFifo,
+  tetContiguous,
+  tetDirDump,
+  tetMultivol,
+  tetVolumeHeader,
+};
+
+// AccessBits flags: owner, group, others, each read / write / execute.
+enum : uint16_t {
+  tarOwnerRead = 1, tarOwnerWrite = 2, tarOwnerExec = 4,
+  tarGroupRead = 8, tarGroupWrite = 16, tarGroupExec = 32,
+  tarOtherRead = 64, tarOtherWrite = 128, tarOtherExec = 256,
+};
+// SpecialBits flags.
+enum : uint8_t { tarSetUid = 1, tarSetGid = 2, tarSaveText = 4 };
+
+struct TTarDirRec {
+  std::string EntryName;     // "/" separators as stored
+  int64_t DataSize = 0;
+  double ModifiedAt = 0;     // days since 1899-12-30
+  uint16_t AccessBits = 0;
+  TarEntryType EntryType = tetRegular;
+  std::string LinkTarget;
+  int32_t OwnerId = 0;
+  int32_t GroupId = 0;
+  std::string OwnerName;
+  std::string OwnerGroup;
+  bool HeaderSumOk = false;
+  uint8_t SpecialBits = 0;
+  std::string FormatTag;
+  int32_t DeviceMajor = 0;
+  int32_t DeviceMinor = 0;
+  int64_t HeaderOffset = 0;
+};
+
+TarEntryType EntryTypeFor(char typeFlag);
+const char* EntryTypeName(TarEntryType type);
+bool EntryTypeCarriesData(TarEntryType type);
+// An octal field as the reader sees it: up to the first NUL, trimmed, digits
+// up to the first blank, each merged in as (value << 3) | (byte - '0').
+int64_t ParseTarOctal(const char* field, size_t width);
+// Fills `entry` from one header block (offset and checksum included).
+void ParseTarHeader(const unsigned char* block, int64_t headerOffset, TTarDirRec& entry);
+
+class TTarArchive {
+ public:
+  // Opens the archive; raises Error when it cannot be opened.
+  TTarArchive(const std::string& fileName, bool denyWrite);
+  virtual ~TTarArchive() = default;
+  TTarArchive(const TTarArchive&) = delete;
+  TTarArchive& operator=(const TTarArchive&) = delete;
+
+  void Rewind();
+  void SeekArchive(int64_t offset);
+  bool ReadNextHeader(TTarDirRec& entry);
+  // Copies the current entry's data; raises Error when the data runs past
+  // the end of the archive or the target cannot be written.
+  void CopyEntryData(File& target);
+  void SaveEntryToFile(const std::string& fileName);
+
+ private:
+  File stream_;
+  int64_t size_ = 0;
+  int64_t bytesToGo_ = 0;
+};
+
+}  // namespace kx

@@ -1,0 +1,77 @@
+#include "archive/untar.h"
+
+#include "archive/tar_reader.h"
+#include "platform/file_io.h"
+#include "platform/safe_path.h"
+
+namespace kx {
+
+namespace {
+
+std::string RelativePathOf(const std::string& entryName) {
+  std::string rel;
+  rel.reserve(entryName.size());
+  for (char c : entryName) {
+    if (c == ':') continue;
+    rel += c == '/' ? '\\' : c;
+  }
+  return rel;
+}
+
+std::string ParentOf(const std::string& path) { return path.substr(0, path.rfind('\\')); }
+
+// Creates every directory named along `relative`, below `base`.
+void CreateParentsAlong(const std::string& base, const std::string& relative) {
+  std::string built = base + "\\";
+  for (size_t i = relative[0] == '\\' ? 1 : 0; i < relative.size(); ++i) {
+    const char c = relative[i];
+    if (c == '\\' || c == '/') {
+      CreateDirectories(built);
+      built += '\\';
+    } else {
+      built += c;
+    }
+  }
+}
+
+void ExtractEntry(TTarArchive& tar, const std::string& base, const std::string& relative) {
+  const std::string full = base + "\\" + relative;
+  const std::string parent = ParentOf(full);
+  if (DirectoryExists(parent)) {
+    if (full.back() == '\\') {
+      const std::string dir = full.substr(0, full.size() - 1);
+      if (!DirectoryExists(dir)) CreateDirectories(dir);
+    } else {
+      tar.SaveEntryToFile(full);
+    }
+    return;
+  }
+  CreateParentsAlong(base, relative);
+  if (DirectoryExists(parent) && !FileExists(full) && !DirectoryExists(full))
+    tar.SaveEntryToFile(full);
+}
+
+}  // namespace
+
+int UntarFile(const std::string& archivePath) {
+  const size_t cut = archivePath.rfind('\\');
+  const std::string base = cut == std::string::npos ? "." : archivePath.substr(0, cut);
+  TTarArchive tar(archivePath, /*denyWrite=*/true);
+  tar.Rewind();
+  tar.SeekArchive(0);
+  int refused = 0;
+  TTarDirRec entry;
+  while (tar.ReadNextHeader(entry)) {
+    if (entry.EntryName.empty()) continue;
+    // Checked after the rewriting: dropping ":" turns ".:./x" into "../x".
+    const std::string relative = RelativePathOf(entry.EntryName);
+    if (!IsSafeJoin(base, relative)) {
+      ++refused;
+      continue;
+    }
+    ExtractEntry(tar, base, relative);
+  }
+  return refused;
+}
+
+}  // namespace kx

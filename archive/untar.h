@@ -1,0 +1,14 @@
+// Extracting a tar archive into the directory that holds it.
+#pragma once
+
+#include <string>
+
+namespace kx {
+
+// Extracts every entry below the archive's directory (the path up to its last
+// "\"). Entries whose names would land outside it are skipped; their count is
+// returned. Raises Error when the archive cannot be opened, a file cannot be
+// created or written, or an entry's data runs past the end of the archive.
+int UntarFile(const std::string& archivePath);
+
+}  // namespace kx

@@ -1,0 +1,64 @@
+// The installer file, byte by byte.
+//
+//   +--------------------------+  offset 0
+//   | program image (PE32)     |  "MZ" ... "PE\0\0", optional header magic 0x10B
+//   +--------------------------+
+//   | pack 1                   |  "PCK_START"  9 bytes  start marker
+//   |                          |  separator    1 byte   never examined (0x40 as shipped)
+//   |                          |  name LF      n bytes  name = bytes before the first LF,
+//   |                          |                        trimmed of bytes <= 0x20
+//   |                          |  data         d bytes  verbatim; never holds "PCK_START"
+//   |                          |  "PCK_END"    7 bytes  optional between packs
+//   | pack 2 ... pack k        |  (at most kMaxPacks)
+//   | "PCK_END"                |  final end marker: the payload end
+//   +--------------------------+
+//   | 0-7 filler bytes         |  signed files only, then the certificate table
+//   | certificate table        |  (data directory entry 4 of the optional header)
+//   +--------------------------+  end of file
+//
+// Unsigned: the file's last 7 bytes are the final end marker.
+// Signed: the final end marker lies in the 14 bytes before the certificate table.
+//
+// The DataEnd convention: DataEnd is one past the offset of the first byte after
+// the data, so a pack holds DataEnd - DataStart - 1 bytes. For the last pack
+// DataEnd = payload end + 1.
+//
+// Offsets are 32-bit signed; -1 means "not found". Files of 2 GiB or more are
+// not installers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kx {
+
+constexpr int kMaxPacks = 50;
+constexpr int32_t kNotFound = -1;
+constexpr uint8_t kPackSeparator = 0x40;
+// The scan reads this many bytes a window; windows overlap by the start
+// marker's length less one, so a marker across a boundary is seen whole.
+constexpr int32_t kScanWindow = 4096;
+constexpr int32_t kCopyBlock = 4096;
+
+// PE offsets used by the locator.
+constexpr int32_t kDosHeaderSize = 64;
+constexpr int32_t kPeOffsetField = 0x3C;
+constexpr uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
+constexpr int32_t kFileHeaderSize = 20;
+constexpr int32_t kOptionalHeaderSizeField = 16;  // within the file header
+constexpr int32_t kOptionalHeaderSize = 224;      // PE32 with 16 data directories
+constexpr uint16_t kPe32Magic = 0x10B;
+constexpr int32_t kDirectoryCountField = 92;     // within the optional header
+constexpr int32_t kCertificateOffsetField = 128; // data directory entry 4, file offset
+constexpr int32_t kCertificateDirectory = 4;
+
+// The marker texts. The joined start marker must never stand in the program
+// image (the scan runs over the image too), so it is assembled at run time
+// from separately stored pieces.
+struct PackMarkers {
+  std::string start;  // "PCK_START"
+  std::string end;    // "PCK_END"
+};
+const PackMarkers& Markers();
+
+}  // namespace kx

@@ -1,0 +1,50 @@
+// Reading the payload: locating its end, scanning for packs, filling the
+// pack table and copying packs into the work directory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/pack_format.h"
+#include "platform/file_io.h"
+
+namespace kx {
+
+struct TExtraPack {
+  std::string Name;         // trimmed name line
+  int32_t DataStart = 0;    // offset of the first data byte
+  int32_t DataEnd = kNotFound;  // see the DataEnd convention in pack_format.h
+};
+
+// Told the scan position after every window that held no start marker.
+using ScanProgress = std::function<void(int32_t scanPosition)>;
+
+// The state one run of the scan fills.
+struct PackScan {
+  int32_t scanPosition = 0;
+  std::vector<TExtraPack> table;  // pack 1 is table[0]; at most kMaxPacks
+  ScanProgress progress;
+};
+
+// BuildPackTable's answer for a payload it refuses to trust.
+constexpr int32_t kDamagedPayload = -1;
+
+int32_t LocatePayloadEnd(File& file);
+int32_t FindPackStart(File& file, PackScan& scan);
+// false when the name line is cut off by the end of the file.
+bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan);
+// The pack count, or kDamagedPayload: a name line without LF, more than
+// kMaxPacks packs, a name that would leave the work directory, a pack of
+// negative length, or a pack that starts after the payload end.
+// Call it with the file at offset 0 and scan.scanPosition 0.
+int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan);
+// Raises Error when the target cannot be created or written, or the pack
+// cannot be read whole.
+void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir);
+
+// The pack's length under the DataEnd convention.
+inline int32_t PackLength(const TExtraPack& p) { return p.DataEnd - p.DataStart - 1; }
+
+}  // namespace kx

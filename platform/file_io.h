@@ -1,0 +1,95 @@
+// Files and directories for the installer's pure layers.
+//
+// Paths are 8-bit strings with "\" as the delimiter, as on Windows. The Win32
+// side passes them to the *A functions unchanged; the POSIX side (host tools,
+// fuzzing) turns every "\" into "/" before it calls the system, so the same
+// core code runs on both.
+//
+// Files are buffered: the payload code reads in 4096-byte windows and seeks
+// back 8 bytes after each one, and every system call is costly under Wine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+// An error the spec'd operations "raise": carries a message fit for a user.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class SeekOrigin { Begin, Current, End };
+
+class File {
+ public:
+  // Opens for reading; `denyWrite` keeps other writers out while it is open.
+  static File OpenRead(const std::string& path, bool denyWrite = false);
+  // Creates the file, replacing an existing one.
+  static File Create(const std::string& path);
+
+  File() = default;
+  File(File&&) noexcept;
+  File& operator=(File&&) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  bool IsOpen() const;
+  // New position, or -1 when the seek failed (the position is then unchanged).
+  int64_t Seek(int64_t offset, SeekOrigin origin);
+  int64_t Position() const { return position_; }
+  // Size in bytes, or -1 when it cannot be known.
+  int64_t Size();
+  // Bytes read (0 at end of file), or -1 on error.
+  int32_t Read(void* buffer, int32_t count);
+  // Writes all bytes or fails; a short write is a failure.
+  bool Write(const void* buffer, int32_t count);
+  // Hands buffered writes to the system; false when they could not be stored.
+  bool Flush();
+  // Flushes and closes; false when anything written could not be stored.
+  bool Close();
+
+ private:
+  struct Native;
+  explicit File(std::unique_ptr<Native> native);
+  bool FlushWrites();
+  bool FillReadBuffer();
+
+  std::unique_ptr<Native> native_;
+  std::vector<unsigned char> buffer_;
+  int64_t position_ = 0;       // logical position seen by the caller
+  int64_t bufferStart_ = 0;    // file offset of buffer_[0]
+  size_t bufferFill_ = 0;      // valid bytes in buffer_ (reading)
+  size_t pendingWrite_ = 0;    // bytes in buffer_ not yet written
+  bool writeFailed_ = false;
+};
+
+// The system's text for the last error of the calling thread.
+std::string LastErrorText();
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Creates the directory and any missing parents; true when it exists afterwards.
+bool CreateDirectories(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool RemoveEmptyDirectory(const std::string& path);
+bool SetCurrentDir(const std::string& path);
+std::string CurrentDir();
+
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;
+  bool isHiddenOrSystem = false;
+};
+// The entries of a directory, without "." and "..".
+std::vector<DirEntry> ListDirectory(const std::string& path);
+
+// The path as the operating system wants it ("\" becomes "/" on POSIX).
+std::string NativePath(const std::string& path);
+
+}  // namespace kx

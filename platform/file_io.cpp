@@ -13,19 +13,13 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 }  // namespace
 
-struct File::Native {
-  native::Handle* handle = nullptr;
-  ~Native() {
-    if (handle) native::Close(handle);
-  }
-};
-
-File::File(std::unique_ptr<Native> n) : native_(std::move(n)), buffer_(kBufferSize) {}
-File::File(File&&) noexcept = default;
+File::File(native::Handle* handle) : handle_(handle), buffer_(kBufferSize) {}
+File::File(File&& other) noexcept { *this = std::move(other); }
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
-    native_ = std::move(other.native_);
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
     buffer_ = std::move(other.buffer_);
     position_ = other.position_;
     bufferStart_ = other.bufferStart_;
@@ -39,26 +33,20 @@ File::~File() { Close(); }
 
 File File::OpenRead(const std::string& path, bool denyWrite) {
   native::Handle* h = native::OpenRead(path, denyWrite);
-  if (!h) return File();
-  auto n = std::make_unique<Native>();
-  n->handle = h;
-  return File(std::move(n));
+  return h ? File(h) : File();
 }
 
 File File::Create(const std::string& path) {
   native::Handle* h = native::Create(path);
-  if (!h) return File();
-  auto n = std::make_unique<Native>();
-  n->handle = h;
-  return File(std::move(n));
+  return h ? File(h) : File();
 }
 
-bool File::IsOpen() const { return native_ && native_->handle; }
+bool File::IsOpen() const { return handle_ != nullptr; }
 
 bool File::FlushWrites() {
   if (pendingWrite_ == 0) return !writeFailed_;
-  const bool ok = native::SeekTo(native_->handle, bufferStart_) &&
-                  native::WriteAll(native_->handle, buffer_.data(),
+  const bool ok = native::SeekTo(handle_, bufferStart_) &&
+                  native::WriteAll(handle_, buffer_.data(),
                                    static_cast<int32_t>(pendingWrite_));
   pendingWrite_ = 0;
   if (!ok) writeFailed_ = true;
@@ -68,7 +56,7 @@ bool File::FlushWrites() {
 int64_t File::Size() {
   if (!IsOpen()) return -1;
   if (!FlushWrites()) return -1;
-  return native::Size(native_->handle);
+  return native::Size(handle_);
 }
 
 int64_t File::Seek(int64_t offset, SeekOrigin origin) {
@@ -81,7 +69,7 @@ int64_t File::Seek(int64_t offset, SeekOrigin origin) {
   }
   const int64_t target = base + offset;
   if (target < 0) return -1;
-  if (native::IsWritable(native_->handle) && !FlushWrites()) return -1;
+  if (native::IsWritable(handle_) && !FlushWrites()) return -1;
   position_ = target;
   return position_;
 }
@@ -89,8 +77,8 @@ int64_t File::Seek(int64_t offset, SeekOrigin origin) {
 bool File::FillReadBuffer() {
   bufferFill_ = 0;
   bufferStart_ = position_;
-  if (!native::SeekTo(native_->handle, position_)) return false;
-  const int32_t n = native::Read(native_->handle, buffer_.data(), kBufferSize);
+  if (!native::SeekTo(handle_, position_)) return false;
+  const int32_t n = native::Read(handle_, buffer_.data(), kBufferSize);
   if (n < 0) return false;
   bufferFill_ = static_cast<size_t>(n);
   return true;
@@ -140,10 +128,9 @@ bool File::Flush() { return IsOpen() && FlushWrites(); }
 bool File::Close() {
   if (!IsOpen()) return true;
   bool ok = true;
-  if (native::IsWritable(native_->handle)) ok = FlushWrites();
-  ok = native::Close(native_->handle) && ok;
-  native_->handle = nullptr;
-  native_.reset();
+  if (native::IsWritable(handle_)) ok = FlushWrites();
+  ok = native::Close(handle_) && ok;
+  handle_ = nullptr;
   return ok;
 }
 

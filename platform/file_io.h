@@ -10,12 +10,15 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kx {
+
+namespace native {
+struct Handle;
+}
 
 // An error the spec'd operations "raise": carries a message fit for a user.
 class Error : public std::runtime_error {
@@ -55,12 +58,11 @@ class File {
   bool Close();
 
  private:
-  struct Native;
-  explicit File(std::unique_ptr<Native> native);
+  explicit File(native::Handle* handle);
   bool FlushWrites();
   bool FillReadBuffer();
 
-  std::unique_ptr<Native> native_;
+  native::Handle* handle_ = nullptr;  // owned
   std::vector<unsigned char> buffer_;
   int64_t position_ = 0;       // logical position seen by the caller
   int64_t bufferStart_ = 0;    // file offset of buffer_[0]

@@ -1,0 +1,15 @@
+# Fails when the joined start marker stands anywhere in FILE: the scan runs
+# over the program image too, so the stub must hold only its pieces.
+file(READ "${FILE}" bytes HEX)
+string(HEX "PCK" head)
+string(HEX "_START" tail)
+string(FIND "${bytes}" "${head}${tail}" at)
+if(NOT at EQUAL -1)
+  math(EXPR offset "${at} / 2")
+  message(FATAL_ERROR "${FILE} holds the start marker at byte ${offset}")
+endif()
+string(FIND "${bytes}" "${tail}" piece)
+if(piece EQUAL -1)
+  message(FATAL_ERROR "${FILE} lacks the marker piece: is this the stub?")
+endif()
+message(STATUS "${FILE}: no start marker")

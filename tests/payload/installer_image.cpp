@@ -1,0 +1,56 @@
+#include "tests/payload/installer_image.h"
+
+#include "core/pack_format.h"
+
+namespace kx::test {
+
+namespace {
+
+constexpr int32_t kPeAt = 64;
+constexpr int32_t kOptionalAt = kPeAt + 4 + 20;
+
+void Put16(std::string& s, size_t at, uint16_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+
+void Put32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string StartMarker() { return Markers().start; }
+std::string EndMarker() { return Markers().end; }
+
+std::string PeImage(const PeOptions& o) {
+  std::string s(static_cast<size_t>(o.imageSize), '\xCC');
+  std::fill(s.begin(), s.begin() + kOptionalAt + 224, '\0');
+  s[0] = 'M';
+  s[1] = 'Z';
+  Put32(s, 0x3C, kPeAt);
+  s.replace(kPeAt, 4, std::string("PE\0\0", 4));
+  Put16(s, kPeAt + 4, 0x14C);  // i386
+  Put16(s, kPeAt + 4 + 16, o.optionalHeaderSize);
+  Put16(s, kOptionalAt, o.magic);
+  Put32(s, kOptionalAt + 92, o.directoryCount);
+  return s;
+}
+
+std::string Pack(const std::string& nameLine, const std::string& data, bool endMarker) {
+  return StartMarker() + '\x40' + nameLine + data + (endMarker ? EndMarker() : "");
+}
+
+void SetCertificateOffset(std::string& file, int32_t offset) {
+  Put32(file, kOptionalAt + 128, static_cast<uint32_t>(offset));
+  Put32(file, kOptionalAt + 132, 64);
+}
+
+std::string Sign(std::string file, int filler, int32_t tableSize) {
+  file.append(static_cast<size_t>(filler), '\0');
+  SetCertificateOffset(file, static_cast<int32_t>(file.size()));
+  file.append(static_cast<size_t>(tableSize), '\x5A');
+  return file;
+}
+
+}  // namespace kx::test

@@ -1,0 +1,34 @@
+// Hand-made installer files: a minimal PE32 header, packs, an optional
+// certificate table. Small enough to show every offset a test cares about.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kx::test {
+
+struct PeOptions {
+  uint16_t optionalHeaderSize = 224;
+  uint16_t magic = 0x10B;
+  uint32_t directoryCount = 16;
+  int32_t imageSize = 1024;  // header plus filler: the "program image"
+};
+
+// The program image alone; the certificate table entry is left zero.
+std::string PeImage(const PeOptions& options = {});
+
+// "PCK_START", the separator, `nameLine` verbatim (bring your own LF), data,
+// and "PCK_END" when `endMarker`.
+std::string Pack(const std::string& nameLine, const std::string& data, bool endMarker = true);
+
+// Appends `filler` zero bytes and a certificate table to `file`, and points
+// data directory entry 4 of its header at that table.
+std::string Sign(std::string file, int filler, int32_t tableSize = 64);
+
+// Points data directory entry 4 at `offset` without appending anything.
+void SetCertificateOffset(std::string& file, int32_t offset);
+
+std::string StartMarker();
+std::string EndMarker();
+
+}  // namespace kx::test

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "archive/untar.h"
+#include "platform/file_io.h"
+#include "tests/payload/tar_image.h"
+#include "tests/support/test_support.h"
+
+namespace kx {
+namespace {
+
+using test::ListTree;
+using test::ReadWholeFile;
+using test::ScratchDir;
+using test::TarEnd;
+using test::TarEntry;
+using test::TarEntrySpec;
+
+// The archive sits in <scratch>\work; nothing may appear beside "work".
+class UntarFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CreateDirectories(work())); }
+  std::string work() const { return root_ / "work"; }
+  int Untar(const std::string& bytes) {
+    test::WriteWholeFile(work() + "\\a.tar", bytes);
+    const int refused = UntarFile(work() + "\\a.tar");
+    RemoveFile(work() + "\\a.tar");
+    return refused;
+  }
+  std::string OutsideWork() const {
+    std::string tree = ListTree(root_.path());
+    std::string outside;
+    size_t at = 0;
+    while (at < tree.size()) {
+      const size_t eol = tree.find('\n', at);
+      const std::string line = tree.substr(at, eol - at);
+      if (line.rfind("work\\", 0) != 0) outside += line + "\n";
+      at = eol + 1;
+    }
+    return outside;
+  }
+  ScratchDir root_;
+};
+
+TEST_F(UntarFixture, ExtractsArchivesOfTheRealTools) {
+  for (const char* fixture : {"gnu_v7.tar", "gnu_ustar.tar"}) {
+    ScratchDir dir;
+    const std::string archive = dir / "a.tar";
+    test::WriteWholeFile(archive, ReadWholeFile(test::FixturePath(fixture)));
+    EXPECT_EQ(UntarFile(archive), 0);
+    RemoveFile(archive);
+    EXPECT_EQ(ListTree(dir.path()),
+              "docs\\\ndocs\\a.txt\nempty.txt\nsub\\\nsub\\deep\\\nsub\\deep\\file.bin\nversion.txt\n")
+        << fixture;
+    const std::string tree = test::FixturePath("tree");
+    for (const char* f : {"docs\\a.txt", "empty.txt", "sub\\deep\\file.bin", "version.txt"})
+      EXPECT_EQ(ReadWholeFile(dir / f), ReadWholeFile(tree + "\\" + f)) << fixture << " " << f;
+  }
+}
+
+TEST_F(UntarFixture, CreatesMissingParentsOfFilesWithoutDirectoryEntries) {
+  test::WriteWholeFile(work() + "\\a.tar", ReadWholeFile(test::FixturePath("files_only.tar")));
+  UntarFile(work() + "\\a.tar");
+  RemoveFile(work() + "\\a.tar");
+  EXPECT_EQ(ListTree(work()), "docs\\\ndocs\\a.txt\nsub\\\nsub\\deep\\\nsub\\deep\\file.bin\n");
+}
+
+TEST_F(UntarFixture, FollowsTheDirectoryRules) {
+  const int refused = Untar(
+      TarEntry(TarEntrySpec(".\\", "", '5')) + TarEntry(TarEntrySpec("docs/", "", '5')) + TarEntry(TarEntrySpec("docs/a.txt", "A")) +
+      TarEntry(TarEntrySpec("link", "", '2').Link("/etc/passwd")) +
+      TarEntry(TarEntrySpec("dev:ice.txt", "colon dropped")) + TarEntry(TarEntrySpec("x/y/", "", '5')) +
+      TarEntry(TarEntrySpec("replace.txt", "first")) + TarEntry(TarEntrySpec("replace.txt", "second")) + TarEnd());
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(ListTree(work()),
+            "device.txt\ndocs\\\ndocs\\a.txt\nlink\nreplace.txt\nx\\\nx\\y\\\n");
+  EXPECT_EQ(ReadWholeFile(work() + "\\link"), "");  // links become empty files
+  EXPECT_EQ(ReadWholeFile(work() + "\\device.txt"), "colon dropped");
+  EXPECT_EQ(ReadWholeFile(work() + "\\replace.txt"), "second");
+}
+
+TEST_F(UntarFixture, KeepsAHundredCharacterName) {
+  const std::string name(100, 'n');
+  Untar(TarEntry(TarEntrySpec(name, "full")) + TarEnd());
+  EXPECT_EQ(ReadWholeFile(work() + "\\" + name), "full");
+}
+
+TEST_F(UntarFixture, RaisesWhenEntryDataRunsPastTheEnd) {
+  std::string archive = TarEntry(TarEntrySpec("cut.bin", std::string(5000, 'c')));
+  archive.resize(512 + 4096);
+  EXPECT_THROW(Untar(archive), Error);
+}
+
+class HostileEntryTest : public UntarFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileEntryTest, IsRefusedAndNothingLeavesTheDirectory) {
+  const std::string name = GetParam();
+  const int refused = Untar(TarEntry(TarEntrySpec(name, "evil")) + TarEntry(TarEntrySpec("setup.exe", "good")) + TarEnd());
+  EXPECT_EQ(refused, 1) << name;
+  EXPECT_EQ(OutsideWork(), "") << name;
+  EXPECT_EQ(ListTree(work()), "setup.exe\n") << name;
+  EXPECT_EQ(ReadWholeFile(work() + "\\setup.exe"), "good") << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileEntryTest,
+    ::testing::Values("../x", "..\\x", "a/../../x", ".:./x", ":../x", "C:../x",
+                      "/abs", "\\\\server\\share\\x", "\\\\?\\C:\\x", "setup.exe.", "setup.exe ",
+                      "CON", "NUL", "COM1", "aux.txt", "a\x01" "b", "sub/../../x"));
+
+TEST_F(UntarFixture, DriveLettersLoseTheirColonAndStayInside) {
+  EXPECT_EQ(Untar(TarEntry(TarEntrySpec("C:\\x", "confined")) + TarEnd()), 0);
+  EXPECT_EQ(OutsideWork(), "");
+  EXPECT_EQ(ReadWholeFile(work() + "\\C\\x"), "confined");
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,16 @@
+// Settings fixed when the program is built. Nothing here is read from the
+// user, the environment or the operating system.
+#pragma once
+
+#include <string_view>
+
+namespace kx {
+
+// Constant-initialised, so they hold before any other module initialises.
+inline constexpr std::string_view LanguageCode = "it";
+inline constexpr std::string_view TextDomain = "";  // empty: the program's file name
+
+inline constexpr std::string_view ProductName = "Calderion";
+inline constexpr std::string_view ProductDisplayName = "Calderion 6";
+
+}  // namespace kx

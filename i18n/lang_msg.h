@@ -1,0 +1,37 @@
+// Message lookup: the text of a `G_Lang_` key in the build language.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "i18n/build_settings.h"
+#include "i18n/lang_catalogue.h"
+#include "i18n/lang_keys.h"
+
+namespace kx {
+
+// Stands in the texts where the product's display name belongs.
+inline constexpr std::string_view kProductPlaceholder = "-##########-";
+
+struct LangSettings {
+  std::string_view languageCode;
+  std::string_view productName;
+  std::string_view productDisplayName;
+};
+
+// This program's build.
+inline constexpr LangSettings kBuildLangSettings{LanguageCode, ProductName, ProductDisplayName};
+
+// "de", "fr" and "it" exactly (case-sensitive); anything else is English.
+Language SelectLanguage(std::string_view languageCode);
+
+// Every `kProductPlaceholder` in `text` becomes `displayName`, left to right;
+// the scan resumes after each inserted name, so it is never matched again.
+std::string ReplaceProductPlaceholder(std::string_view text, std::string_view displayName);
+
+// The text of `key` in the selected language, empty when that language's list
+// lacks the key. The placeholder is replaced unless `productName` is the
+// placeholder itself (a build without a product name keeps it visible).
+std::string GetLangMsg(std::string_view key, const LangSettings& settings = kBuildLangSettings);
+
+}  // namespace kx

@@ -1,0 +1,145 @@
+// Owners for GDI objects and device contexts, and a scoped selection. Every
+// painter holds its handles in these so they are released on every path.
+//
+// Declare an object's owner before the ScopedSelect that puts it into a DC:
+// scopes end in reverse, so the DC lets go of the object before it is deleted.
+#pragma once
+
+#include <windows.h>
+
+#include <type_traits>
+#include <utility>
+
+namespace kx {
+
+// Move-only owner of one handle; `Release` gives it back to the system.
+template <typename Handle, typename Release>
+class UniqueGdi {
+ public:
+  UniqueGdi() = default;
+  explicit UniqueGdi(Handle handle) noexcept : handle_(handle) {}
+  ~UniqueGdi() { reset(); }
+
+  UniqueGdi(const UniqueGdi&) = delete;
+  UniqueGdi& operator=(const UniqueGdi&) = delete;
+  UniqueGdi(UniqueGdi&& other) noexcept : handle_(other.release()) {}
+  UniqueGdi& operator=(UniqueGdi&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+
+  Handle get() const noexcept { return handle_; }
+  explicit operator bool() const noexcept { return handle_ != nullptr; }
+
+  // Hands the handle over without releasing it.
+  Handle release() noexcept { return std::exchange(handle_, nullptr); }
+
+  void reset(Handle handle = nullptr) noexcept {
+    Handle old = std::exchange(handle_, handle);
+    if (old != nullptr) Release{}(old);
+  }
+
+ private:
+  Handle handle_ = nullptr;
+};
+
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ object) const noexcept { ::DeleteObject(object); }
+};
+
+struct DeleteMemoryDC {
+  void operator()(HDC dc) const noexcept { ::DeleteDC(dc); }
+};
+
+template <typename Handle>
+using GdiObject = UniqueGdi<Handle, DeleteGdiObject>;
+
+using OwnedBitmap = GdiObject<HBITMAP>;
+using OwnedBrush = GdiObject<HBRUSH>;
+using OwnedPen = GdiObject<HPEN>;
+using OwnedFont = GdiObject<HFONT>;
+using OwnedRegion = GdiObject<HRGN>;
+
+// A DC from CreateCompatibleDC or CreateDC, deleted with DeleteDC.
+using MemoryDC = UniqueGdi<HDC, DeleteMemoryDC>;
+
+// A DC borrowed from a window (or from the screen, with a null window) and
+// given back with ReleaseDC.
+class WindowDC {
+ public:
+  // The client area: GetDC.
+  static WindowDC Client(HWND window) { return WindowDC(window, ::GetDC(window)); }
+  // The whole window, frame included: GetWindowDC.
+  static WindowDC Whole(HWND window) { return WindowDC(window, ::GetWindowDC(window)); }
+
+  WindowDC() = default;
+  ~WindowDC() { reset(); }
+
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  WindowDC(WindowDC&& other) noexcept
+      : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
+  WindowDC& operator=(WindowDC&& other) noexcept {
+    if (this != &other) {
+      reset();
+      window_ = other.window_;
+      dc_ = std::exchange(other.dc_, nullptr);
+    }
+    return *this;
+  }
+
+  HDC get() const noexcept { return dc_; }
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+ private:
+  WindowDC(HWND window, HDC dc) noexcept : window_(window), dc_(dc) {}
+  void reset() noexcept {
+    if (dc_ != nullptr) ::ReleaseDC(window_, std::exchange(dc_, nullptr));
+  }
+
+  HWND window_ = nullptr;
+  HDC dc_ = nullptr;
+};
+
+// Selects a pen, brush, font or bitmap into a DC and puts the previous one
+// back when the scope ends. Regions are not selectable this way: SelectObject
+// answers a region with a complexity code, not the previous object.
+class ScopedSelect {
+ public:
+  template <typename Handle>
+  ScopedSelect(HDC dc, Handle object) noexcept {
+    static_assert(std::is_convertible_v<Handle, HGDIOBJ>, "a GDI object handle");
+    static_assert(!std::is_same_v<Handle, HRGN>, "use SelectClipRgn for regions");
+    HGDIOBJ previous = ::SelectObject(dc, object);
+    if (previous == nullptr || previous == HGDI_ERROR) return;
+    dc_ = dc;
+    previous_ = previous;
+  }
+  ~ScopedSelect() { restore(); }
+
+  ScopedSelect(const ScopedSelect&) = delete;
+  ScopedSelect& operator=(const ScopedSelect&) = delete;
+  ScopedSelect(ScopedSelect&& other) noexcept
+      : dc_(std::exchange(other.dc_, nullptr)), previous_(other.previous_) {}
+  ScopedSelect& operator=(ScopedSelect&& other) noexcept {
+    if (this != &other) {
+      restore();
+      dc_ = std::exchange(other.dc_, nullptr);
+      previous_ = other.previous_;
+    }
+    return *this;
+  }
+
+  // False when the selection failed; nothing is restored then.
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+ private:
+  void restore() noexcept {
+    if (dc_ != nullptr) ::SelectObject(std::exchange(dc_, nullptr), previous_);
+  }
+
+  HDC dc_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+}  // namespace kx

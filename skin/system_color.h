@@ -1,0 +1,17 @@
+// Turning skin colours into what GDI draws with.
+#pragma once
+
+#include <windows.h>
+
+#include "skin/skin_color.h"
+
+namespace kx {
+
+// A system colour reference becomes the system's current RGB value for it;
+// any other value comes back as it is.
+Color ResolveColor(Color c);
+
+// Fills `rect` in one colour (a system colour reference is resolved).
+void FillSolid(HDC dc, const RECT& rect, Color c);
+
+}  // namespace kx

@@ -1,0 +1,230 @@
+// Every input the installer could not take is refused by name and reason,
+// and no output file appears.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/pack_format.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/tools_test_support.h"
+
+namespace kx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder with the inputs of one build.
+class Scene {
+ public:
+  std::string Path(const std::string& rel) const { return dir_.path() + "/" + rel; }
+  std::string Output() const { return Path("out.exe"); }
+  std::string Write(const std::string& rel, const std::string& bytes) const {
+    // Written as named: the file layer would take a "\\" in `rel` for a delimiter.
+    const fs::path path = Path(rel);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  std::string Manifest() const { return Write("m.txt", "manifest\n"); }
+  std::string Folder() const {
+    WriteSetupTree(Path("setup"));
+    return Path("setup");
+  }
+  std::vector<std::string> Build(const std::vector<std::string>& items,
+                                 const std::string& stub = ToolFixture("stub.exe")) const {
+    std::vector<std::string> args{"build", "--stub", stub, "-o", Output()};
+    args.insert(args.end(), items.begin(), items.end());
+    return args;
+  }
+
+ private:
+  ScratchDir dir_;
+};
+
+using Prepare = std::vector<std::string> (*)(const Scene&);
+
+struct RefusalCase {
+  const char* title;
+  Prepare prepare;     // makes the inputs, gives kxbuild's arguments
+  const char* names;   // the message names this file (empty: no file to name)
+  const char* reason;  // and gives this reason
+};
+
+std::string Stub() { return ReadWholeFile(ToolFixture("stub.exe")); }
+
+// The stub with its optional header's magic replaced.
+std::string StubWithMagic(uint16_t magic) {
+  std::string bytes = Stub();
+  const auto at = [&](size_t i) {
+    return static_cast<size_t>(static_cast<unsigned char>(bytes[i]));
+  };
+  const size_t pe = at(0x3C) | at(0x3D) << 8;
+  bytes[pe + 24] = static_cast<char>(magic & 0xFF);
+  bytes[pe + 25] = static_cast<char>(magic >> 8);
+  return bytes;
+}
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.title; }
+
+const RefusalCase kCases[] = {
+    {"StartMarkerInFileData",
+     [](const Scene& s) { return s.Build({s.Write("bad.bin", "ab" + Markers().start + "cd")}); },
+     "bad.bin", "holds the start marker \""},
+    {"StartMarkerAcrossReadChunks",
+     [](const Scene& s) {
+       return s.Build({s.Write("seam.bin", std::string(65532, 'x') + Markers().start + "y")});
+     },
+     "seam.bin", "at byte 65532"},
+    {"NameWithSlash", [](const Scene& s) { return s.Build({"a/b=" + s.Manifest()}); }, "m.txt",
+     "plain file name"},
+    {"NameWithBackslash", [](const Scene& s) { return s.Build({"a\\b=" + s.Manifest()}); }, "m.txt",
+     "plain file name"},
+    {"NameDotDot", [](const Scene& s) { return s.Build({"..=" + s.Manifest()}); }, "m.txt",
+     "installer would refuse the name"},
+    {"NameIsDevice", [](const Scene& s) { return s.Build({"con.txt=" + s.Manifest()}); }, "m.txt",
+     "installer would refuse the name"},
+    {"NameWithTrailingDot", [](const Scene& s) { return s.Build({"setup.exe.=" + s.Manifest()}); },
+     "m.txt", "installer would refuse the name"},
+    {"NameWithColon", [](const Scene& s) { return s.Build({"c:x.txt=" + s.Manifest()}); }, "m.txt",
+     "installer would refuse the name"},
+    {"NameWithControlByte", [](const Scene& s) { return s.Build({"a\tb=" + s.Manifest()}); },
+     "m.txt", "control bytes"},
+    {"NameWithLeadingBlank", [](const Scene& s) { return s.Build({" a.txt=" + s.Manifest()}); },
+     "m.txt", "trims leading and trailing blanks"},
+    {"EmptyName", [](const Scene& s) { return s.Build({"=" + s.Manifest()}); }, "m.txt",
+     "the name is empty"},
+    {"NameHoldsStartMarker",
+     [](const Scene& s) { return s.Build({Markers().start + ".txt=" + s.Manifest()}); }, "m.txt",
+     "the name holds the start marker"},
+    {"TwoPacksOneName",
+     [](const Scene& s) {
+       return s.Build({"A.TXT=" + s.Manifest(), "a.txt=" + s.Manifest()});
+     },
+     "m.txt", "another pack has this name"},
+    {"FiftyOnePacks",
+     [](const Scene& s) {
+       std::vector<std::string> items;
+       for (int i = 1; i <= 51; ++i) items.push_back("p" + std::to_string(i) + "=" + s.Manifest());
+       return s.Build(items);
+     },
+     "p51=", "at most 50"},
+    {"NoPacks", [](const Scene& s) { return s.Build({}); }, "", "no packs given"},
+    {"MissingItem", [](const Scene& s) { return s.Build({s.Path("absent.txt")}); }, "absent.txt",
+     "no such file or folder"},
+    {"FolderNotNamedStz", [](const Scene& s) { return s.Build({"setup.str=" + s.Folder()}); },
+     "setup", "expands only under a name ending in \".stz\""},
+    {"TarEntryNameOf101Bytes",
+     [](const Scene& s) {
+       // "./" + 48 + "/" + 50 = 101 bytes
+       s.Write("setup/" + std::string(48, 'd') + "/" + std::string(50, 'f'), "x");
+       return s.Build({s.Path("setup")});
+     },
+     "ffffffffff", "101 bytes long"},
+    {"TarEntryWithDeviceName",
+     [](const Scene& s) {
+       s.Folder();
+       s.Write("setup/lib/aux.txt", "x");
+       return s.Build({s.Path("setup")});
+     },
+     "aux.txt", "installer would refuse the name"},
+    {"TarEntryWithColon",
+     [](const Scene& s) {
+       s.Write("setup/a:b.txt", "x");
+       return s.Build({s.Path("setup")});
+     },
+     "a:b.txt", "installer would refuse the name"},
+    {"TarEntryWithBackslash",
+     [](const Scene& s) {
+       s.Write("setup/a\\b.txt", "x");
+       return s.Build({s.Path("setup")});
+     },
+     "b.txt", "backslash"},
+    {"TarEntriesDifferingInCase",
+     [](const Scene& s) {
+       s.Write("setup/Read.me", "1");
+       s.Write("setup/read.me", "2");
+       return s.Build({s.Path("setup")});
+     },
+     "read.me", "differs only in case"},
+    {"SymbolicLinkInFolder",
+     [](const Scene& s) {
+       s.Folder();
+       fs::create_symlink("setup.exe", s.Path("setup/link.exe"));
+       return s.Build({s.Path("setup")});
+     },
+     "link.exe", "not a plain file or folder"},
+    {"StubNotAnExecutable",
+     [](const Scene& s) { return s.Build({s.Manifest()}, s.Write("stub.txt", "hello")); },
+     "stub.txt", "not a PE32 executable"},
+    {"StubMzWithoutPe",
+     [](const Scene& s) {
+       return s.Build({s.Manifest()}, s.Write("dos.exe", "MZ" + std::string(200, '\0')));
+     },
+     "dos.exe", "no \"PE\" signature"},
+    {"StubIsPe32Plus",
+     [](const Scene& s) {
+       return s.Build({s.Manifest()}, s.Write("x64.exe", StubWithMagic(0x20B)));
+     },
+     "x64.exe", "not a 32-bit (PE32) image"},
+    {"StubMissing", [](const Scene& s) { return s.Build({s.Manifest()}, s.Path("none.exe")); },
+     "none.exe", "cannot be read"},
+    {"StubIsSigned",
+     [](const Scene& s) { return s.Build({s.Manifest()}, ToolFixture("stub_signed.exe")); },
+     "stub_signed.exe", "the stub is signed"},
+    {"StubIsAnInstaller",
+     [](const Scene& s) {
+       const std::string first = s.Path("first.exe");
+       RunKxbuild({"build", "--stub", ToolFixture("stub.exe"), "-o", first, s.Manifest()});
+       return s.Build({s.Manifest()}, first);
+     },
+     "first.exe", "already carries a payload (it ends with the end marker)"},
+    {"StubHoldsStartMarker",
+     [](const Scene& s) {
+       return s.Build({s.Manifest()}, s.Write("marked.exe", Stub() + Markers().start + "@x\nzz"));
+     },
+     "marked.exe", "already carries a payload (the start marker stands at byte"},
+    {"LastPackEndsWithEndMarker",
+     [](const Scene& s) {
+       return s.Build({s.Manifest(), s.Write("tail.bin", "data" + Markers().end)});
+     },
+     "tail.bin", "ends with the end marker"},
+};
+
+class BuildRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(BuildRefusalTest, NamesFileAndReasonAndWritesNoOutput) {
+  const Scene scene;
+  const RefusalCase& c = GetParam();
+  const ProgramRun run = RunKxbuild(c.prepare(scene));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find(c.names), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(scene.Output()));
+  for (const auto& e : fs::directory_iterator(scene.Path("")))
+    EXPECT_EQ(e.path().filename().string().rfind("out.exe", 0), std::string::npos)
+        << "left behind: " << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BuildRefusalTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+TEST(BuildRefusal, LeavesAnEarlierOutputAsItWas) {
+  const Scene scene;
+  scene.Write("out.exe", "earlier build");
+  const ProgramRun run = RunKxbuild(scene.Build({scene.Write("bad.bin", Markers().start)}));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(ReadWholeFile(scene.Output()), "earlier build");
+}
+
+TEST(BuildRefusal, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(RunKxbuild({}).exitCode, 2);
+  EXPECT_EQ(RunKxbuild({"pack", "x"}).exitCode, 2);
+  EXPECT_EQ(RunKxbuild({"build", "-o", "out.exe", "m.txt"}).exitCode, 2);
+  EXPECT_EQ(RunKxbuild({"extract", "only-one"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -1,0 +1,271 @@
+// Installers built by kxbuild, read back the way the stub reads them: list,
+// extract, verify, signed and damaged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "core/pack_format.h"
+#include "core/pack_table.h"
+#include "platform/file_io.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/tools_test_support.h"
+#include "tools/pe_image.h"
+
+namespace kx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) { return NativePath(FixturePath(name)); }
+
+std::string PackBytes(const std::string& name, const std::string& data) {
+  return Markers().start + "@" + name + "\n" + data + Markers().end;
+}
+
+class InstallerTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& rel) const { return dir_.path() + "/" + rel; }
+
+  // Every kind of pack in one installer: a folder, plain files, a ".sgz" made
+  // by gzip, a ".str" made by GNU tar, a pack whose data holds and ends with
+  // the end marker, and a last pack without extension.
+  std::vector<std::string> Items() const {
+    WriteSetupTree(Path("setup"));
+    WriteWholeFile(Path("manifest.txt"), "setup.stz\r\nKX6\r\n");
+    WriteWholeFile(Path("marked.bin"), "head" + Markers().end + "middle" + Markers().end);
+    WriteWholeFile(Path("KX6"), NoiseBytes(5000, 3));
+    return {Path("setup"),
+            Path("manifest.txt"),
+            "marked.upz=" + Path("marked.bin"),
+            "counting.sgz=" + Fixture("counting.txt.gz"),
+            "files.str=" + Fixture("files_only.tar"),
+            Path("KX6")};
+  }
+
+  // What the installer leaves in its work directory for these items.
+  std::string ExpectedTree() const {
+    const std::string exp = Path("expected");
+    WriteSetupTree(exp);
+    fs::copy_file(Path("manifest.txt"), exp + "/manifest.txt");
+    fs::copy_file(Path("marked.bin"), exp + "/marked.upz");
+    fs::copy_file(Path("KX6"), exp + "/KX6");
+    fs::copy_file(Fixture("counting.txt"), exp + "/counting");
+    fs::create_directories(exp + "/docs");
+    fs::create_directories(exp + "/sub/deep");
+    fs::copy_file(Fixture("tree/docs/a.txt"), exp + "/docs/a.txt");
+    fs::copy_file(Fixture("tree/sub/deep/file.bin"), exp + "/sub/deep/file.bin");
+    return exp;
+  }
+
+  std::string Build(const std::string& output, const std::vector<std::string>& items) const {
+    std::vector<std::string> args{"build", "--stub", ToolFixture("stub.exe"), "-o", output};
+    args.insert(args.end(), items.begin(), items.end());
+    const ProgramRun run = RunKxbuild(args);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return output;
+  }
+
+  std::string Sign(const std::string& input) const {
+    const std::string output = input + ".signed.exe";
+    const ProgramRun run =
+        RunProgram({"osslsigncode", "sign", "-certs", ToolFixture("cert.pem"), "-key",
+                    ToolFixture("key.pem"), "-in", input, "-out", output});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return output;
+  }
+
+  void ExpectExtractsExpected(const std::string& installer) const {
+    const std::string out = Path("out-" + fs::path(installer).filename().string());
+    const ProgramRun run = RunKxbuild({"extract", installer, out, "--expand"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ExpectSameTree(ExpectedTree(), out);
+  }
+
+  ScratchDir dir_;
+};
+
+struct ListedPack {
+  int index;
+  int64_t offset;
+  int64_t size;
+  std::string name;
+};
+
+std::vector<ListedPack> ParseList(const std::string& output) {
+  std::istringstream lines(output);
+  std::string line;
+  std::getline(lines, line);  // installer summary
+  std::getline(lines, line);  // column titles
+  std::vector<ListedPack> packs;
+  ListedPack p;
+  while (lines >> p.index >> p.offset >> p.size >> p.name) packs.push_back(p);
+  return packs;
+}
+
+TEST_F(InstallerTest, ListShowsEachPackWhereItsBytesStand) {
+  const std::vector<std::string> items = Items();
+  const std::string installer = Build(Path("kx.exe"), items);
+  const ProgramRun run = RunKxbuild({"list", installer});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("signature: none"), std::string::npos) << run.output;
+
+  const std::vector<ListedPack> packs = ParseList(run.output);
+  const char* const names[] = {"setup.stz",    "manifest.txt", "marked.upz",
+                               "counting.sgz", "files.str",    "KX6"};
+  ASSERT_EQ(packs.size(), 6u) << run.output;
+  const std::string bytes = ReadWholeFile(installer);
+  for (size_t i = 0; i < packs.size(); ++i) {
+    EXPECT_EQ(packs[i].index, static_cast<int>(i + 1));
+    EXPECT_EQ(packs[i].name, names[i]);
+    if (i == 0) continue;  // the folder's pack is compared after expansion
+    const std::string source = items[i].substr(items[i].find('=') + 1);
+    EXPECT_EQ(bytes.substr(packs[i].offset, packs[i].size), ReadWholeFile(source)) << names[i];
+  }
+}
+
+TEST_F(InstallerTest, ExtractExpandGivesTheInputsByteForByte) {
+  ExpectExtractsExpected(Build(Path("kx.exe"), Items()));
+}
+
+TEST_F(InstallerTest, ExtractWithoutExpandLeavesPacksAsBuilt) {
+  const std::string installer = Build(Path("kx.exe"), Items());
+  const ProgramRun run = RunKxbuild({"extract", installer, Path("raw")});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadWholeFile(Path("raw/counting.sgz")), ReadWholeFile(Fixture("counting.txt.gz")));
+  EXPECT_EQ(ReadWholeFile(Path("raw/files.str")), ReadWholeFile(Fixture("files_only.tar")));
+  EXPECT_EQ(ReadWholeFile(Path("raw/marked.upz")), ReadWholeFile(Path("marked.bin")));
+  // The folder's pack is an ordinary gzip-compressed tar to GNU tar too.
+  const ProgramRun tar = RunProgram({"tar", "-tzf", Path("raw/setup.stz")});
+  EXPECT_EQ(tar.exitCode, 0) << tar.output;
+  EXPECT_NE(tar.output.find("./lib/nested/deep/core.bin"), std::string::npos) << tar.output;
+}
+
+TEST_F(InstallerTest, SameInputsGiveTheSameBytes) {
+  const std::vector<std::string> items = Items();
+  const std::string first = Build(Path("first.exe"), items);
+  // Other times on every input must not reach the output.
+  for (const auto& e : fs::recursive_directory_iterator(Path("setup")))
+    fs::last_write_time(e.path(), fs::file_time_type::clock::now() + std::chrono::hours(5));
+  const std::string second = Build(Path("second.exe"), items);
+  EXPECT_EQ(ReadWholeFile(first), ReadWholeFile(second));
+}
+
+TEST_F(InstallerTest, VerifyPassesAnInstallerThatWouldRun) {
+  const ProgramRun run = RunKxbuild({"verify", Build(Path("kx.exe"), Items())});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("setup.exe in setup.stz"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("signature: none"), std::string::npos) << run.output;
+}
+
+TEST_F(InstallerTest, VerifyFailsWithoutSetupProgramInAnStz) {
+  fs::create_directories(Path("docs"));
+  WriteWholeFile(Path("docs/readme.txt"), "no setup here");
+  // Neither the folder's pack nor a ".sgz" named after setup gives setup.exe.
+  const std::string installer =
+      Build(Path("kx.exe"), {Path("docs"), "setup.sgz=" + Path("docs/readme.txt")});
+  const ProgramRun run = RunKxbuild({"verify", installer});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("no \".stz\" pack holds setup.exe"), std::string::npos) << run.output;
+}
+
+TEST_F(InstallerTest, SignedInstallerStillListsVerifiesAndExtracts) {
+  const std::string unsigned_ = Build(Path("kx.exe"), Items());
+  const std::string signed_ = Sign(unsigned_);
+
+  File plain = File::OpenRead(unsigned_);
+  File file = File::OpenRead(signed_);
+  const int32_t end = LocatePayloadEnd(file);
+  EXPECT_EQ(end, LocatePayloadEnd(plain));
+  const tools::PeImage image = tools::ReadPeImage(file);
+  ASSERT_GT(image.certificateOffset, 0u);
+  const int64_t filler = int64_t{image.certificateOffset} - (end + 7);
+  EXPECT_GE(filler, 0);
+  EXPECT_LE(filler, 7);
+  EXPECT_EQ(int64_t{image.certificateOffset} + image.certificateSize, file.Size());
+
+  const ProgramRun list = RunKxbuild({"list", signed_});
+  EXPECT_EQ(list.exitCode, 0) << list.output;
+  EXPECT_NE(
+      list.output.find("certificate table at offset " + std::to_string(image.certificateOffset)),
+      std::string::npos)
+      << list.output;
+  EXPECT_EQ(ParseList(list.output).size(), 6u) << list.output;
+  const ProgramRun verify = RunKxbuild({"verify", signed_});
+  EXPECT_EQ(verify.exitCode, 0) << verify.output;
+  EXPECT_NE(verify.output.find("certificate table"), std::string::npos) << verify.output;
+  ExpectExtractsExpected(signed_);
+}
+
+TEST_F(InstallerTest, ExtractSkipsTarEntriesLeadingOutsideAndSaysSo) {
+  const std::string script =
+      "import io, sys, tarfile\n"
+      "with tarfile.open(sys.argv[1], 'w', format=tarfile.USTAR_FORMAT) as t:\n"
+      "    for name in ('../evil.txt', 'good.txt'):\n"
+      "        info = tarfile.TarInfo(name); info.size = 4\n"
+      "        t.addfile(info, io.BytesIO(b'data'))\n";
+  ASSERT_EQ(RunProgram({"python3", "-c", script, Path("hostile.tar")}).exitCode, 0);
+  const std::string installer = Build(Path("kx.exe"), {"hostile.str=" + Path("hostile.tar")});
+  const ProgramRun run = RunKxbuild({"extract", installer, Path("work/out"), "--expand"});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("1 entries skipped"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadWholeFile(Path("work/out/good.txt")), "data");
+  EXPECT_FALSE(fs::exists(Path("work/evil.txt")));
+}
+
+// A damaged installer from a sound one's bytes and the stub's.
+using Damage = std::string (*)(const std::string& installer, const std::string& stub);
+
+struct DamagedCase {
+  const char* title;
+  Damage damage;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.title; }
+
+const DamagedCase kDamaged[] = {
+    {"LastByteCut",
+     [](const std::string& i, const std::string&) { return i.substr(0, i.size() - 1); }},
+    {"CutInsideFirstPack",
+     [](const std::string& i, const std::string& s) { return i.substr(0, s.size() + 5000); }},
+    {"CutInsideStub", [](const std::string& i, const std::string&) { return i.substr(0, 1000); }},
+    {"FiftyOnePacks",
+     [](const std::string&, const std::string& s) {
+       std::string bytes = s;
+       for (int k = 1; k <= 51; ++k) bytes += PackBytes("p" + std::to_string(k), "x");
+       return bytes;
+     }},
+    {"NameLineWithoutLf",
+     [](const std::string&, const std::string& s) {
+       return s + Markers().start + "@name-without-end" + Markers().end;
+     }},
+    {"PackNameLeadsOutside",
+     [](const std::string&, const std::string& s) { return s + PackBytes("..\\evil.txt", "x"); }},
+    {"EndMarkerWithoutPacks",
+     [](const std::string&, const std::string& s) { return s + Markers().end; }},
+};
+
+class DamagedInstallerTest : public InstallerTest,
+                             public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedInstallerTest, IsReportedDamagedAndNothingIsExtracted) {
+  const std::string sound = ReadWholeFile(Build(Path("kx.exe"), Items()));
+  const std::string damaged = Path("damaged.exe");
+  WriteWholeFile(damaged, GetParam().damage(sound, ReadWholeFile(ToolFixture("stub.exe"))));
+
+  const ProgramRun list = RunKxbuild({"list", damaged});
+  EXPECT_EQ(list.exitCode, 1) << list.output;
+  EXPECT_NE(list.output.find("damaged"), std::string::npos) << list.output;
+  const ProgramRun verify = RunKxbuild({"verify", damaged});
+  EXPECT_EQ(verify.exitCode, 1) << verify.output;
+  EXPECT_NE(verify.output.find("will NOT run"), std::string::npos) << verify.output;
+  const ProgramRun extract = RunKxbuild({"extract", damaged, Path("out"), "--expand"});
+  EXPECT_EQ(extract.exitCode, 1) << extract.output;
+  EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedInstallerTest, ::testing::ValuesIn(kDamaged),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+}  // namespace
+}  // namespace kx::test

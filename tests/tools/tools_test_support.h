@@ -1,0 +1,31 @@
+// Helpers for the builder tool's tests: running kxbuild and other programs
+// with a time limit, a sample setup folder, tree comparison.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kx::test {
+
+struct ProgramRun {
+  int exitCode = -1;   // 124 when the time limit ended the program
+  std::string output;  // standard output and standard error together
+};
+
+ProgramRun RunProgram(const std::vector<std::string>& argv);
+ProgramRun RunKxbuild(const std::vector<std::string>& args);
+
+// A file the tool fixture script made (stub.exe, stub_signed.exe, cert.pem, key.pem).
+std::string ToolFixture(const std::string& name);
+
+// n bytes that do not compress, the same on every run.
+std::string NoiseBytes(size_t n, unsigned seed);
+
+// A setup folder as a release engineer hands it over: setup.exe, text, an
+// empty file, an empty folder, nested folders, bytes that do not compress.
+void WriteSetupTree(const std::string& dir);
+
+// Same files and folders with the same bytes.
+void ExpectSameTree(const std::string& expected, const std::string& actual);
+
+}  // namespace kx::test

@@ -1,0 +1,194 @@
+#include "tools/installer_reader.h"
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <filesystem>
+#include <iomanip>
+
+#include "archive/gunzip.h"
+#include "archive/tar_reader.h"
+#include "archive/untar.h"
+#include "tools/pe_image.h"
+
+namespace kx::tools {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+File OpenInstaller(const std::string& path) {
+  File file = File::OpenRead(path);
+  if (!file.IsOpen()) throw Error(path + ": cannot be read: " + LastErrorText());
+  return file;
+}
+
+std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+
+// The extension as the installer compares it: the last 4 characters, in lower case.
+std::string PackKind(const std::string& name) {
+  return name.size() < 4 ? "" : Lower(name.substr(name.size() - 4));
+}
+
+void Gunzip(const std::string& source, const std::string& target) {
+  const int32_t rc = GunzipFile(source, target);
+  if (rc != kGunzipOk)
+    throw Error(source + ": cannot be expanded into " + target + " (gzip result " +
+                std::to_string(rc) + ")");
+}
+
+// Untars, returning how many entries were skipped for leading outside `dir`.
+int Untar(const std::string& archive, std::ostream& out) {
+  const int refused = UntarFile(archive);
+  if (refused > 0)
+    out << "warning: " << archive << ": " << refused
+        << " entries skipped: their names lead outside the folder\n";
+  return refused;
+}
+
+// Expands one pack as the installer dispatches it; other packs stay as they are.
+int ExpandPack(const std::string& dir, const std::string& name, std::ostream& out) {
+  const std::string pack = Join(dir, name);
+  const std::string base = Join(dir, name.substr(0, name.size() < 4 ? 0 : name.size() - 4));
+  const std::string kind = PackKind(name);
+  int refused = 0;
+  if (kind == ".stz") {
+    Gunzip(pack, base + ".tar");
+    refused = Untar(base + ".tar", out);
+    RemoveFile(base + ".tar");
+  } else if (kind == ".sgz") {
+    Gunzip(pack, base);
+  } else if (kind == ".str") {
+    refused = Untar(pack, out);
+  } else {
+    return 0;
+  }
+  RemoveFile(pack);
+  out << "expanded " << name << "\n";
+  return refused;
+}
+
+// A fresh folder under the system's temporary directory, removed with its contents.
+class TempDir {
+ public:
+  TempDir() {
+    std::string name = (std::filesystem::temp_directory_path() / "kxbuild-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw Error("cannot create a temporary folder: " + LastErrorText());
+    path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// "setup.exe" in the archive's top folder, as the installer will start it.
+bool IsSetupProgram(const std::string& entryName) {
+  std::string rel;
+  for (char c : entryName)
+    if (c != ':') rel += c == '/' ? '\\' : c;
+  while (rel.compare(0, 2, ".\\") == 0) rel.erase(0, 2);
+  return Lower(rel) == "setup.exe";
+}
+
+bool StzHoldsSetup(File& file, const TExtraPack& pack) {
+  TempDir temp;
+  CopyPackToWorkDir(pack, file, temp.path());
+  const std::string tarPath = Join(temp.path(), "pack.tar");
+  Gunzip(Join(temp.path(), pack.Name), tarPath);
+  TTarArchive tar(tarPath, false);
+  TTarDirRec entry;
+  while (tar.ReadNextHeader(entry))
+    if (IsSetupProgram(entry.EntryName)) return true;
+  return false;
+}
+
+std::string SignatureText(File& file) {
+  const PeImage image = ReadPeImage(file);
+  if (image.certificateOffset == 0) return "none";
+  return "certificate table at offset " + std::to_string(image.certificateOffset) + ", " +
+         std::to_string(image.certificateSize) + " bytes";
+}
+
+}  // namespace
+
+InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
+  InstallerPacks result;
+  result.payloadEnd = LocatePayloadEnd(file);
+  if (result.payloadEnd == kNotFound)
+    throw Error(path +
+                ": damaged: the stub finds no payload end (not a PE32 executable, no "
+                "final end marker, or the file is cut short)");
+  PackScan scan;
+  if (file.Seek(0, SeekOrigin::Begin) != 0) throw Error(path + ": cannot be read");
+  const int32_t count = BuildPackTable(file, result.payloadEnd, scan);
+  if (count == kDamagedPayload)
+    throw Error(path + ": damaged payload: a name line without its end, more than " +
+                std::to_string(kMaxPacks) +
+                " packs, a pack name the installer refuses, or a "
+                "pack of negative length");
+  if (count == 0) throw Error(path + ": damaged: the payload holds no packs");
+  result.packs = std::move(scan.table);
+  return result;
+}
+
+int ListInstaller(const std::string& path, std::ostream& out) {
+  File file = OpenInstaller(path);
+  const InstallerPacks installer = ReadInstallerPacks(file, path);
+  out << path << ": payload end at offset " << installer.payloadEnd
+      << ", signature: " << SignatureText(file) << "\n";
+  out << std::setw(3) << "#" << std::setw(12) << "offset" << std::setw(12) << "size"
+      << "  name\n";
+  int index = 1;
+  for (const TExtraPack& p : installer.packs)
+    out << std::setw(3) << index++ << std::setw(12) << p.DataStart << std::setw(12) << PackLength(p)
+        << "  " << p.Name << "\n";
+  return 0;
+}
+
+int ExtractInstaller(const std::string& path, const std::string& dir, bool expand,
+                     std::ostream& out) {
+  File file = OpenInstaller(path);
+  const InstallerPacks installer = ReadInstallerPacks(file, path);
+  if (!CreateDirectories(dir)) throw Error(dir + ": cannot create the folder: " + LastErrorText());
+  for (const TExtraPack& p : installer.packs) {
+    CopyPackToWorkDir(p, file, dir);
+    out << "wrote " << p.Name << " (" << PackLength(p) << " bytes)\n";
+  }
+  if (!expand) return 0;
+  int refused = 0;
+  for (const TExtraPack& p : installer.packs) refused += ExpandPack(dir, p.Name, out);
+  return refused > 0 ? 1 : 0;
+}
+
+int VerifyInstaller(const std::string& path, std::ostream& out) {
+  File file = OpenInstaller(path);
+  out << "signature: " << SignatureText(file) << "\n";
+  InstallerPacks installer;
+  try {
+    installer = ReadInstallerPacks(file, path);
+  } catch (const Error& e) {
+    out << "payload: " << e.what() << "\nresult: the installer will NOT run\n";
+    return 1;
+  }
+  out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
+      << "packs: " << installer.packs.size() << "\n";
+  for (const TExtraPack& p : installer.packs) {
+    if (PackKind(p.Name) != ".stz" || !StzHoldsSetup(file, p)) continue;
+    out << "setup program: setup.exe in " << p.Name << "\nresult: the installer will run\n";
+    return 0;
+  }
+  out << "setup program: no \".stz\" pack holds setup.exe\nresult: the installer will NOT run\n";
+  return 1;
+}
+
+}  // namespace kx::tools

@@ -1,0 +1,34 @@
+// Reading an installer the way its stub does, through the same core code:
+// the list, extract and verify commands of the builder tool.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/pack_table.h"
+#include "platform/file_io.h"
+
+namespace kx::tools {
+
+struct InstallerPacks {
+  int32_t payloadEnd = kNotFound;
+  std::vector<TExtraPack> packs;
+};
+
+// The pack table as the stub builds it. Raises kx::Error when the stub would
+// report a damaged download: no payload end, a damaged payload, no packs.
+InstallerPacks ReadInstallerPacks(File& file, const std::string& path);
+
+// Each returns the process exit code; failures raise kx::Error.
+int ListInstaller(const std::string& path, std::ostream& out);
+// Writes the packs into `dir` (created if missing); with `expand` also
+// expands ".stz", ".sgz" and ".str" packs as the installer does.
+int ExtractInstaller(const std::string& path, const std::string& dir, bool expand,
+                     std::ostream& out);
+// 0 only when the installer would run: payload end found, pack table sound,
+// and a ".stz" pack holding "setup.exe".
+int VerifyInstaller(const std::string& path, std::ostream& out);
+
+}  // namespace kx::tools

@@ -1,0 +1,260 @@
+#include "tools/installer_writer.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string_view>
+
+#include "core/pack_format.h"
+#include "core/pack_table.h"
+#include "platform/file_io.h"
+#include "platform/safe_path.h"
+#include "tools/byte_sink.h"
+#include "tools/gzip_writer.h"
+#include "tools/pe_image.h"
+#include "tools/tar_writer.h"
+
+namespace kx::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+constexpr uint64_t kMaxInstallerSize = 0x7FFFFFFF;  // the stub's offsets are 32-bit
+
+[[noreturn]] void Refuse(const fs::path& file, const std::string& reason) {
+  throw Error(file.string() + ": " + reason);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The output under a temporary name beside it; renamed into place by
+// Commit, removed if the build stops before.
+class StagedOutput : public ByteSink {
+ public:
+  explicit StagedOutput(const fs::path& target) : target_(target) {
+    std::string name = target.string() + ".partXXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) Refuse(target, "cannot create a file beside it: " + LastErrorText());
+    close(fd);
+    temp_ = name;
+    file_ = File::Create(temp_);
+    if (!file_.IsOpen()) Refuse(temp_, "cannot be written: " + LastErrorText());
+  }
+  ~StagedOutput() override {
+    if (temp_.empty()) return;
+    file_.Close();
+    RemoveFile(temp_);
+  }
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  void Write(const char* data, size_t size) override {
+    size_ += size;
+    if (size_ > kMaxInstallerSize)
+      Refuse(target_, "the installer would reach 2 GiB; the stub reads 32-bit offsets");
+    if (!file_.Write(data, static_cast<int32_t>(size)))
+      Refuse(target_, "cannot be written: " + LastErrorText());
+  }
+  void Write(std::string_view s) { Write(s.data(), s.size()); }
+
+  void Commit() {
+    if (!file_.Close()) Refuse(target_, "cannot be written: " + LastErrorText());
+    fs::permissions(temp_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+      Refuse(target_, "cannot be written: " + LastErrorText());
+    temp_.clear();
+  }
+
+ private:
+  fs::path target_;
+  std::string temp_;
+  File file_;
+  uint64_t size_ = 0;
+};
+
+// Passes a pack's data through, refusing the start marker anywhere in it:
+// the stub's scan would take it for the next pack.
+class PackDataSink : public ByteSink {
+ public:
+  PackDataSink(ByteSink& out, const fs::path& source) : out_(out), source_(source) {}
+
+  void Write(const char* data, size_t size) override {
+    const std::string& start = Markers().start;
+    // A marker across two writes is seen in the kept tail plus the new head.
+    const std::string seam = tail_ + std::string(data, std::min(size, start.size() - 1));
+    size_t at = seam.find(start);
+    if (at != std::string::npos) RefuseMarker(written_ - tail_.size() + at);
+    at = std::string_view(data, size).find(start);
+    if (at != std::string_view::npos) RefuseMarker(written_ + at);
+    out_.Write(data, size);
+    written_ += size;
+    const size_t fresh = std::min(size, kKeep);
+    tail_.append(data + size - fresh, fresh);
+    if (tail_.size() > kKeep) tail_.erase(0, tail_.size() - kKeep);
+  }
+
+  bool EndsWith(const std::string& text) const {
+    return tail_.size() >= text.size() &&
+           tail_.compare(tail_.size() - text.size(), text.size(), text) == 0;
+  }
+
+ private:
+  // Enough for a start marker less one byte, and for the end marker.
+  static constexpr size_t kKeep = 8;
+
+  [[noreturn]] void RefuseMarker(uint64_t offset) const {
+    Refuse(source_, "the pack data holds the start marker \"" + Markers().start + "\" at byte " +
+                        std::to_string(offset) + "; the installer would split the pack there");
+  }
+
+  ByteSink& out_;
+  fs::path source_;
+  std::string tail_;
+  uint64_t written_ = 0;
+};
+
+bool EndsWithStz(const std::string& name) {
+  return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".stz";
+}
+
+struct PlannedPack {
+  PackItem item;
+  std::vector<TarEntry> entries;  // for a folder
+};
+
+std::string ReadStub(const fs::path& path) {
+  File file = File::OpenRead(path.string());
+  if (!file.IsOpen()) Refuse(path, "cannot be read: " + LastErrorText());
+  const PeImage image = ReadPeImage(file);
+  if (!image.isPe32) Refuse(path, "the stub is not a PE32 executable: " + image.problem);
+  if (image.certificateOffset != 0)
+    Refuse(path, "the stub is signed; build from the unsigned stub and sign the installer");
+  if (LocatePayloadEnd(file) != kNotFound)
+    Refuse(path, "the stub already carries a payload (it ends with the end marker)");
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) Refuse(path, "cannot be read");
+  const size_t at = bytes.find(Markers().start);
+  if (at != std::string::npos)
+    Refuse(path, "the stub already carries a payload (the start marker stands at byte " +
+                     std::to_string(at) + ")");
+  return bytes;
+}
+
+std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
+  std::vector<PlannedPack> packs;
+  std::set<std::string> names;
+  for (const std::string& text : items) {
+    PlannedPack pack{ParseItem(text), {}};
+    const PackItem& item = pack.item;
+    if (!fs::exists(item.path)) Refuse(item.path, "no such file or folder");
+    const std::string problem = PackNameProblem(item.name);
+    if (!problem.empty()) Refuse(item.path, "pack name \"" + item.name + "\": " + problem);
+    if (!names.insert(Lower(item.name)).second)
+      Refuse(item.path, "pack name \"" + item.name +
+                            "\": another pack has this name (case ignored); one would overwrite "
+                            "the other in the work directory");
+    if (item.isFolder && !EndsWithStz(item.name))
+      Refuse(item.path, "pack name \"" + item.name +
+                            "\": a folder becomes a gzip-compressed tar, which the installer "
+                            "expands only under a name ending in \".stz\"");
+    if (item.isFolder) pack.entries = CollectTarEntries(item.path);
+    packs.push_back(std::move(pack));
+  }
+  return packs;
+}
+
+void CopyFileData(const fs::path& path, ByteSink& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Refuse(path, "cannot be read");
+  std::vector<char> chunk(kChunk);
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    out.Write(chunk.data(), static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) Refuse(path, "cannot be read");
+}
+
+void WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast) {
+  const PackMarkers& markers = Markers();
+  out.Write(markers.start);
+  out.Write(std::string_view("\x40\0", 1));
+  out.Write(pack.item.name + "\n");
+  PackDataSink data(out, pack.item.path);
+  if (pack.item.isFolder) {
+    GzipWriter gzip(data);
+    WriteTar(pack.entries, gzip);
+    gzip.Finish();
+  } else {
+    CopyFileData(pack.item.path, data);
+  }
+  // A signed installer's last end marker is looked for in the 14 bytes before
+  // the certificate table; data ending in the end marker would be taken for it.
+  if (isLast && data.EndsWith(markers.end))
+    Refuse(pack.item.path, "the last pack's data ends with the end marker \"" + markers.end +
+                               "\"; once signed, the installer would cut the pack short");
+  out.Write(markers.end);
+}
+
+}  // namespace
+
+PackItem ParseItem(const std::string& text) {
+  PackItem item;
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos || fs::exists(text)) {
+    item.path = text;
+  } else {
+    item.name = text.substr(0, eq);
+    item.path = text.substr(eq + 1);
+  }
+  item.isFolder = fs::is_directory(item.path);
+  if (item.name.empty() && eq == std::string::npos) {
+    const fs::path full = fs::weakly_canonical(fs::absolute(item.path));
+    item.name = full.filename().string() + (item.isFolder ? ".stz" : "");
+  }
+  return item;
+}
+
+std::string PackNameProblem(const std::string& name) {
+  if (name.empty()) return "the name is empty";
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+    return "a pack name is a plain file name, without \"/\" or \"\\\"";
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return "the name holds control bytes";
+  if (static_cast<unsigned char>(name.front()) <= 0x20 ||
+      static_cast<unsigned char>(name.back()) <= 0x20)
+    return "the installer trims leading and trailing blanks from pack names";
+  if (name.find(Markers().start) != std::string::npos)
+    return "the name holds the start marker; the installer would split the pack there";
+  if (!IsSafeRelativeName(name))
+    return "the installer would refuse the name (one of :*?\"<>|, a trailing dot, \"..\" or a "
+           "device name)";
+  return "";
+}
+
+void BuildInstaller(const BuildRequest& request) {
+  if (request.items.empty()) throw Error("no packs given: name at least one file or folder");
+  if (request.items.size() > static_cast<size_t>(kMaxPacks))
+    throw Error(std::to_string(request.items.size()) + " packs given (" + request.items[kMaxPacks] +
+                " is pack " + std::to_string(kMaxPacks + 1) + "); an installer holds at most " +
+                std::to_string(kMaxPacks));
+  const std::string stub = ReadStub(request.stub);
+  const std::vector<PlannedPack> packs = PlanPacks(request.items);
+  StagedOutput out(request.output);
+  out.Write(stub);
+  for (size_t i = 0; i < packs.size(); ++i) WritePack(out, packs[i], i + 1 == packs.size());
+  out.Commit();
+}
+
+}  // namespace kx::tools

@@ -1,0 +1,37 @@
+// Writing an installer: the stub's bytes, then one pack per item, each framed
+// by the start marker, the separator byte, its name line and an end marker.
+// Everything the stub would trip over is refused before the output exists.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kx::tools {
+
+struct PackItem {
+  std::string name;            // the pack name, a plain file name
+  std::filesystem::path path;  // the file, or the folder packed as a gzip-compressed tar
+  bool isFolder = false;
+};
+
+// "NAME=PATH", or a PATH whose pack name is its file name, or "<folder>.stz"
+// for a folder. An item that names an existing path as a whole is a path,
+// even when it holds "=".
+PackItem ParseItem(const std::string& item);
+
+// Empty when the installer takes `name` unchanged as a file in its work
+// directory; otherwise why it would not.
+std::string PackNameProblem(const std::string& name);
+
+struct BuildRequest {
+  std::filesystem::path stub;
+  std::filesystem::path output;
+  std::vector<std::string> items;
+};
+
+// Raises kx::Error naming the file and the reason; the output is then left
+// as it was (it is written under a temporary name and renamed at the end).
+void BuildInstaller(const BuildRequest& request);
+
+}  // namespace kx::tools

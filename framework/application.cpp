@@ -1,0 +1,98 @@
+#include "framework/application.h"
+
+#include <windows.h>
+
+#include "framework/form.h"
+#include "framework/screen.h"
+#include "framework/std_controls.h"
+
+namespace kx {
+
+TApplication& Application() {
+  static TApplication app;
+  return app;
+}
+
+namespace {
+
+TForm* FormOf(HWND window) {
+  for (HWND w = window; w; w = GetParent(w)) {
+    TWinControl* c = TWinControl::FindControl(w);
+    if (c) return c->ParentForm();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TApplication::PreTranslate(MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+  TForm* form = FormOf(msg.hwnd);
+  if (!form) return false;
+  if (msg.message == WM_CHAR && form->KeyPreview()) {
+    char key = static_cast<char>(msg.wParam);
+    form->DoKeyPress(key);
+    if (key == 0) return true;
+    msg.wParam = static_cast<unsigned char>(key);
+    return false;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+    // Enter presses the focused push button, else the default one.
+    auto* focused = dynamic_cast<TButton*>(TWinControl::FindControl(GetFocus()));
+    TButton* button = focused ? focused : form->DefaultButton();
+    if (!button) return false;
+    button->Click();
+    return true;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+    const bool back = GetKeyState(VK_SHIFT) < 0;
+    HWND next = GetNextDlgTabItem(form->Handle(), GetFocus(), back);
+    if (next) ::SetFocus(next);
+    return true;
+  }
+  return false;
+}
+
+void TApplication::Dispatch(MSG& msg) {
+  if (msg.message == WM_QUIT) {
+    terminated_ = true;
+    return;
+  }
+  if (PreTranslate(msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
+}
+
+void TApplication::HandleMessage() {
+  MSG msg;
+  const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  if (got == -1) return;
+  Dispatch(msg);
+}
+
+void TApplication::Run() {
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  PostQuitMessage(0);
+}
+
+void TApplication::SetBusyCursor(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }
+
+void TApplication::ShowMessage(const std::string& text) {
+  MessageBoxA(nullptr, text.c_str(), title_.c_str(), MB_OK);
+}
+
+void TApplication::HandleException(const std::exception& e) {
+  if (OnException) return OnException(e.what());
+  MessageBoxA(nullptr, e.what(), title_.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace kx

@@ -1,0 +1,326 @@
+#include "framework/form.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "framework/application.h"
+#include "framework/form_loader.h"
+#include "framework/std_controls.h"
+
+namespace kx {
+
+void TFormDeleter::operator()(TForm* form) const {
+  if (!form) return;
+  form->BeforeDestruction();
+  delete form;
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  SetParentFont(false);
+  SetVisible(false);
+  SetBounds(0, 0, 320, 240);
+}
+
+TForm::~TForm() { DestroyHandle(); }
+
+std::string TForm::DescriptionText() {
+  std::string name = ClassName();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return LoadDescriptionResource(name);
+}
+
+void TForm::Initialize() {
+  DisableAlign();
+  ReadForm(*this, ParseFormDescription(DescriptionText(), ClassName()));
+  EnableAlign();
+  BindFields();
+}
+
+void TForm::AfterConstruction() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::BeforeDestruction() {
+  if (destroying_) return;
+  destroying_ = true;
+  if (OnDestroy) OnDestroy(this);
+  DestroyHandle();
+}
+
+SIZE TForm::OuterSize(int clientWidth, int clientHeight) const {
+  TCreateParams p;
+  const_cast<TForm*>(this)->CreateParams(p);
+  RECT r = {0, 0, clientWidth, clientHeight};
+  AdjustWindowRectEx(&r, p.style, FALSE, p.exStyle);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+int TForm::ClientWidth() const {
+  RECT r;
+  if (HandleAllocated() && GetClientRect(const_cast<TForm*>(this)->Handle(), &r)) return r.right;
+  return Width() - (OuterSize(0, 0).cx);
+}
+
+int TForm::ClientHeight() const {
+  RECT r;
+  if (HandleAllocated() && GetClientRect(const_cast<TForm*>(this)->Handle(), &r)) return r.bottom;
+  return Height() - (OuterSize(0, 0).cy);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  const SIZE outer = OuterSize(width, height);
+  SetBounds(Left(), Top(), outer.cx, outer.cy);
+}
+
+RECT TForm::AlignRect() const {
+  RECT r = {0, 0, ClientWidth(), ClientHeight()};
+  InflateRect(&r, -BorderWidth(), -BorderWidth());
+  return r;
+}
+
+void TForm::SetStayOnTop(bool onTop) {
+  stayOnTop_ = onTop;
+  if (HandleAllocated())
+    SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm::CreateParams(TCreateParams& p) {
+  p.className = ClassName();
+  p.caption = Caption();
+  p.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  switch (borderStyle_) {
+    case bsNone: p.style |= WS_POPUP; break;
+    case bsSingle: p.style |= WS_CAPTION | WS_BORDER; break;
+    case bsDialog:
+      p.style |= WS_CAPTION | WS_POPUP;
+      p.exStyle |= WS_EX_DLGMODALFRAME;
+      break;
+    case bsSizeable: p.style |= WS_CAPTION | WS_THICKFRAME; break;
+  }
+  if (borderIcons_ & biSystemMenu) p.style |= WS_SYSMENU;
+  if (borderStyle_ != bsDialog && borderStyle_ != bsNone) {
+    if (borderIcons_ & biMinimize) p.style |= WS_MINIMIZEBOX;
+    if (borderIcons_ & biMaximize) p.style |= WS_MAXIMIZEBOX;
+  }
+  if (stayOnTop_) p.exStyle |= WS_EX_TOPMOST;
+  p.parent = ownerWindow_;
+}
+
+void TForm::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  if (stayOnTop_) SetStayOnTop(true);
+}
+
+void TForm::PlaceOnScreen() {
+  if (position_ != poScreenCenter) return;
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  SetBounds((sw - Width()) / 2, (sh - Height()) / 2, Width(), Height());
+}
+
+void TForm::SetVisible(bool visible) {
+  if (!visible) {
+    const bool was = Visible();
+    TControl::SetVisible(false);
+    if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+    if (was && OnHide) OnHide(this);
+    return;
+  }
+  if (Visible() && HandleAllocated() && IsWindowVisible(Handle())) return;
+  Handle();
+  // OnShow runs before the window appears; centring uses the size it sets.
+  if (OnShow) OnShow(this);
+  Realign();
+  PlaceOnScreen();
+  TControl::SetVisible(true);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+}
+
+namespace {
+
+struct DisabledWindows {
+  HWND keep;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableOther(HWND w, LPARAM param) {
+  auto* d = reinterpret_cast<DisabledWindows*>(param);
+  if (w != d->keep && IsWindowVisible(w) && IsWindowEnabled(w)) {
+    EnableWindow(w, FALSE);
+    d->windows.push_back(w);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+int TForm::ShowModal() {
+  if (Visible() && HandleAllocated() && IsWindowVisible(Handle()))
+    throw Error("Cannot make a visible window modal");
+  const HWND active = GetActiveWindow();
+  DisabledWindows disabled{Handle(), {}};
+  EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
+  struct Restore {
+    DisabledWindows& d;
+    HWND active;
+    ~Restore() {
+      for (HWND w : d.windows)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+      if (active && IsWindow(active)) SetActiveWindow(active);
+    }
+  } restore{disabled, active};
+
+  modal_ = true;
+  modalResult_ = mrNone;
+  Show();
+  while (modalResult_ == mrNone) {
+    Application().HandleMessage();
+    if (Application().Terminated()) modalResult_ = mrCancel;
+    if (modalResult_ != mrNone && !CloseQuery()) modalResult_ = mrNone;
+  }
+  modal_ = false;
+  Hide();
+  return modalResult_;
+}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  Hide();
+}
+
+namespace {
+
+TButton* FindDefault(TWinControl* parent) {
+  for (TControl* c : parent->Controls()) {
+    if (auto* b = dynamic_cast<TButton*>(c); b && b->Default() && b->Showing()) return b;
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+      if (TButton* b = FindDefault(w)) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TButton* TForm::DefaultButton() { return FindDefault(this); }
+
+void TForm::DoKeyPress(char& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TForm::WndProc(TMessage& m) {
+  switch (m.Msg) {
+    case WM_CLOSE:
+      Close();
+      m.Result = 0;
+      return;
+    case WM_ACTIVATE:
+      DefaultHandler(m);
+      if (LOWORD(m.WParam) != WA_INACTIVE && OnActivate) OnActivate(this);
+      return;
+    case WM_WINDOWPOSCHANGED: {
+      DefaultHandler(m);
+      const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+      if (!(wp->flags & SWP_NOMOVE) || !(wp->flags & SWP_NOSIZE)) {
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        StoreBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        Realign();
+      }
+      return;
+    }
+    case WM_GETMINMAXINFO: {
+      DefaultHandler(m);
+      auto* mmi = reinterpret_cast<MINMAXINFO*>(m.LParam);
+      if (Constraints().MinWidth > 0) mmi->ptMinTrackSize.x = Constraints().MinWidth;
+      if (Constraints().MinHeight > 0) mmi->ptMinTrackSize.y = Constraints().MinHeight;
+      if (Constraints().MaxWidth > 0) mmi->ptMaxTrackSize.x = Constraints().MaxWidth;
+      if (Constraints().MaxHeight > 0) mmi->ptMaxTrackSize.y = Constraints().MaxHeight;
+      return;
+    }
+    default:
+      TWinControl::WndProc(m);
+  }
+}
+
+namespace {
+
+TBorderStyle BorderStyleValue(const TPropValue& v, const std::string& name) {
+  const std::string& s = IdentValue(v, name);
+  if (s == "bsNone") return bsNone;
+  if (s == "bsSingle") return bsSingle;
+  if (s == "bsSizeable") return bsSizeable;
+  if (s == "bsDialog") return bsDialog;
+  throw Error("Invalid value " + s + " for property " + name);
+}
+
+unsigned BorderIconsValue(const TPropValue& v, const std::string& name) {
+  if (v.kind != TPropValue::Set) throw Error("Invalid value " + DescribeValue(v) + " for " + name);
+  unsigned set = 0;
+  for (const std::string& s : v.items) {
+    if (s == "biSystemMenu") set |= biSystemMenu;
+    else if (s == "biMinimize") set |= biMinimize;
+    else if (s == "biMaximize") set |= biMaximize;
+    else throw Error("Invalid value " + s + " for property " + name);
+  }
+  return set;
+}
+
+}  // namespace
+
+TNotifyEvent TForm::NotifyHandler(const std::string& name) const {
+  const auto it = notifyHandlers_.find(name);
+  if (it == notifyHandlers_.end()) throw Error("Form " + ClassName() + " has no handler " + name);
+  return it->second;
+}
+
+TCloseQueryEvent TForm::CloseQueryHandler(const std::string& name) const {
+  const auto it = closeQueryHandlers_.find(name);
+  if (it == closeQueryHandlers_.end()) throw Error("Form " + ClassName() + " has no handler " + name);
+  return it->second;
+}
+
+TKeyPressEvent TForm::KeyPressHandler(const std::string& name) const {
+  const auto it = keyPressHandlers_.find(name);
+  if (it == keyPressHandlers_.end()) throw Error("Form " + ClassName() + " has no handler " + name);
+  return it->second;
+}
+
+bool TForm::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "ClientWidth") pendingClientWidth_ = IntValue(v, name);
+  else if (name == "ClientHeight") pendingClientHeight_ = IntValue(v, name);
+  else if (name == "BorderStyle") borderStyle_ = BorderStyleValue(v, name);
+  else if (name == "BorderIcons") borderIcons_ = BorderIconsValue(v, name);
+  else if (name == "FormStyle") stayOnTop_ = IdentValue(v, name) == "fsStayOnTop";
+  else if (name == "KeyPreview") keyPreview_ = BoolValue(v, name);
+  else if (name == "Position") position_ = IdentValue(v, name) == "poScreenCenter" ? poScreenCenter : poDesigned;
+  else if (name == "OnCreate") OnCreate = root.NotifyHandler(IdentValue(v, name));
+  else if (name == "OnShow") OnShow = root.NotifyHandler(IdentValue(v, name));
+  else if (name == "OnActivate") OnActivate = root.NotifyHandler(IdentValue(v, name));
+  else if (name == "OnDestroy") OnDestroy = root.NotifyHandler(IdentValue(v, name));
+  else if (name == "OnHide") OnHide = root.NotifyHandler(IdentValue(v, name));
+  else if (name == "OnCloseQuery") OnCloseQuery = root.CloseQueryHandler(IdentValue(v, name));
+  else if (name == "OnKeyPress") OnKeyPress = root.KeyPressHandler(IdentValue(v, name));
+  else return TWinControl::SetProperty(name, v, root);
+  return true;
+}
+
+void TForm::PropertiesLoaded() {
+  // The client size depends on the border style, whatever order they came in.
+  if (pendingClientWidth_ >= 0 || pendingClientHeight_ >= 0)
+    SetClientSize(pendingClientWidth_ >= 0 ? pendingClientWidth_ : ClientWidth(),
+                  pendingClientHeight_ >= 0 ? pendingClientHeight_ : ClientHeight());
+}
+
+}  // namespace kx

@@ -1,0 +1,193 @@
+#include "platform/file_io.h"
+#include "framework/graphic_controls.h"
+
+#include "framework/form.h"
+#include "framework/win_control.h"
+
+namespace kx {
+
+// --- TLabel -----------------------------------------------------------------
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {
+  SetParentColor(true);
+  SetBounds(0, 0, 65, 17);
+}
+
+UINT TLabel::DrawFlags() const {
+  UINT flags = DT_EXPANDTABS | DT_NOCLIP;
+  if (wordWrap_) flags |= DT_WORDBREAK;
+  if (!showAccelChar_) flags |= DT_NOPREFIX;
+  return flags;
+}
+
+SIZE TLabel::TextExtent() const {
+  WindowDC screen = WindowDC::Client(nullptr);
+  ScopedSelect font(screen.get(), const_cast<TFont&>(font_).Handle());
+  RECT r = {0, 0, wordWrap_ ? Width() : 0, 0};
+  // An empty text still measures one line, as it would be drawn.
+  const std::string text = Caption().empty() ? " " : Caption();
+  DrawTextA(screen.get(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void TLabel::AdjustBounds() {
+  if (!autoSize_) return;
+  const SIZE s = TextExtent();
+  SetBounds(Left(), Top(), wordWrap_ ? Width() : s.cx, s.cy);
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustBounds();
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+  wordWrap_ = wordWrap;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  Invalidate();
+}
+
+void TLabel::SetLayout(TTextLayout layout) {
+  layout_ = layout;
+  Invalidate();
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  TControl::SetCaption(caption);
+  AdjustBounds();
+}
+
+void TLabel::FontChanged() {
+  TControl::FontChanged();
+  AdjustBounds();
+}
+
+void TLabel::Paint(HDC dc) {
+  RECT r = {0, 0, Width(), Height()};
+  if (!transparent_) {
+    OwnedBrush brush(CreateSolidBrush(ColorToRGB(Color())));
+    FillRect(dc, &r, brush.get());
+  }
+  ScopedSelect font(dc, font_.Handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(Enabled() ? font_.Color() : clBtnShadow));
+  if (layout_ != tlTop) {
+    RECT calc = r;
+    DrawTextA(dc, Caption().c_str(), -1, &calc, DrawFlags() | DT_CALCRECT);
+    const int free = Height() - (calc.bottom - calc.top);
+    r.top += layout_ == tlCenter ? free / 2 : free;
+  }
+  DrawTextA(dc, Caption().c_str(), -1, &r, DrawFlags());
+}
+
+bool TLabel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "AutoSize") SetAutoSize(BoolValue(v, name));
+  else if (name == "WordWrap") SetWordWrap(BoolValue(v, name));
+  else if (name == "Transparent") SetTransparent(BoolValue(v, name));
+  else if (name == "ShowAccelChar") showAccelChar_ = BoolValue(v, name);
+  else if (name == "Layout") {
+    const std::string& l = IdentValue(v, name);
+    if (l == "tlTop") SetLayout(tlTop);
+    else if (l == "tlCenter") SetLayout(tlCenter);
+    else if (l == "tlBottom") SetLayout(tlBottom);
+    else throw Error("Invalid value " + l + " for property " + name);
+  } else {
+    return TControl::SetProperty(name, v, root);
+  }
+  return true;
+}
+
+// --- TImage -----------------------------------------------------------------
+
+TImage::TImage(TComponent* owner) : TControl(owner) {
+  SetBounds(0, 0, 105, 105);
+  picture_.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::PictureChanged() {
+  if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  Invalidate();
+}
+
+void TImage::Paint(HDC dc) {
+  if (picture_.Empty()) return;
+  int x = 0, y = 0;
+  if (center_) {
+    x = (Width() - picture_.Width()) / 2;
+    y = (Height() - picture_.Height()) / 2;
+  }
+  picture_.Draw(dc, x, y, transparent_);
+}
+
+bool TImage::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "AutoSize") SetAutoSize(BoolValue(v, name));
+  else if (name == "Center") SetCenter(BoolValue(v, name));
+  else if (name == "Transparent") SetTransparent(BoolValue(v, name));
+  else return TControl::SetProperty(name, v, root);
+  return true;
+}
+
+// --- TBevel -----------------------------------------------------------------
+
+TBevel::TBevel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 50, 50); }
+
+void TBevel::Paint(HDC dc) {
+  const COLORREF dark = ColorToRGB(raised_ ? clBtnHighlight : clBtnShadow);
+  const COLORREF light = ColorToRGB(raised_ ? clBtnShadow : clBtnHighlight);
+  auto line = [dc](COLORREF color, int x1, int y1, int x2, int y2) {
+    OwnedPen pen(CreatePen(PS_SOLID, 1, color));
+    ScopedSelect select(dc, pen.get());
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+  };
+  const int w = Width(), h = Height();
+  switch (shape_) {
+    case bsBottomLine:
+      line(dark, 0, h - 2, w, h - 2);
+      line(light, 0, h - 1, w, h - 1);
+      break;
+    case bsTopLine:
+      line(dark, 0, 0, w, 0);
+      line(light, 0, 1, w, 1);
+      break;
+    case bsLeftLine:
+      line(dark, 0, 0, 0, h);
+      line(light, 1, 0, 1, h);
+      break;
+    case bsRightLine:
+      line(dark, w - 2, 0, w - 2, h);
+      line(light, w - 1, 0, w - 1, h);
+      break;
+    default: {
+      RECT r = {0, 0, w, h};
+      DrawEdge(dc, &r, raised_ ? EDGE_RAISED : EDGE_ETCHED, BF_RECT);
+      break;
+    }
+  }
+}
+
+bool TBevel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "Shape") {
+    static const char* const kShapes[] = {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine",
+                                          "bsLeftLine", "bsRightLine"};
+    const std::string& s = IdentValue(v, name);
+    for (int i = 0; i < 6; ++i)
+      if (s == kShapes[i]) {
+        shape_ = static_cast<TBevelShape>(i);
+        return true;
+      }
+    throw Error("Invalid value " + s + " for property " + name);
+  }
+  if (name == "Style") {
+    raised_ = IdentValue(v, name) == "bsRaised";
+    return true;
+  }
+  return TControl::SetProperty(name, v, root);
+}
+
+}  // namespace kx

@@ -1,0 +1,313 @@
+#include "platform/file_io.h"
+#include "framework/std_controls.h"
+
+#include <commctrl.h>
+
+#include "framework/form.h"
+
+namespace kx {
+
+namespace {
+
+TBevelCut BevelValue(const TPropValue& v, const std::string& name) {
+  const std::string& ident = IdentValue(v, name);
+  if (ident == "bvNone") return bvNone;
+  if (ident == "bvLowered") return bvLowered;
+  if (ident == "bvRaised") return bvRaised;
+  throw Error("Invalid value " + ident + " for property " + name);
+}
+
+}  // namespace
+
+// --- TPanel -----------------------------------------------------------------
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+
+void TPanel::SetBevelOuter(TBevelCut cut) {
+  bevelOuter_ = cut;
+  Realign();
+  Invalidate();
+}
+
+void TPanel::SetBevelInner(TBevelCut cut) {
+  bevelInner_ = cut;
+  Realign();
+  Invalidate();
+}
+
+void TPanel::SetBorderStyleNone() {
+  SetBevelOuter(bvNone);
+  SetBevelInner(bvNone);
+}
+
+int TPanel::BevelWidth() const { return (bevelOuter_ != bvNone) + (bevelInner_ != bvNone); }
+
+RECT TPanel::AlignRect() const {
+  RECT r = TWinControl::AlignRect();
+  InflateRect(&r, -BevelWidth(), -BevelWidth());
+  return r;
+}
+
+void TPanel::Paint(HDC dc) {
+  RECT r = {0, 0, Width(), Height()};
+  for (TBevelCut cut : {bevelOuter_, bevelInner_}) {
+    if (cut == bvNone) continue;
+    DrawEdge(dc, &r, cut == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+    InflateRect(&r, -1, -1);
+  }
+  if (Caption().empty()) return;
+  ScopedSelect font(dc, font_.Handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(font_.Color()));
+  DrawTextA(dc, Caption().c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+bool TPanel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "BevelOuter") SetBevelOuter(BevelValue(v, name));
+  else if (name == "BevelInner") SetBevelInner(BevelValue(v, name));
+  else return TWinControl::SetProperty(name, v, root);
+  return true;
+}
+
+// --- TButton ----------------------------------------------------------------
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 75, 25);
+  SetTabStopDefault(true);
+}
+
+void TButton::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.superclass = "BUTTON";
+  p.style |= default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::SetDefault(bool isDefault) {
+  default_ = isDefault;
+  if (HandleAllocated())
+    SendMessageA(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::Click() {
+  if (modalResult_ != 0) {
+    if (TForm* form = ParentForm()) form->SetModalResult(modalResult_);
+  }
+  TWinControl::Click();
+}
+
+void TButton::WndProc(TMessage& m) {
+  if (m.Msg == CN_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
+    Click();
+    return;
+  }
+  TWinControl::WndProc(m);
+}
+
+bool TButton::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "Default") SetDefault(BoolValue(v, name));
+  else if (name == "ModalResult") modalResult_ = IntValue(v, name);
+  else return TWinControl::SetProperty(name, v, root);
+  return true;
+}
+
+// --- TCheckBox and TRadioButton ---------------------------------------------
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 97, 17);
+  SetTabStopDefault(true);
+}
+
+void TCheckBox::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.superclass = "BUTTON";
+  p.style |= BS_AUTOCHECKBOX;
+}
+
+void TCheckBox::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  SendMessageA(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool TCheckBox::Checked() const {
+  if (!HandleAllocated()) return checked_;
+  return SendMessageA(const_cast<TCheckBox*>(this)->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  checked_ = checked;
+  if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TCheckBox::WndProc(TMessage& m) {
+  if (m.Msg == CN_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
+    checked_ = Checked();
+    Click();
+    return;
+  }
+  TWinControl::WndProc(m);
+}
+
+bool TCheckBox::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "Checked") SetChecked(BoolValue(v, name));
+  else return TWinControl::SetProperty(name, v, root);
+  return true;
+}
+
+TRadioButton::TRadioButton(TComponent* owner) : TCheckBox(owner) { SetBounds(0, 0, 113, 17); }
+
+void TRadioButton::CreateParams(TCreateParams& p) {
+  TCheckBox::CreateParams(p);
+  p.style = (p.style & ~0xFu) | BS_AUTORADIOBUTTON;
+}
+
+// --- TComboBox --------------------------------------------------------------
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 145, 21);
+  SetColor(clWindow);
+  SetTabStopDefault(true);
+}
+
+void TComboBox::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.superclass = "COMBOBOX";
+  p.style |= WS_VSCROLL | CBS_AUTOHSCROLL | (dropDownList_ ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+}
+
+void TComboBox::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  for (const std::string& item : items_)
+    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  if (itemIndex_ >= 0) SendMessageA(Handle(), CB_SETCURSEL, itemIndex_, 0);
+}
+
+void TComboBox::SetItems(const std::vector<std::string>& items) {
+  items_ = items;
+  if (!HandleAllocated()) return;
+  SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items_)
+    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+int TComboBox::ItemIndex() const {
+  if (!HandleAllocated()) return itemIndex_;
+  return static_cast<int>(SendMessageA(const_cast<TComboBox*>(this)->Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void TComboBox::SetItemIndex(int index) {
+  itemIndex_ = index;
+  if (HandleAllocated()) SendMessageA(Handle(), CB_SETCURSEL, index, 0);
+}
+
+std::string TComboBox::Text() const {
+  if (!HandleAllocated()) return Caption();
+  char buf[1024];
+  const int n = GetWindowTextA(const_cast<TComboBox*>(this)->Handle(), buf, sizeof buf);
+  return std::string(buf, n > 0 ? n : 0);
+}
+
+bool TComboBox::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "Items.Strings") {
+    if (v.kind != TPropValue::List) throw Error("Invalid value " + DescribeValue(v) + " for " + name);
+    SetItems(v.items);
+  } else if (name == "Text") {
+    SetCaption(StringValue(v, name));
+  } else if (name == "ItemIndex") {
+    SetItemIndex(IntValue(v, name));
+  } else if (name == "Style") {
+    dropDownList_ = IdentValue(v, name) == "csDropDownList";
+  } else {
+    return TWinControl::SetProperty(name, v, root);
+  }
+  return true;
+}
+
+void TComboBox::GetTextProperties(std::vector<TTextProperty>& out) {
+  TWinControl::GetTextProperties(out);
+  for (size_t i = 0; i < items_.size(); ++i)
+    out.push_back({"Items", [this, i] { return items_[i]; },
+                   [this, i](const std::string& s) {
+                     items_[i] = s;
+                     SetItems(items_);
+                   }});
+}
+
+// --- TEdit ------------------------------------------------------------------
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 121, 21);
+  SetColor(clWindow);
+  SetTabStopDefault(true);
+}
+
+void TEdit::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.superclass = "EDIT";
+  p.style |= ES_AUTOHSCROLL;
+  p.exStyle |= WS_EX_CLIENTEDGE;
+}
+
+std::string TEdit::Text() const {
+  if (!HandleAllocated()) return Caption();
+  char buf[4096];
+  const int n = GetWindowTextA(const_cast<TEdit*>(this)->Handle(), buf, sizeof buf);
+  return std::string(buf, n > 0 ? n : 0);
+}
+
+bool TEdit::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "Text") SetCaption(StringValue(v, name));
+  else return TWinControl::SetProperty(name, v, root);
+  return true;
+}
+
+void TEdit::GetTextProperties(std::vector<TTextProperty>& out) {
+  TWinControl::GetTextProperties(out);
+  out.push_back({"Text", [this] { return Text(); }, [this](const std::string& s) { SetText(s); }});
+}
+
+// --- TProgressBar -----------------------------------------------------------
+
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 150, 16); }
+
+void TProgressBar::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.superclass = PROGRESS_CLASSA;
+}
+
+void TProgressBar::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
+  SendMessageA(Handle(), PBM_SETSTEP, step_, 0);
+  SendMessageA(Handle(), PBM_SETPOS, position_, 0);
+}
+
+int TProgressBar::Position() const {
+  if (!HandleAllocated()) return position_;
+  return static_cast<int>(SendMessageA(const_cast<TProgressBar*>(this)->Handle(), PBM_GETPOS, 0, 0));
+}
+
+void TProgressBar::SetMin(int min) {
+  min_ = min;
+  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
+}
+
+void TProgressBar::SetMax(int max) {
+  max_ = max;
+  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
+}
+
+void TProgressBar::SetPosition(int position) {
+  position_ = position;
+  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETPOS, position, 0);
+}
+
+bool TProgressBar::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "Min") SetMin(IntValue(v, name));
+  else if (name == "Max") SetMax(IntValue(v, name));
+  else if (name == "Position") SetPosition(IntValue(v, name));
+  else if (name == "Step") SetStep(IntValue(v, name));
+  else return TWinControl::SetProperty(name, v, root);
+  return true;
+}
+
+}  // namespace kx

@@ -1,0 +1,137 @@
+// The framework's windowed controls. Each has a window class of its own name
+// over the system control that gives it its behaviour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/win_control.h"
+
+namespace kx {
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public TWinControl {
+  KX_CLASS(TPanel, TWinControl)
+ public:
+  explicit TPanel(TComponent* owner);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut cut);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut cut);
+  // No bevels at all.
+  void SetBorderStyleNone();
+  void Paint(HDC dc) override;
+  bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+
+ protected:
+  RECT AlignRect() const override;
+
+ private:
+  int BevelWidth() const;
+  TBevelCut bevelOuter_ = bvRaised;
+  TBevelCut bevelInner_ = bvNone;
+};
+
+class TButton : public TWinControl {
+  KX_CLASS(TButton, TWinControl)
+ public:
+  explicit TButton(TComponent* owner);
+  bool Default() const { return default_; }
+  void SetDefault(bool isDefault);
+  int ModalResult() const { return modalResult_; }
+  void Click() override;
+  bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void WndProc(TMessage& m) override;
+
+ private:
+  bool default_ = false;
+  int modalResult_ = 0;
+};
+
+class TCheckBox : public TWinControl {
+  KX_CLASS(TCheckBox, TWinControl)
+ public:
+  explicit TCheckBox(TComponent* owner);
+  bool Checked() const;
+  void SetChecked(bool checked);
+  bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void InitializeWindow() override;
+  void WndProc(TMessage& m) override;
+
+ private:
+  bool checked_ = false;
+};
+
+class TRadioButton : public TCheckBox {
+  KX_CLASS(TRadioButton, TCheckBox)
+ public:
+  explicit TRadioButton(TComponent* owner);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+class TComboBox : public TWinControl {
+  KX_CLASS(TComboBox, TWinControl)
+ public:
+  explicit TComboBox(TComponent* owner);
+  std::vector<std::string>& Items() { return items_; }
+  void SetItems(const std::vector<std::string>& items);
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  std::string Text() const;
+  bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void GetTextProperties(std::vector<TTextProperty>& out) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void InitializeWindow() override;
+
+ private:
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+  bool dropDownList_ = false;
+};
+
+class TEdit : public TWinControl {
+  KX_CLASS(TEdit, TWinControl)
+ public:
+  explicit TEdit(TComponent* owner);
+  std::string Text() const;
+  void SetText(const std::string& text) { SetCaption(text); }
+  bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void GetTextProperties(std::vector<TTextProperty>& out) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+class TProgressBar : public TWinControl {
+  KX_CLASS(TProgressBar, TWinControl)
+ public:
+  explicit TProgressBar(TComponent* owner);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const;
+  void SetMin(int min);
+  void SetMax(int max);
+  void SetPosition(int position);
+  void SetStep(int step) { step_ = step; }
+  bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void InitializeWindow() override;
+
+ private:
+  int min_ = 0, max_ = 100, position_ = 0, step_ = 10;
+};
+
+}  // namespace kx

@@ -1,0 +1,464 @@
+#include "framework/win_control.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "framework/application.h"
+#include "framework/form.h"
+#include "framework/screen.h"
+#include "platform/file_io.h"
+
+namespace kx {
+
+LRESULT CALLBACK FrameworkWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+std::unordered_map<HWND, TWinControl*>& ControlsByWindow() {
+  static std::unordered_map<HWND, TWinControl*> map;
+  return map;
+}
+
+// The window procedure each registered class had before we took it over.
+std::map<std::string, WNDPROC>& ClassProcs() {
+  static std::map<std::string, WNDPROC> procs;
+  return procs;
+}
+
+// The control whose window CreateWindowExA is making right now: its first
+// messages arrive before CreateWindowExA returns the handle.
+TWinControl* gCreating = nullptr;
+
+WNDPROC RegisterFrameworkClass(const TCreateParams& p) {
+  const auto known = ClassProcs().find(p.className);
+  if (known != ClassProcs().end()) return known->second;
+  WNDCLASSA wc = {};
+  WNDPROC original = DefWindowProcA;
+  if (p.superclass) {
+    if (!GetClassInfoA(nullptr, p.superclass, &wc))
+      throw Error(std::string("Window class ") + p.superclass + " is not available");
+    original = wc.lpfnWndProc;
+    wc.style &= ~CS_GLOBALCLASS;
+  } else {
+    wc.style = CS_DBLCLKS;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  }
+  wc.lpfnWndProc = FrameworkWndProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = p.className.c_str();
+  if (!RegisterClassA(&wc)) throw Error("Cannot register window class " + p.className);
+  ClassProcs()[p.className] = original;
+  return original;
+}
+
+// BeginPaint and EndPaint in one scope.
+class ScopedPaint {
+ public:
+  explicit ScopedPaint(HWND window) : window_(window) { dc_ = BeginPaint(window, &ps_); }
+  ~ScopedPaint() { EndPaint(window_, &ps_); }
+  ScopedPaint(const ScopedPaint&) = delete;
+  ScopedPaint& operator=(const ScopedPaint&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT ps_ = {};
+  HDC dc_ = nullptr;
+};
+
+}  // namespace
+
+LRESULT CALLBACK FrameworkWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& map = ControlsByWindow();
+  auto it = map.find(window);
+  TWinControl* control = it == map.end() ? nullptr : it->second;
+  if (!control && gCreating) {
+    control = std::exchange(gCreating, nullptr);
+    control->handle_ = window;
+    map[window] = control;
+  }
+  if (!control) {
+    // A window of one of our classes that no control made.
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    const auto proc = ClassProcs().find(name);
+    return proc != ClassProcs().end() ? CallWindowProcA(proc->second, window, msg, wParam, lParam)
+                                      : DefWindowProcA(window, msg, wParam, lParam);
+  }
+  TMessage m{msg, wParam, lParam, 0};
+  control->MainWndProc(m);
+  if (msg == WM_NCDESTROY) {
+    map.erase(window);
+    control->handle_ = nullptr;
+  }
+  return m.Result;
+}
+
+TWinControl* TWinControl::FindControl(HWND window) {
+  if (!window) return nullptr;
+  const auto& map = ControlsByWindow();
+  const auto it = map.find(window);
+  if (it != map.end()) return it->second;
+  return nullptr;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+  WindowProc = [this](TMessage& m) { WndProc(m); };
+}
+
+TWinControl::~TWinControl() {
+  DestroyHandle();
+  for (TControl* c : std::vector<TControl*>(controls_)) c->SetParent(nullptr);
+}
+
+void TWinControl::MainWndProc(TMessage& m) {
+  try {
+    WindowProc(m);
+  } catch (const std::exception& e) {
+    Application().HandleException(e);
+  }
+}
+
+LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage m{msg, wParam, lParam, 0};
+  WindowProc(m);
+  return m.Result;
+}
+
+HWND TWinControl::Handle() {
+  if (!handle_) CreateWnd();
+  return handle_;
+}
+
+void TWinControl::CreateParams(TCreateParams& p) {
+  p.className = ClassName();
+  p.caption = Caption();
+  p.style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  if (Visible()) p.style |= WS_VISIBLE;
+  if (!Enabled()) p.style |= WS_DISABLED;
+  if (tabStop_) p.style |= WS_TABSTOP;
+  if (Parent()) p.parent = Parent()->Handle();
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams p;
+  CreateParams(p);
+  if ((p.style & WS_CHILD) && !p.parent) throw Error("Control \"" + Name() + "\" has no parent window");
+  if (p.superclass && std::string(p.superclass) == PROGRESS_CLASSA) {
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+  }
+  defWndProc_ = RegisterFrameworkClass(p);
+  gCreating = this;
+  const HWND h = CreateWindowExA(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, Left(),
+                                 Top(), Width(), Height(), p.parent, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+  gCreating = nullptr;
+  if (!h) throw Error("Cannot create the window of \"" + Name() + "\": " + LastErrorText());
+  InitializeWindow();
+  for (TControl* c : controls_)
+    if (c->IsWindowed() && c->Visible()) static_cast<TWinControl*>(c)->Handle();
+}
+
+void TWinControl::InitializeWindow() {
+  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+}
+
+void TWinControl::DestroyHandle() {
+  if (handle_) DestroyWindow(handle_);
+}
+
+void TWinControl::InsertControl(TControl* c) { controls_.push_back(c); }
+
+void TWinControl::RemoveControl(TControl* c) {
+  if (c == mouseDown_) mouseDown_ = nullptr;
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  if (c->Align() != alNone) Realign();
+}
+
+void TWinControl::SetBorderWidth(int width) {
+  borderWidth_ = width;
+  Realign();
+  Invalidate();
+}
+
+int TWinControl::ClientWidth() const {
+  RECT r;
+  if (handle_ && GetClientRect(handle_, &r)) return r.right;
+  return Width();
+}
+
+int TWinControl::ClientHeight() const {
+  RECT r;
+  if (handle_ && GetClientRect(handle_, &r)) return r.bottom;
+  return Height();
+}
+
+RECT TWinControl::AlignRect() const {
+  RECT r = {0, 0, ClientWidth(), ClientHeight()};
+  InflateRect(&r, -borderWidth_, -borderWidth_);
+  return r;
+}
+
+void TWinControl::EnableAlign() {
+  if (--alignLock_ == 0) Realign();
+}
+
+void TWinControl::Realign() {
+  if (alignLock_ > 0) return;
+  ++alignLock_;
+  AlignControls();
+  --alignLock_;
+}
+
+void TWinControl::AlignControls() {
+  RECT r = AlignRect();
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> list;
+    for (TControl* c : controls_)
+      if (c->Align() == align && c->Visible()) list.push_back(c);
+    // Edge-aligned controls keep their order along the edge they stack on.
+    std::stable_sort(list.begin(), list.end(), [align](TControl* a, TControl* b) {
+      switch (align) {
+        case alTop: return a->Top() < b->Top();
+        case alBottom: return a->Top() + a->Height() > b->Top() + b->Height();
+        case alLeft: return a->Left() < b->Left();
+        case alRight: return a->Left() + a->Width() > b->Left() + b->Width();
+        default: return false;
+      }
+    });
+    for (TControl* c : list) {
+      const int w = r.right - r.left, h = r.bottom - r.top;
+      switch (align) {
+        case alTop:
+          c->SetBounds(r.left, r.top, w, c->Height());
+          r.top += c->Height();
+          break;
+        case alBottom:
+          c->SetBounds(r.left, r.bottom - c->Height(), w, c->Height());
+          r.bottom -= c->Height();
+          break;
+        case alLeft:
+          c->SetBounds(r.left, r.top, c->Width(), h);
+          r.left += c->Width();
+          break;
+        case alRight:
+          c->SetBounds(r.right - c->Width(), r.top, c->Width(), h);
+          r.right -= c->Width();
+          break;
+        default:
+          c->SetBounds(r.left, r.top, w, h);
+          break;
+      }
+    }
+  }
+  for (TControl* c : controls_) c->AnchorTo(ClientWidth(), ClientHeight());
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TWinControl::BoundsChanged() {
+  if (handle_)
+    SetWindowPos(handle_, nullptr, Left(), Top(), Width(), Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  Realign();
+}
+
+void TWinControl::UpdateShowing() {
+  if (!Parent() || !Parent()->HandleAllocated()) return;
+  if (Visible()) {
+    Handle();
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  } else if (handle_) {
+    ShowWindow(handle_, SW_HIDE);
+  }
+}
+
+void TWinControl::SetVisible(bool visible) {
+  if (visible == Visible()) return;
+  TControl::SetVisible(visible);
+  UpdateShowing();
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+  TControl::SetEnabled(enabled);
+  if (handle_) EnableWindow(handle_, enabled);
+}
+
+void TWinControl::SetCaption(const std::string& caption) {
+  TControl::SetCaption(caption);
+  if (handle_) SetWindowTextA(handle_, caption.c_str());
+}
+
+void TWinControl::Invalidate() {
+  if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TWinControl::SetFocus() { ::SetFocus(Handle()); }
+bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+
+void TWinControl::FontChanged() {
+  TControl::FontChanged();
+  if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+  for (TControl* c : controls_) c->ParentFontChanged();
+}
+
+HBRUSH TWinControl::ColorBrush() {
+  if (!brush_ || brushColor_ != Color()) {
+    brushColor_ = Color();
+    brush_.reset(CreateSolidBrush(ColorToRGB(brushColor_)));
+  }
+  return brush_.get();
+}
+
+void TWinControl::DefaultHandler(TMessage& m) {
+  if (!handle_) return;
+  m.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, m.Msg, m.WParam,
+                             m.LParam);
+}
+
+bool TWinControl::ReflectToChild(TMessage& m) {
+  TWinControl* child = FindControl(reinterpret_cast<HWND>(m.LParam));
+  if (!child || child == this) return false;
+  m.Result = child->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);
+  return true;
+}
+
+TControl* TWinControl::GraphicControlAt(POINT p) {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* c = *it;
+    const RECT r = c->BoundsRect();
+    if (!c->IsWindowed() && c->Visible() && PtInRect(&r, p)) return c;
+  }
+  return nullptr;
+}
+
+bool TWinControl::HandleMouse(TMessage& m) {
+  const POINT p = {static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
+  if (m.Msg == WM_LBUTTONDOWN) {
+    mouseDown_ = GraphicControlAt(p);
+    return mouseDown_ != nullptr;
+  }
+  TControl* down = std::exchange(mouseDown_, nullptr);
+  if (!down || GraphicControlAt(p) != down) return false;
+  down->Click();
+  return true;
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+  RECT r = {0, 0, ClientWidth(), ClientHeight()};
+  FillRect(dc, &r, ColorBrush());
+  Paint(dc);
+  PaintControls(dc);
+}
+
+void TWinControl::PaintControls(HDC dc) {
+  for (TControl* c : controls_) {
+    if (c->IsWindowed() || !c->Visible()) continue;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+    OffsetViewportOrgEx(dc, c->Left(), c->Top(), nullptr);
+    c->Paint(dc);
+    RestoreDC(dc, saved);
+  }
+}
+
+void TWinControl::WmPaint(TMessage& m) {
+  ScopedPaint paint(handle_);
+  RECT r;
+  GetClientRect(handle_, &r);
+  // Drawn off screen first, so labels never flicker over their background.
+  MemoryDC memory(CreateCompatibleDC(paint.dc()));
+  OwnedBitmap bitmap(CreateCompatibleBitmap(paint.dc(), std::max(1L, r.right), std::max(1L, r.bottom)));
+  {
+    ScopedSelect select(memory.get(), bitmap.get());
+    PaintWindow(memory.get());
+    BitBlt(paint.dc(), 0, 0, r.right, r.bottom, memory.get(), 0, 0, SRCCOPY);
+  }
+  m.Result = 0;
+}
+
+void TWinControl::WndProc(TMessage& m) {
+  const bool ownClass = defWndProc_ == DefWindowProcA;
+  switch (m.Msg) {
+    case WM_PAINT:
+      if (ownClass) return WmPaint(m);
+      break;
+    case WM_ERASEBKGND:
+      if (ownClass) {
+        m.Result = 1;  // WM_PAINT paints the whole area
+        return;
+      }
+      break;
+    case WM_SIZE:
+      DefaultHandler(m);
+      Realign();
+      return;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+      if (ReflectToChild(m)) return;
+      break;
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+    case CN_CTLCOLORLISTBOX: {
+      const HDC dc = reinterpret_cast<HDC>(m.WParam);
+      SetTextColor(dc, ColorToRGB(font_.Color()));
+      SetBkColor(dc, ColorToRGB(Color()));
+      m.Result = reinterpret_cast<LRESULT>(ColorBrush());
+      return;
+    }
+    case WM_SETCURSOR:
+      if (ScreenCursor() != crDefault) {
+        ::SetCursor(CursorHandle(ScreenCursor()));
+        m.Result = TRUE;
+        return;
+      }
+      if (LOWORD(m.LParam) == HTCLIENT && reinterpret_cast<HWND>(m.WParam) == handle_) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(handle_, &p);
+        TControl* c = GraphicControlAt(p);
+        if (c && c->Cursor() != crDefault) {
+          ::SetCursor(CursorHandle(c->Cursor()));
+          m.Result = TRUE;
+          return;
+        }
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      if (ownClass && HandleMouse(m)) return;
+      break;
+    default:
+      break;
+  }
+  DefaultHandler(m);
+}
+
+bool TWinControl::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
+  if (name == "TabOrder") IntValue(v, name);  // windows keep their creation order
+  else if (name == "TabStop") tabStop_ = BoolValue(v, name);
+  else if (name == "BorderWidth") SetBorderWidth(IntValue(v, name));
+  else if (name == "ImeName") imeName_ = StringValue(v, name);
+  else return TControl::SetProperty(name, v, root);
+  return true;
+}
+
+void TWinControl::GetTextProperties(std::vector<TTextProperty>& out) {
+  TControl::GetTextProperties(out);
+  out.push_back({"ImeName", [this] { return imeName_; }, [this](const std::string& s) { imeName_ = s; }});
+}
+
+}  // namespace kx

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/application.h"
+#include "framework/form.h"
+#include "framework/graphic_controls.h"
+#include "framework/std_controls.h"
+#include "framework/timer.h"
+
+namespace kx {
+namespace {
+
+class TfmLayout : public TForm {
+  KX_CLASS(TfmLayout, TForm)
+ public:
+  explicit TfmLayout(TComponent* owner) : TForm(owner) {
+    Handler("FormCreate", &TfmLayout::FormCreate);
+    Handler("ButtonClick", &TfmLayout::ButtonClick);
+    Handler("LabelClick", &TfmLayout::LabelClick);
+    Handler("FormKeyPress", &TfmLayout::FormKeyPress);
+  }
+  void FormCreate(TComponent*) { ++created; }
+  void ButtonClick(TComponent* sender) { clicks.push_back(sender); }
+  void LabelClick(TComponent* sender) { clicks.push_back(sender); }
+  void FormKeyPress(TComponent*, char& key) {
+    keys += key;
+    if (key == 'q') key = 0;
+  }
+
+  TPanel *pnlTop, *pnlBottom, *pnlLeft, *pnlClient, *pnlHidden;
+  TLabel* lblTitle;
+  TButton *btnOk, *btnLater;
+  TCheckBox* chkOption;
+  TRadioButton* rbChoice;
+  TEdit* edtName;
+  TComboBox* cbxKind;
+  TProgressBar* barProgress;
+  int created = 0;
+  std::vector<TComponent*> clicks;
+  std::string keys;
+
+ protected:
+  void BindFields() override {
+    Bind(pnlTop, "pnlTop");
+    Bind(pnlBottom, "pnlBottom");
+    Bind(pnlLeft, "pnlLeft");
+    Bind(pnlClient, "pnlClient");
+    Bind(pnlHidden, "pnlHidden");
+    Bind(lblTitle, "lblTitle");
+    Bind(btnOk, "btnOk");
+    Bind(btnLater, "btnLater");
+    Bind(chkOption, "chkOption");
+    Bind(rbChoice, "rbChoice");
+    Bind(edtName, "edtName");
+    Bind(cbxKind, "cbxKind");
+    Bind(barProgress, "barProgress");
+  }
+};
+
+std::string WindowClass(HWND w) {
+  char name[64] = {};
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+BOOL CALLBACK CollectClass(HWND w, LPARAM p) {
+  reinterpret_cast<std::set<std::string>*>(p)->insert(WindowClass(w));
+  return TRUE;
+}
+
+void ExpectBounds(const TControl& c, int l, int t, int w, int h) {
+  EXPECT_EQ(c.Left(), l) << c.Name();
+  EXPECT_EQ(c.Top(), t) << c.Name();
+  EXPECT_EQ(c.Width(), w) << c.Name();
+  EXPECT_EQ(c.Height(), h) << c.Name();
+}
+
+class LayoutFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application().OnException = [this](const std::string& text) { errors.push_back(text); };
+    form = MakeForm<TfmLayout>(nullptr);
+  }
+  void TearDown() override { Application().OnException = nullptr; }
+  TFormPtr<TfmLayout> form;
+  std::vector<std::string> errors;
+};
+
+TEST_F(LayoutFormTest, WindowsCarryTheFrameworkClassNamesAndLabelsHaveNone) {
+  EXPECT_EQ(form->created, 1);
+  EXPECT_EQ(WindowClass(form->Handle()), "TfmLayout");
+  const std::pair<TWinControl*, const char*> expected[] = {
+      {form->pnlTop, "TPanel"},       {form->btnOk, "TButton"},       {form->chkOption, "TCheckBox"},
+      {form->rbChoice, "TRadioButton"}, {form->edtName, "TEdit"},     {form->cbxKind, "TComboBox"},
+      {form->barProgress, "TProgressBar"}};
+  for (const auto& [control, name] : expected) {
+    ASSERT_TRUE(control->HandleAllocated()) << name;
+    EXPECT_EQ(WindowClass(control->Handle()), name);
+    EXPECT_EQ(TWinControl::FindControl(control->Handle()), control);
+  }
+  std::set<std::string> classes;
+  EnumChildWindows(form->Handle(), CollectClass, reinterpret_cast<LPARAM>(&classes));
+  EXPECT_EQ(classes.count("TLabel"), 0u);
+  EXPECT_FALSE(form->lblTitle->IsWindowed());
+}
+
+TEST_F(LayoutFormTest, HiddenControlsGetTheirWindowsWhenShown) {
+  form->Handle();
+  EXPECT_FALSE(form->pnlHidden->HandleAllocated());
+  EXPECT_FALSE(form->btnLater->HandleAllocated());
+  form->pnlHidden->Show();
+  EXPECT_TRUE(form->pnlHidden->HandleAllocated());
+  EXPECT_TRUE(form->btnLater->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(form->btnLater->Handle()) || !IsWindowVisible(form->Handle()));
+}
+
+TEST_F(LayoutFormTest, AlignsEdgesInOrderAndKeepsAnchoredDistances) {
+  EXPECT_EQ(form->ClientWidth(), 400);
+  EXPECT_EQ(form->ClientHeight(), 300);
+  ExpectBounds(*form->pnlTop, 0, 0, 400, 40);
+  ExpectBounds(*form->pnlBottom, 0, 270, 400, 30);
+  ExpectBounds(*form->pnlLeft, 0, 40, 100, 230);
+  ExpectBounds(*form->pnlClient, 100, 40, 300, 230);
+
+  form->SetClientSize(500, 350);
+  EXPECT_EQ(form->ClientWidth(), 500);
+  ExpectBounds(*form->pnlClient, 100, 40, 400, 280);
+  ExpectBounds(*form->pnlBottom, 0, 320, 500, 30);
+  ExpectBounds(*form->edtName, 10, 10, 200, 21);     // left and right: stretches
+  ExpectBounds(*form->cbxKind, 10, 40, 100, 21);     // left and top: stays
+  ExpectBounds(*form->barProgress, 10, 250, 380, 17);  // bottom: moves down
+
+  RECT r;
+  GetWindowRect(form->edtName->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 200);
+}
+
+TEST_F(LayoutFormTest, HiddenAlignedControlsGiveUpTheirSpace) {
+  form->pnlLeft->Hide();
+  ExpectBounds(*form->pnlClient, 0, 40, 400, 230);
+  form->pnlLeft->Show();
+  ExpectBounds(*form->pnlClient, 100, 40, 300, 230);
+}
+
+TEST_F(LayoutFormTest, DispatchesClicksToHandlersWithTheirSender) {
+  form->Show();
+  SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+  // A label has no window: its panel passes the click on.
+  const HWND panel = form->pnlTop->Handle();
+  SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 15));
+  SendMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(20, 15));
+  // A press on the label released outside it is no click.
+  SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 15));
+  SendMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(300, 15));
+  EXPECT_EQ(form->clicks, (std::vector<TComponent*>{form->btnOk, form->lblTitle}));
+}
+
+TEST_F(LayoutFormTest, KeyPreviewSeesCharactersFirstAndEnterPressesTheDefaultButton) {
+  form->Show();
+  form->edtName->SetText("");
+  const HWND edit = form->edtName->Handle();
+  PostMessageA(edit, WM_CHAR, 'q', 0);
+  PostMessageA(edit, WM_CHAR, 'z', 0);
+  PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+  Application().ProcessMessages();
+  EXPECT_EQ(form->keys, "qz");
+  EXPECT_EQ(form->edtName->Text(), "z");
+  EXPECT_EQ(form->clicks, (std::vector<TComponent*>{form->btnOk}));
+}
+
+TEST_F(LayoutFormTest, DispatchMethodCanBeReplacedAndRestored) {
+  TButton& button = *form->btnOk;
+  int seen = 0;
+  const TWndMethod saved = button.WindowProc;
+  button.WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_USER + 7) ++seen;
+    saved(m);
+  };
+  SendMessageA(button.Handle(), WM_USER + 7, 0, 0);  // through the window
+  button.Perform(WM_USER + 7, 0, 0);                  // straight to the dispatch
+  EXPECT_EQ(seen, 2);
+  button.WindowProc = saved;
+  SendMessageA(button.Handle(), WM_USER + 7, 0, 0);
+  EXPECT_EQ(seen, 2);
+}
+
+TEST_F(LayoutFormTest, ErrorsLeavingHandlersGoToTheGeneralReport) {
+  form->btnOk->OnClick = [](TComponent*) { throw Error("the handler failed"); };
+  SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(errors, std::vector<std::string>{"the handler failed"});
+}
+
+// Forms whose description comes from a string, for the loader's errors.
+class TfmInline : public TForm {
+  KX_CLASS(TfmInline, TForm)
+ public:
+  TfmInline(TComponent* owner, std::string text) : TForm(owner), text_(std::move(text)) {
+    Handler("Known", &TfmInline::Known);
+  }
+  void Known(TComponent*) {}
+
+ protected:
+  std::string DescriptionText() override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+TEST(FormLoaderTest, RefusesWhatItDoesNotKnow) {
+  struct Row {
+    const char* description;
+    const char* mentions;
+  };
+  const Row rows[] = {
+      {"object f: TfmInline\n  Colour = clRed\nend", "Colour"},
+      {"object f: TfmInline\n  object x: TGizmo\n  end\nend", "TGizmo"},
+      {"object f: TfmInline\n  OnCreate = Unknown\nend", "Unknown"},
+      {"object f: TfmInline\n  object p: TPanel\n    Wdth = 3\n  end\nend", "Wdth"},
+      {"object f: TfmInline\n  Left = 'text'\nend", "Left"},
+      {"object f: TfmOther\nend", "TfmOther"},
+      {"object f: TfmInline\n  Caption = 'open\nend", "line 2"},
+      {"object f: TfmInline\n  object a: TLabel\n  end\n  object a: TLabel\n  end\nend", "a"},
+  };
+  for (const Row& r : rows) {
+    try {
+      MakeForm<TfmInline>(nullptr, r.description);
+      ADD_FAILURE() << "accepted: " << r.description;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(r.mentions), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(MakeForm<TfmInline>(nullptr, "object f: TfmInline\n  OnShow = Known\nend"));
+}
+
+TEST(FormTest, ModalLoopEndsWithTheModalResultAndFormsCanRefuseToClose) {
+  auto form = MakeForm<TfmInline>(nullptr, "object f: TfmInline\n  ClientWidth = 200\n  ClientHeight = 100\nend");
+  TTimer safety(nullptr);  // a test that fails must not hang
+  safety.SetInterval(5000);
+  safety.OnTimer = [&](TComponent*) { form->SetModalResult(99); };
+  safety.SetEnabled(true);
+
+  PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_FALSE(IsWindowVisible(form->Handle()));
+
+  int asked = 0;
+  form->OnCloseQuery = [&](TComponent*, bool& canClose) { canClose = ++asked > 1; };
+  PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 2);  // the first close was refused, the loop went on
+}
+
+}  // namespace
+}  // namespace kx

@@ -81,6 +81,8 @@ bool CreateDirectories(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyDirectory(const std::string& path);
 bool SetCurrentDir(const std::string& path);
+// Copies a file, replacing the target; false when it could not.
+bool CopyFileReplacing(const std::string& from, const std::string& to);
 std::string CurrentDir();
 
 struct DirEntry {

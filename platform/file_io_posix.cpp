@@ -117,6 +117,17 @@ bool RemoveFile(const std::string& path) { return ::unlink(NativePath(path).c_st
 bool RemoveEmptyDirectory(const std::string& path) { return ::rmdir(NativePath(path).c_str()) == 0; }
 bool SetCurrentDir(const std::string& path) { return ::chdir(NativePath(path).c_str()) == 0; }
 
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  File in = File::OpenRead(from);
+  if (!in.IsOpen()) return false;
+  File out = File::Create(to);
+  if (!out.IsOpen()) return false;
+  char buf[65536];
+  for (int32_t n; (n = in.Read(buf, sizeof buf)) != 0;)
+    if (n < 0 || !out.Write(buf, n)) return false;
+  return out.Close();
+}
+
 std::string CurrentDir() {
   char buf[4096];
   return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();

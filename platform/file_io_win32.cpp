@@ -107,6 +107,10 @@ bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0
 bool RemoveEmptyDirectory(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
 bool SetCurrentDir(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
 
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
 std::string CurrentDir() {
   char buf[MAX_PATH + 1];
   const DWORD n = GetCurrentDirectoryA(sizeof buf, buf);

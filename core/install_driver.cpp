@@ -1,0 +1,180 @@
+#include "core/install_driver.h"
+
+#include <cctype>
+
+#include "archive/gunzip.h"
+#include "archive/untar.h"
+#include "i18n/lang_msg.h"
+#include "platform/file_io.h"
+
+namespace kx {
+
+namespace {
+
+constexpr const char* kSetupProgram = "setup.exe";
+constexpr const char* kDebugSource = "test\\autoinstall.exe";
+// Under Wine one round of message processing costs as much as scanning
+// hundreds of kilobytes; the window stays live with a round every few frames.
+constexpr uint32_t kScanYieldMs = 40;
+
+std::string Msg(std::string_view key) { return GetLangMsg(key); }
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t cut = path.rfind('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string FileNamePart(const std::string& name) {
+  const size_t cut = name.find_last_of("\\:");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// Closes the source file and puts the cursor back, however ExtractPacks ends.
+struct BusyScope {
+  TInstallHost& host;
+  explicit BusyScope(TInstallHost& h) : host(h) { host.SetBusy(true); }
+  ~BusyScope() { host.SetBusy(false); }
+};
+
+}  // namespace
+
+std::string PackExtension(const std::string& name) {
+  const std::string part = FileNamePart(name);
+  const size_t dot = part.rfind('.');
+  if (dot == std::string::npos) return std::string();
+  std::string ext = part.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+std::string SetupParameters(int left, int top, const std::vector<std::string>& arguments) {
+  std::string p = "/p " + std::to_string(left) + "," + std::to_string(top);
+  for (const std::string& a : arguments) p += " \"" + a + "\"";
+  return p;
+}
+
+void ClearWorkDirectory(const std::string& directory) {
+  for (const DirEntry& e : ListDirectory(directory))
+    if (!e.isDirectory && !e.isHiddenOrSystem) RemoveFile(directory + "\\" + e.name);
+}
+
+TInstallDriver::TInstallDriver(TInstallHost& host, TRunSettings settings)
+    : host_(host), settings_(std::move(settings)) {
+  scan_.progress = [this](int32_t position) { YieldDuringScan(position); };
+}
+
+std::string TInstallDriver::SourceFile() const {
+  if (!settings_.debug) return settings_.programPath;
+  return DirectoryOf(settings_.programPath) + kDebugSource;
+}
+
+void TInstallDriver::YieldDuringScan(int32_t position) {
+  host_.SetProgressPosition(position);
+  const uint32_t now = host_.Milliseconds();
+  if (now - lastYield_ < kScanYieldMs) return;
+  lastYield_ = now;
+  host_.ProcessMessages();
+}
+
+void TInstallDriver::RemoveWorkDirectory() {
+  const std::string& dir = settings_.workDir;
+  ClearWorkDirectory(dir);
+  const size_t cut = dir.rfind('\\');
+  if (cut == std::string::npos) return;
+  SetCurrentDir(dir.substr(0, cut));
+  RemoveEmptyDirectory(dir.substr(cut + 1));
+}
+
+TExtractResult TInstallDriver::ExtractPacks() {
+  BusyScope busy(host_);
+  File file = File::OpenRead(SourceFile());
+  if (!file.IsOpen() || file.Seek(0, SeekOrigin::End) < 0) {
+    host_.ShowStop(Msg(G_Lang_ErroreDecompressione),
+                   Msg(G_Lang_FileDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto1));
+    RemoveWorkDirectory();
+    host_.Terminate();
+    return TExtractResult::RunEnded;
+  }
+  payloadEnd_ = LocatePayloadEnd(file);
+  if (payloadEnd_ == kNotFound) return TExtractResult::PayloadDamaged;
+
+  file.Seek(0, SeekOrigin::Begin);
+  host_.SetStatus(Msg(G_Lang_VerificaArchivio));
+  host_.SetProgressRange(payloadEnd_);
+  host_.ProcessMessages();
+  scan_.scanPosition = 0;
+  if (BuildPackTable(file, payloadEnd_, scan_) == kDamagedPayload) return TExtractResult::PayloadDamaged;
+
+  host_.SetStatus(Msg(G_Lang_EstrazioneFile));
+  host_.ProcessMessages();
+  for (const TExtraPack& pack : scan_.table) {
+    CopyPackToWorkDir(pack, file, settings_.workDir);
+    host_.ProcessMessages();
+  }
+  file.Close();
+  host_.SetStatus(Msg(G_Lang_AvvioSetup));
+  host_.ProcessMessages();
+  return TExtractResult::PacksInPlace;
+}
+
+void TInstallDriver::DispatchPack(const TExtraPack& pack) {
+  const std::string& w = settings_.workDir;
+  const std::string& n = pack.Name;
+  const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
+  const std::string ext = PackExtension(n);
+  auto gunzip = [](const std::string& from, const std::string& to) {
+    // A short write would leave a silently cut file for the setup program.
+    if (GunzipFile(from, to) == kGunzipWriteFailed)
+      throw Error("Cannot write file \"" + to + "\". " + LastErrorText());
+  };
+  if (ext == ".stz") {
+    gunzip(w + "\\" + n, w + "\\" + b + ".tar");
+    RemoveFile(w + "\\" + n);
+    UntarFile(w + "\\" + b + ".tar");
+    RemoveFile(w + "\\" + b + ".tar");
+  } else if (ext == ".sgz") {
+    gunzip(w + "\\" + n, w + "\\" + b);
+    RemoveFile(w + "\\" + n);
+  } else if (ext == ".str") {
+    UntarFile(w + "\\" + n);
+    RemoveFile(w + "\\" + n);
+  } else if (FileNamePart(n) != n) {
+    CopyFileReplacing(n, FileNamePart(n));
+  }
+}
+
+void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
+  host_.ShowStop(Msg(caption), text);
+  host_.Terminate();
+}
+
+void TInstallDriver::goSetup() {
+  // Activation comes again while the run processes messages (after a
+  // message box, say); the run happens once.
+  if (started_) return;
+  started_ = true;
+  try {
+    const TExtractResult extracted = ExtractPacks();
+    if (extracted == TExtractResult::RunEnded) return;
+    if (extracted == TExtractResult::PayloadDamaged)
+      return Fail(G_Lang_Attenzione,
+                  Msg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto2));
+    if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
+    for (const TExtraPack& pack : scan_.table) {
+      DispatchPack(pack);
+      host_.ProcessMessages();
+    }
+  } catch (const std::exception& e) {
+    // A pack that cannot be written or read whole ends the run: the setup
+    // program must never start with half of its files.
+    return Fail(G_Lang_Errore, e.what());
+  }
+  const std::string setup = settings_.workDir + "\\" + kSetupProgram;
+  int left = 0, top = 0;
+  host_.WindowOrigin(left, top);
+  if (!host_.StartProgram(setup, SetupParameters(left, top, settings_.arguments), settings_.workDir))
+    return Fail(G_Lang_Attenzione, Msg(G_Lang_SetupNonTrovato));
+  host_.Terminate();
+}
+
+}  // namespace kx

@@ -1,0 +1,82 @@
+// The installation run: packs out of the executable into the work directory,
+// the packs that ask for it expanded, the setup program started, and the
+// application asked to end. Everything the run needs of its window and of the
+// system goes through TInstallHost, so the run itself is plain code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/pack_table.h"
+
+namespace kx {
+
+class TInstallHost {
+ public:
+  virtual ~TInstallHost() = default;
+  virtual void SetStatus(const std::string& text) = 0;
+  // The progress bar's maximum, then its minimum 0.
+  virtual void SetProgressRange(int32_t maximum) = 0;
+  virtual void SetProgressPosition(int32_t position) = 0;
+  virtual void ProcessMessages() = 0;
+  virtual void SetBusy(bool busy) = 0;
+  // The window's left and top edges on the screen.
+  virtual void WindowOrigin(int& left, int& top) = 0;
+  // The message box with the stop icon and one button (flags 16).
+  virtual void ShowStop(const std::string& caption, const std::string& text) = 0;
+  virtual void Terminate() = 0;
+  // ShellExecuteA "open" with SW_SHOWNORMAL; false for a result of 32 or less.
+  virtual bool StartProgram(const std::string& path, const std::string& parameters,
+                            const std::string& directory) = 0;
+  // Milliseconds from some fixed start; paces message processing.
+  virtual uint32_t Milliseconds() = 0;
+};
+
+struct TRunSettings {
+  std::string programPath;             // the running executable, full path
+  std::vector<std::string> arguments;  // the program's arguments 1..n
+  std::string workDir;                 // full path, no trailing delimiter
+  bool debug = false;                  // read "test\autoinstall.exe" instead
+};
+
+enum class TExtractResult {
+  PacksInPlace,    // every pack copied
+  PayloadDamaged,  // the caller reports the damaged archive
+  RunEnded,        // reported and ended here already
+};
+
+class TInstallDriver {
+ public:
+  TInstallDriver(TInstallHost& host, TRunSettings settings);
+
+  // The whole run; only the first call does anything.
+  void goSetup();
+  TExtractResult ExtractPacks();
+  const PackScan& Scan() const { return scan_; }
+
+ private:
+  std::string SourceFile() const;
+  void RemoveWorkDirectory();
+  void DispatchPack(const TExtraPack& pack);
+  void Fail(std::string_view caption, const std::string& text);
+  void YieldDuringScan(int32_t position);
+
+  TInstallHost& host_;
+  TRunSettings settings_;
+  PackScan scan_;
+  int32_t payloadEnd_ = kNotFound;
+  bool started_ = false;
+  uint32_t lastYield_ = 0;
+};
+
+// Deletes every plain file directly inside `directory` (not hidden, system,
+// or read-only ones that refuse); subdirectories stay.
+void ClearWorkDirectory(const std::string& directory);
+// "/p left,top" and each argument as a blank and the argument in quotes.
+std::string SetupParameters(int left, int top, const std::vector<std::string>& arguments);
+// The pack name's extension in lower case: from the last dot of the part
+// after the last "\" or ":".
+std::string PackExtension(const std::string& name);
+
+}  // namespace kx

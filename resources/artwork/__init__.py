@@ -1,0 +1,1 @@
+"""Pictures compiled into the installer: banners and skin bitmaps."""

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes the installer's bitmap resources and the resource script naming them.
+
+usage: make_bitmaps.py OUTPUT_DIR
+
+Every run writes the same bytes: the pictures are computed from fixed shapes
+only, with the standard library.
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+
+from artwork import banners, caption_buttons, skin_controls  # noqa: E402
+
+# Resource name -> painter. The names are the ones the program loads.
+BITMAPS = {
+    "BANNER_TOP_IT": lambda: banners.top_banner("INSTALLAZIONE"),
+    "BANNER_BOTTOM_IT": lambda: banners.bottom_banner("UN PRODOTTO"),
+    "BANNER_TOP_ESTERO_EN": lambda: banners.top_banner("SETUP"),
+    "BANNER_TOP_EN": lambda: banners.top_banner("SETUP"),
+    "BANNER_BOTTOM_EN": lambda: banners.bottom_banner("A PRODUCT OF"),
+    "BANNER_TOP_DE": lambda: banners.top_banner("INSTALLATION"),
+    "BANNER_BOTTOM_DE": lambda: banners.bottom_banner("EIN PRODUKT VON"),
+    "BANNER_TOP_FR": lambda: banners.top_banner("INSTALLATION"),
+    "BANNER_BOTTOM_FR": lambda: banners.bottom_banner("UN PRODUIT DE"),
+    "BT_CLOSE_E": lambda: caption_buttons.close_button(True),
+    "BT_CLOSE_D": lambda: caption_buttons.close_button(False),
+    "BT_RESTORE_E": lambda: caption_buttons.restore_button(True),
+    "BT_RESTORE_D": lambda: caption_buttons.restore_button(False),
+    "BT_MAXIMIZE_E": lambda: caption_buttons.maximize_button(True),
+    "BT_MAXIMIZE_D": lambda: caption_buttons.maximize_button(False),
+    "BT_MINIMIZE_E": lambda: caption_buttons.minimize_button(True),
+    "BT_MINIMIZE_D": lambda: caption_buttons.minimize_button(False),
+    "BT_MARTELLETTO_E": caption_buttons.hammer_button,
+    "CHECKBOX_EC": lambda: skin_controls.checkbox(True, True),
+    "CHECKBOX_EU": lambda: skin_controls.checkbox(True, False),
+    "CHECKBOX_DC": lambda: skin_controls.checkbox(False, True),
+    "CHECKBOX_DU": lambda: skin_controls.checkbox(False, False),
+    "RADIOBUTTON_EC": lambda: skin_controls.radio_button(True, True),
+    "RADIOBUTTON_EU": lambda: skin_controls.radio_button(True, False),
+    "RADIOBUTTON_DC": lambda: skin_controls.radio_button(False, True),
+    "RADIOBUTTON_DU": lambda: skin_controls.radio_button(False, False),
+    "COMBO_E": lambda: skin_controls.combo_arrow(True),
+    "COMBO_D": lambda: skin_controls.combo_arrow(False),
+}
+
+RC_FILE = "bitmaps.rc"
+
+
+def write(path, data):
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write("usage: make_bitmaps.py OUTPUT_DIR\n")
+        return 2
+    out_dir = argv[1]
+    os.makedirs(out_dir, exist_ok=True)
+    # File names without a folder: the resource compiler is pointed at
+    # out_dir, so the script reads the same wherever the build lives.
+    lines = []
+    for name, paint in BITMAPS.items():
+        write(os.path.join(out_dir, name + ".bmp"), paint().to_bmp())
+        lines.append('%s BITMAP "%s.bmp"\n' % (name, name))
+    write(os.path.join(out_dir, RC_FILE), "".join(lines).encode("ascii"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

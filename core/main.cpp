@@ -1,9 +1,47 @@
-// Program start of the installer stub.
+// Program start of the installer: the modules start in dependency order
+// before any window exists, then the main window runs the installation on
+// its first activation, and the message loop runs until it asks to end.
 #include <windows.h>
 
 #include "core/pack_format.h"
+#include "framework/application.h"
+#include "i18n/translation_service.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// An installer runs from a downloads folder, beside whatever else lies there:
+// DLLs are loaded from the system directory only, never from beside the exe.
+void RestrictDllSearch() {
+  using SetDirs = BOOL(WINAPI*)(DWORD);
+  const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  const auto set = reinterpret_cast<SetDirs>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+  if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  SetDllDirectoryA("");
+}
+
+void StartModules() {
+  kx::TTranslationService& service = kx::TranslationService();
+  kx::RegisterFormTranslationRules(service);
+  // The skin engine starts here.
+  kx::Markers();
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  kx::Markers();
+  RestrictDllSearch();
+  StartModules();
+  kx::TApplication& app = kx::Application();
+  try {
+    kx::TFormPtr<kx::TfmMain> main = kx::MakeForm<kx::TfmMain>(nullptr);
+    if (main->WorkDirectory().empty()) return 1;  // reported while the window was made
+    main->Show();
+    app.Run();
+  } catch (const std::exception& e) {
+    app.HandleException(e);
+    return 1;
+  }
   return 0;
 }

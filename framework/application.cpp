@@ -66,6 +66,7 @@ void TApplication::Dispatch(MSG& msg) {
 void TApplication::ProcessMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
+  DeleteReleased();
 }
 
 void TApplication::HandleMessage() {
@@ -73,6 +74,18 @@ void TApplication::HandleMessage() {
   const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
   if (got == -1) return;
   Dispatch(msg);
+  DeleteReleased();
+}
+
+void TApplication::Release(TForm* form) {
+  released_.push_back(form);
+  PostMessageA(nullptr, WM_NULL, 0, 0);  // wakes a loop waiting in GetMessage
+}
+
+void TApplication::DeleteReleased() {
+  std::vector<TForm*> forms;
+  forms.swap(released_);
+  for (TForm* f : forms) TFormDeleter()(f);
 }
 
 void TApplication::Run() {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kx {
 
@@ -26,6 +27,9 @@ class TApplication {
   bool Terminated() const { return terminated_; }
 
   void SetBusyCursor(bool busy);
+  // Deletes a form once the message being dispatched is done with it: a
+  // form that closes itself cannot delete itself from inside its handler.
+  void Release(class TForm* form);
   // The plain dialog: the title as caption, one OK button.
   void ShowMessage(const std::string& text);
   // The general error report of an error that left an event handler.
@@ -38,8 +42,11 @@ class TApplication {
   bool PreTranslate(MSG& msg);
   void Dispatch(MSG& msg);
 
+  void DeleteReleased();
+
   std::string title_;
   bool terminated_ = false;
+  std::vector<class TForm*> released_;
 };
 
 TApplication& Application();

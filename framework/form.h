@@ -54,12 +54,15 @@ class TForm : public TWinControl {
   bool StayOnTop() const { return stayOnTop_; }
   void SetStayOnTop(bool onTop);
   TBorderStyle BorderStyle() const { return borderStyle_; }
+  // Takes effect when the window is made, so set it before.
+  void SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
   unsigned BorderIcons() const { return borderIcons_; }
   TPosition Position() const { return position_; }
 
   void SetVisible(bool visible) override;
   int ShowModal();
   int ModalResult() const { return modalResult_; }
+  bool IsModal() const { return modal_; }
   void SetModalResult(int result) { modalResult_ = result; }
   // Asks OnCloseQuery, then ends a modal loop or hides the form.
   void Close();

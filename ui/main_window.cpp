@@ -1,0 +1,167 @@
+#include "ui/main_window.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "core/switches.h"
+#include "framework/application.h"
+#include "i18n/build_settings.h"
+#include "i18n/lang_msg.h"
+#include "platform/temp_dir.h"
+#include "ui/message_box.h"
+
+namespace kx {
+
+const char* const kMakerSite = "https://www.norvelcast.example/";
+
+namespace {
+
+constexpr int kDesignPixelsPerInch = 96;
+
+std::string ProgramPath() {
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments() {
+  std::vector<std::string> args;
+  for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
+  return args;
+}
+
+TfmMain::TfmMain(TComponent* owner) : TTForm(owner) {
+  Handler("FormCreate", &TfmMain::FormCreate);
+  Handler("FormShow", &TfmMain::FormShow);
+  Handler("FormActivate", &TfmMain::FormActivate);
+  Handler("FormCloseQuery", &TfmMain::FormCloseQuery);
+  Handler("FormDestroy", &TfmMain::FormDestroy);
+  Handler("imgFooterClick", &TfmMain::imgFooterClick);
+  Handler("lblNorvelcastClick", &TfmMain::lblNorvelcastClick);
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::BindFields() {
+  Bind(lblStato, "lblStato");
+  Bind(pnlLeft, "pnlLeft");
+  Bind(imgBanner, "imgBanner");
+  Bind(pnlContainer, "pnlContainer");
+  Bind(pnlControl, "pnlControl");
+  Bind(lblInstallazioneKX5, "lblInstallazioneKX5");
+  Bind(Panel1, "Panel1");
+  Bind(Bevel3, "Bevel3");
+  Bind(lblDescrizione, "lblDescrizione");
+  Bind(lblOperazione, "lblOperazione");
+  Bind(barInstall, "barInstall");
+  Bind(imgFooter, "imgFooter");
+  Bind(pnlSeparatore, "pnlSeparatore");
+}
+
+void TfmMain::FormCreate(TComponent*) {
+  Application().SetTitle(GetLangMsg(G_Lang_InstallazioneKX5));
+  SetCaption(Application().Title());
+  lblInstallazioneKX5->SetCaption(GetLangMsg(G_Lang_InstallazioneCalderion));
+  lblDescrizione->SetCaption(GetLangMsg(G_Lang_DescrizioneInstallazione));
+  lblOperazione->SetCaption(GetLangMsg(G_Lang_InstallazioneInCorso));
+  SkinTheWindow();
+  LoadBanners();
+  PrepareRun();
+}
+
+// The place where the window is handed to the skin engine.
+void TfmMain::SkinTheWindow() {}
+
+// The place where the window takes back what it gave the skin engine.
+void TfmMain::UnskinTheWindow() {}
+
+void TfmMain::LoadBanners() {
+  const bool italian = LanguageCode == "it";
+  try {
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    imgBanner->Picture().Bitmap().LoadFromResourceName(module, italian ? "BANNER_TOP_IT" : "BANNER_TOP_ESTERO_EN");
+    imgBanner->Picture().Changed();
+    imgFooter->Picture().Bitmap().LoadFromResourceName(module, italian ? "BANNER_BOTTOM_IT" : "BANNER_BOTTOM_EN");
+    imgFooter->Picture().Changed();
+    // The column below the top banner takes the footer's background.
+    const COLORREF corner = imgFooter->Picture().Bitmap().Pixel(0, 0);
+    if (corner != CLR_INVALID) pnlLeft->SetColor(corner);
+  } catch (const std::exception&) {
+    // Missing artwork is no reason to stop an installation.
+  }
+}
+
+void TfmMain::PrepareRun() {
+  const std::vector<std::string> args = ProgramArguments();
+  const TSwitches switches = ParseSwitches(args);
+  noDelete_ = switches.noDelete;
+  debug_ = switches.debug;
+  workDir_ = CreateFreshTempDirectory("KX");  // raises the system's text on failure
+  if (workDir_.empty()) {
+    // Only a directory this run made itself is ever filled.
+    MsgBox(GetLangMsg(G_Lang_ErroreCartella), GetLangMsg(G_Lang_Errore), MB_ICONSTOP);
+    Application().Terminate();
+    return;
+  }
+  if (noDelete_) Application().ShowMessage(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir_);
+  driver_ = std::make_unique<TInstallDriver>(*this, TRunSettings{ProgramPath(), args, workDir_, debug_});
+}
+
+void TfmMain::FormShow(TComponent*) {
+  pnlLeft->SetWidth(pnlLeft->Constraints().MinWidth);
+  const int ppi = ScreenPixelsPerInch();
+  SetClientSize(MulDiv(Constraints().MinWidth, ppi, kDesignPixelsPerInch),
+                MulDiv(Constraints().MinHeight, ppi, kDesignPixelsPerInch));
+}
+
+void TfmMain::FormActivate(TComponent*) {
+  // Without a work directory there is nothing to run (the start-up reported it).
+  if (driver_) driver_->goSetup();
+}
+
+void TfmMain::FormCloseQuery(TComponent*, bool& canClose) { canClose = false; }
+
+void TfmMain::FormDestroy(TComponent*) { UnskinTheWindow(); }
+
+void TfmMain::imgFooterClick(TComponent*) {
+  ShellExecuteA(nullptr, "open", kMakerSite, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TfmMain::lblNorvelcastClick(TComponent* sender) { imgFooterClick(sender); }
+
+void TfmMain::SetStatus(const std::string& text) { lblStato->SetCaption(text); }
+
+void TfmMain::SetProgressRange(int32_t maximum) {
+  barInstall->SetMax(maximum);
+  barInstall->SetMin(0);
+}
+
+void TfmMain::SetProgressPosition(int32_t position) { barInstall->SetPosition(position); }
+void TfmMain::ProcessMessages() { Application().ProcessMessages(); }
+void TfmMain::SetBusy(bool busy) { Application().SetBusyCursor(busy); }
+
+void TfmMain::WindowOrigin(int& left, int& top) {
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  left = r.left;
+  top = r.top;
+}
+
+void TfmMain::ShowStop(const std::string& caption, const std::string& text) {
+  MsgBox(text, caption, MB_ICONSTOP);
+}
+
+void TfmMain::Terminate() { Application().Terminate(); }
+
+bool TfmMain::StartProgram(const std::string& path, const std::string& parameters,
+                           const std::string& directory) {
+  const HINSTANCE result = ShellExecuteA(nullptr, "open", path.c_str(), parameters.c_str(),
+                                         directory.c_str(), SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+uint32_t TfmMain::Milliseconds() { return GetTickCount(); }
+
+}  // namespace kx

@@ -1,0 +1,280 @@
+#include "ui/message_box.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/application.h"
+
+namespace kx {
+
+namespace {
+
+constexpr TButtonSpec kSets[6][3] = {
+    {{idsOk, IDOK}, {0, 0}, {0, 0}},
+    {{idsOk, IDOK}, {idsAnnulla, IDCANCEL}, {0, 0}},
+    {{idsInterrompi, IDABORT}, {idsRiprova, IDRETRY}, {idsIgnora, IDIGNORE}},
+    {{idsSi, IDYES}, {idsNo, IDNO}, {idsAnnulla, IDCANCEL}},
+    {{idsSi, IDYES}, {idsNo, IDNO}, {0, 0}},
+    {{idsRiprova, IDRETRY}, {idsAnnulla, IDCANCEL}, {0, 0}},
+};
+
+// Sets without a Cancel button lose the Close command of their system menu.
+bool IsNoCancelSet(unsigned set) { return set == 2 || set == 4; }
+
+struct RegKey {
+  HKEY key = nullptr;
+  ~RegKey() {
+    if (key) RegCloseKey(key);
+  }
+};
+
+}  // namespace
+
+const TButtonSpec* ButtonsOfSet(unsigned set) { return kSets[set <= 5 ? set : 0]; }
+
+int FallbackResult(unsigned set) {
+  if (set == 0) return IDOK;
+  if (set == 4) return IDNO;
+  return IDCANCEL;
+}
+
+const char* EventSoundName(unsigned icon) {
+  switch (icon) {
+    case MB_ICONHAND: return "SystemHand";
+    case MB_ICONQUESTION: return "SystemQuestion";
+    case MB_ICONEXCLAMATION: return "SystemExclamation";
+    case MB_ICONASTERISK: return "SystemAsterisk";
+    default: return "SystemNotification";
+  }
+}
+
+TfrmMsgBox::TfrmMsgBox(TComponent* owner, HWND ownerWindow) : TTForm(owner) {
+  SetOwnerWindow(ownerWindow);
+  Handler("FormCreate", &TfrmMsgBox::FormCreate);
+  Handler("FormShow", &TfrmMsgBox::FormShow);
+  Handler("FormKeyPress", &TfrmMsgBox::FormKeyPress);
+  Handler("ButtonClick", &TfrmMsgBox::ButtonClick);
+}
+
+void TfrmMsgBox::BindFields() {
+  Bind(pnlBitmap, "pnlBitmap");
+  Bind(imgBitmap, "imgBitmap");
+  Bind(pnlMessage, "pnlMessage");
+  Bind(lblMessage, "lblMessage");
+  Bind(lblMessageDoubleBuffer, "lblMessageDoubleBuffer");
+  Bind(pnlButtons, "pnlButtons");
+  Bind(pnlButtonsInt, "pnlButtonsInt");
+  Bind(pnlButton1, "pnlButton1");
+  Bind(pnlButton2, "pnlButton2");
+  Bind(pnlButton3, "pnlButton3");
+  Bind(btnButton1, "btnButton1");
+  Bind(btnButton2, "btnButton2");
+  Bind(btnButton3, "btnButton3");
+  Bind(pnlCheckBox, "pnlCheckBox");
+  Bind(chkCheckBox, "chkCheckBox");
+}
+
+TButton* TfrmMsgBox::Button(int i) const {
+  TButton* const buttons[3] = {btnButton1, btnButton2, btnButton3};
+  return buttons[i];
+}
+
+TPanel* TfrmMsgBox::ButtonPanel(int i) const {
+  TPanel* const panels[3] = {pnlButton1, pnlButton2, pnlButton3};
+  return panels[i];
+}
+
+void TfrmMsgBox::FormCreate(TComponent*) {
+  pnlButtonsInt->SetAlign(alNone);
+  SkinTheBox();
+}
+
+// The place where the box is handed to the skin engine. Until then it wears
+// a plain dialog frame, so that it can be seen and moved.
+void TfrmMsgBox::SkinTheBox() { SetBorderStyle(bsDialog); }
+
+int TfrmMsgBox::Execute(const std::string& text, const std::string& caption, unsigned flags) {
+  SetupCaption(caption);
+  lblMessage->SetCaption(text);
+  SetupButtons(flags);
+  SetupIcon(flags);
+  if (flags & kMbNoWait) {
+    SetStayOnTop(true);
+    Show();
+    return IDOK;
+  }
+  if (ShowModal() == mrOk) return FResult;
+  return FallbackResult(static_cast<unsigned>(FButtons));
+}
+
+void TfrmMsgBox::SetupCaption(const std::string& caption) {
+  if (!caption.empty()) SetCaption(caption);
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetSize(GetSystemMetrics(SM_CYCAPTION) / 2);
+  WindowDC dc = WindowDC::Client(Handle());
+  ScopedSelect select(dc.get(), font.Handle());
+  SIZE size = {0, 0};
+  GetTextExtentPoint32A(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
+  Constraints().MinWidth = size.cx + GetSystemMetrics(SM_CXICON) + GetSystemMetrics(SM_CXSIZE);
+}
+
+void TfrmMsgBox::SetupButtons(unsigned flags) {
+  FButtons = static_cast<int>(flags & kMbButtonSet);
+  const TButtonSpec* specs = ButtonsOfSet(static_cast<unsigned>(FButtons));
+  const bool second = flags & kMbDefButton2, third = flags & kMbDefButton3;
+  const bool isDefault[3] = {!second && !third, second, third};
+  for (int i = 0; i < 3; ++i) {
+    const std::string caption =
+        specs[i].captionId ? TranslationService().LoadResString(specs[i].captionId) : std::string();
+    Button(i)->SetCaption(caption);
+    results_[i] = specs[i].result;
+    if (caption.empty()) continue;
+    ButtonPanel(i)->Show();
+    Button(i)->SetDefault(isDefault[i]);
+  }
+  pnlButtons->Show();
+  RestrictSystemMenu(IsNoCancelSet(static_cast<unsigned>(FButtons)));
+}
+
+void TfrmMsgBox::RestrictSystemMenu(bool dropClose) {
+  HMENU menu = GetSystemMenu(Handle(), FALSE);
+  if (!menu) return;
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    const UINT id = GetMenuItemID(menu, i);
+    if (id != SC_MOVE && id != SC_CLOSE) DeleteMenu(menu, i, MF_BYPOSITION);
+  }
+  if (!dropClose) return;
+  EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
+}
+
+void TfrmMsgBox::SetupIcon(unsigned flags) {
+  FIcon = static_cast<int>(flags & kMbIconMask);
+  LPCSTR id = nullptr;
+  switch (FIcon) {
+    case MB_ICONHAND: id = reinterpret_cast<LPCSTR>(IDI_HAND); break;
+    case MB_ICONQUESTION: id = reinterpret_cast<LPCSTR>(IDI_QUESTION); break;
+    case MB_ICONEXCLAMATION: id = reinterpret_cast<LPCSTR>(IDI_EXCLAMATION); break;
+    case MB_ICONASTERISK: id = reinterpret_cast<LPCSTR>(IDI_ASTERISK); break;
+    default: return;
+  }
+  imgBitmap->Picture().SetIcon(LoadIconA(nullptr, id));
+  pnlBitmap->SetWidth(imgBitmap->Width() + 2 * pnlBitmap->BorderWidth() + 12);
+  pnlBitmap->Show();
+}
+
+void TfrmMsgBox::AdjustSize() {
+  int w = 0, h = 0;
+  {
+    // The measuring label is emptied again however the measuring ends.
+    struct Empty {
+      TLabel* label;
+      ~Empty() {
+        label->SetCaption("");
+        label->SetWordWrap(false);
+      }
+    } empty{lblMessageDoubleBuffer};
+    TLabel* measure = lblMessageDoubleBuffer;
+    measure->SetWordWrap(false);
+    measure->SetCaption(lblMessage->Caption());
+    const int halfScreen = GetSystemMetrics(SM_CXSCREEN) / 2;
+    if (measure->Width() > halfScreen) {
+      measure->SetWidth(halfScreen);
+      measure->SetWordWrap(true);
+    }
+    w = measure->Width();
+    h = measure->Height();
+  }
+  int width = w + 2 * pnlMessage->BorderWidth();
+  if (pnlBitmap->Visible()) width += pnlBitmap->Width();
+  int buttons = 0;
+  for (int i = 0; i < 3; ++i)
+    if (ButtonPanel(i)->Visible()) buttons += ButtonPanel(i)->Width();
+  pnlButtonsInt->SetWidth(buttons);
+  width = std::max(width, buttons + 8);
+  if (pnlCheckBox->Visible()) {
+    lblMessageDoubleBuffer->SetCaption(chkCheckBox->Caption());
+    chkCheckBox->SetWidth(lblMessageDoubleBuffer->Width() + 2 * pnlCheckBox->BorderWidth() + 24);
+    lblMessageDoubleBuffer->SetCaption("");
+    width = std::max(width, chkCheckBox->Width());
+  }
+  int height = h + 2 * pnlMessage->BorderWidth();
+  if (pnlBitmap->Visible())
+    height = std::max(height, imgBitmap->Height() + 4 * pnlBitmap->BorderWidth());
+  if (pnlButtons->Visible()) height += pnlButtons->Height();
+  if (pnlCheckBox->Visible()) height += pnlCheckBox->Height();
+  SetClientSize(width, height);
+  pnlButtonsInt->SetLeft((ClientWidth() - pnlButtonsInt->Width()) / 2);
+  Realign();
+}
+
+void TfrmMsgBox::PlayEventSound() {
+  const std::string key = std::string("AppEvents\\Schemes\\Apps\\.Default\\") +
+                          EventSoundName(static_cast<unsigned>(FIcon)) + "\\.Current";
+  RegKey reg;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &reg.key) != ERROR_SUCCESS) return;
+  char value[MAX_PATH] = {};
+  DWORD size = sizeof value - 1, type = 0;
+  if (RegQueryValueExA(reg.key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) !=
+          ERROR_SUCCESS ||
+      value[0] == '\0')
+    return;
+  std::string expanded(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD need = ExpandEnvironmentStringsA(value, expanded.data(), static_cast<DWORD>(expanded.size()));
+    if (need == 0) return;
+    if (need <= expanded.size()) {
+      expanded.resize(need - 1);
+      break;
+    }
+    expanded.assign(need, '\0');
+  }
+  const DWORD attributes = GetFileAttributesA(expanded.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  PlaySoundA(expanded.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+}
+
+void TfrmMsgBox::FormShow(TComponent*) {
+  AdjustSize();
+  PlayEventSound();
+  for (int i = 0; i < 3; ++i) {
+    if (!ButtonPanel(i)->Visible() || !Button(i)->Default()) continue;
+    try {
+      Button(i)->SetFocus();
+    } catch (const std::exception&) {
+    }
+    break;
+  }
+}
+
+void TfrmMsgBox::FormKeyPress(TComponent*, char& key) {
+  if (key == 27) Close();
+}
+
+void TfrmMsgBox::ButtonClick(TComponent* sender) {
+  FResult = IDOK;
+  for (int i = 0; i < 3; ++i)
+    if (sender == Button(i)) FResult = results_[i];
+  SetModalResult(mrOk);
+  if (!IsModal()) Close();  // a box shown without waiting just goes away
+}
+
+int SkinMessageBox(HWND owner, const char* text, const char* caption, unsigned flags) {
+  TFormPtr<TfrmMsgBox> box = MakeForm<TfrmMsgBox>(nullptr, owner);
+  const int result = box->Execute(text ? text : "", caption ? caption : "", flags);
+  if (flags & kMbNoWait) {
+    // The box lives on until it is closed; then it goes away by itself.
+    TfrmMsgBox* lasting = box.release();
+    lasting->OnHide = [lasting](TComponent*) { Application().Release(lasting); };
+  }
+  return result;
+}
+
+int MsgBox(const std::string& text, const std::string& caption, unsigned flags) {
+  return SkinMessageBox(nullptr, text.c_str(), caption.c_str(), flags);
+}
+
+}  // namespace kx

@@ -77,4 +77,17 @@ if [ ! -f "${WINEPREFIX:-$HOME/.wine}/system.reg" ]; then
   wineserver -w || true
 fi
 
+# Tests and the demo run in a Wine virtual desktop: it draws window frames the
+# way Windows does, and without a window manager bare X windows cost Wine two
+# seconds each time one is hidden or destroyed.
+prefix=${WINEPREFIX:-$HOME/.wine}
+if ! grep -qs '"Desktop"="Default"' "$prefix/user.reg"; then
+  step "wine virtual desktop"
+  WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 \
+    || fail "wine reg add Desktop"
+  WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f \
+    >/dev/null 2>&1 || fail "wine reg add Desktops"
+  wineserver -w || true
+fi
+
 echo "== install: done"

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/application.h"
+#include "framework/timer.h"
+#include "ui/message_box.h"
+
+namespace kx {
+namespace {
+
+// Shows a box modally and lets `act` answer it once the loop runs; a safety
+// timer ends a box nobody answered, so a failing test cannot hang.
+class BoxRun {
+ public:
+  explicit BoxRun(unsigned flags, std::string text = "Il file non esiste.")
+      : flags_(flags), text_(std::move(text)) {}
+
+  int Run(std::function<void(TfrmMsgBox&)> act) {
+    TTimer answer(nullptr), safety(nullptr);
+    answer.SetInterval(50);
+    answer.OnTimer = [&](TComponent*) {
+      answer.SetEnabled(false);
+      observe(*box_);
+      act(*box_);
+    };
+    answer.SetEnabled(true);
+    safety.SetInterval(5000);
+    safety.OnTimer = [&](TComponent*) { box_->SetModalResult(99); };
+    safety.SetEnabled(true);
+    return box_->Execute(text_, "Attenzione", flags_);
+  }
+
+  TfrmMsgBox& box() { return *box_; }
+  std::function<void(TfrmMsgBox&)> observe = [](TfrmMsgBox&) {};
+
+ private:
+  unsigned flags_;
+  std::string text_;
+  TFormPtr<TfrmMsgBox> box_ = MakeForm<TfrmMsgBox>(nullptr, nullptr);
+};
+
+void Click(TButton* b) { SendMessageA(b->Handle(), BM_CLICK, 0, 0); }
+void PressEsc(TfrmMsgBox& box) {
+  HWND focus = GetFocus() ? GetFocus() : box.Handle();
+  PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(focus, WM_CHAR, 27, 0);
+}
+void CloseFrame(TfrmMsgBox& box) { PostMessageA(box.Handle(), WM_CLOSE, 0, 0); }
+
+std::vector<std::string> VisibleButtons(TfrmMsgBox& box) {
+  std::vector<std::string> out;
+  for (TButton* b : {box.btnButton1, box.btnButton2, box.btnButton3})
+    if (b->Showing()) out.push_back(b->Caption());
+  return out;
+}
+
+struct AnswerCase {
+  const char* what;
+  unsigned flags;
+  std::vector<std::string> buttons;
+  int button;  // 1-3 to click, 0 Esc, -1 close the frame
+  int expected;
+};
+
+class MessageBoxAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(MessageBoxAnswerTest, ReturnsTheButtonsResultOrTheFallback) {
+  const AnswerCase& c = GetParam();
+  BoxRun run(c.flags);
+  std::vector<std::string> seen;
+  run.observe = [&](TfrmMsgBox& box) { seen = VisibleButtons(box); };
+  const int result = run.Run([&](TfrmMsgBox& box) {
+    TButton* const buttons[] = {box.btnButton1, box.btnButton2, box.btnButton3};
+    if (c.button > 0) Click(buttons[c.button - 1]);
+    else if (c.button == 0) PressEsc(box);
+    else CloseFrame(box);
+  });
+  EXPECT_EQ(result, c.expected) << c.what;
+  EXPECT_EQ(seen, c.buttons) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxAnswerTest,
+    ::testing::Values(
+        AnswerCase{"stop, clicked", 16, {"&Ok"}, 1, IDOK},
+        AnswerCase{"stop, Esc", 16, {"&Ok"}, 0, IDOK},
+        AnswerCase{"stop, closed", 16, {"&Ok"}, -1, IDOK},
+        AnswerCase{"ok/cancel, Esc", 1, {"&Ok", "&Annulla"}, 0, IDCANCEL},
+        AnswerCase{"abort/retry/ignore, Esc", 2, {"&Interrompi", "&Riprova", "&Ignora"}, 0, IDCANCEL},
+        AnswerCase{"abort/retry/ignore, retry", 2, {"&Interrompi", "&Riprova", "&Ignora"}, 2, IDRETRY},
+        AnswerCase{"yes/no/cancel, cancel", 3, {"&Si", "&No", "&Annulla"}, 3, IDCANCEL},
+        AnswerCase{"yes/no, no", 4, {"&Si", "&No"}, 2, IDNO},
+        AnswerCase{"yes/no, Esc", 4, {"&Si", "&No"}, 0, IDNO},
+        AnswerCase{"retry/cancel, retry", 5, {"&Riprova", "&Annulla"}, 1, IDRETRY},
+        AnswerCase{"set 6, closed", 6, {"&Ok"}, -1, IDCANCEL},
+        AnswerCase{"set 15, clicked", 15, {"&Ok"}, 1, IDOK}));
+
+TEST(MessageBoxTest, DefaultButtonBitsChooseTheFocus) {
+  struct Row {
+    unsigned flags;
+    int focused;  // 1-3
+  };
+  for (const Row& r : {Row{3, 1}, Row{3 | 0x100, 2}, Row{3 | 0x200, 3}, Row{3 | 0x300, 2}}) {
+    BoxRun run(r.flags);
+    HWND focus = nullptr;
+    std::vector<bool> defaults;
+    run.observe = [&](TfrmMsgBox& box) {
+      focus = GetFocus();
+      for (TButton* b : {box.btnButton1, box.btnButton2, box.btnButton3}) defaults.push_back(b->Default());
+    };
+    run.Run([](TfrmMsgBox& box) { PressEsc(box); });
+    TButton* const buttons[] = {run.box().btnButton1, run.box().btnButton2, run.box().btnButton3};
+    EXPECT_EQ(focus, buttons[r.focused - 1]->Handle()) << r.flags;
+    EXPECT_EQ(defaults[static_cast<size_t>(r.focused - 1)], true) << r.flags;
+  }
+}
+
+TEST(MessageBoxTest, NoCancelSetsLoseTheCloseCommand) {
+  for (unsigned set : {0u, 1u, 2u, 3u, 4u, 5u}) {
+    BoxRun run(set);
+    bool hasClose = true, hasMove = false;
+    int items = -1;
+    run.observe = [&](TfrmMsgBox& box) {
+      HMENU menu = GetSystemMenu(box.Handle(), FALSE);
+      hasClose = GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) != static_cast<UINT>(-1);
+      hasMove = GetMenuState(menu, SC_MOVE, MF_BYCOMMAND) != static_cast<UINT>(-1);
+      items = GetMenuItemCount(menu);
+    };
+    run.Run([](TfrmMsgBox& box) { PressEsc(box); });
+    const bool noCancel = set == 2 || set == 4;
+    EXPECT_EQ(hasClose, !noCancel) << set;
+    EXPECT_TRUE(hasMove) << set;
+    EXPECT_EQ(items, noCancel ? 1 : 2) << set;
+  }
+}
+
+TEST(MessageBoxTest, IconsAndSoundsFollowTheIconBits) {
+  struct Row {
+    unsigned flags;
+    bool icon;
+    const char* sound;
+  };
+  const Row rows[] = {{0x10, true, "SystemHand"},        {0x20, true, "SystemQuestion"},
+                      {0x30, true, "SystemExclamation"}, {0x40, true, "SystemAsterisk"},
+                      {0x00, false, "SystemNotification"}, {0x70, false, "SystemNotification"}};
+  for (const Row& r : rows) {
+    EXPECT_STREQ(EventSoundName(r.flags & 0xF0), r.sound);
+    BoxRun run(r.flags);
+    bool shown = false;
+    int panelWidth = 0;
+    run.observe = [&](TfrmMsgBox& box) {
+      shown = box.pnlBitmap->Showing();
+      panelWidth = box.pnlBitmap->Width();
+    };
+    run.Run([](TfrmMsgBox& box) { PressEsc(box); });
+    EXPECT_EQ(shown, r.icon) << r.flags;
+    if (r.icon) {
+      EXPECT_EQ(panelWidth, 32 + 2 * 4 + 12) << r.flags;
+    }
+  }
+}
+
+TEST(MessageBoxTest, SizesItselfToItsText) {
+  BoxRun shortText(16, "Breve");
+  int clientW = 0, clientH = 0, textW = 0, rowLeft = 0, rowW = 0;
+  shortText.observe = [&](TfrmMsgBox& box) {
+    clientW = box.ClientWidth();
+    clientH = box.ClientHeight();
+    rowLeft = box.pnlButtonsInt->Left();
+    rowW = box.pnlButtonsInt->Width();
+  };
+  shortText.Run([](TfrmMsgBox& box) { PressEsc(box); });
+  // Icon panel 52, the message area adds 16, one button asks for 91.
+  EXPECT_GE(clientW, 91);
+  EXPECT_EQ(clientH, 48 + 33);
+  EXPECT_EQ(rowW, 83);
+  EXPECT_EQ(rowLeft, (clientW - 83) / 2);
+
+  const int halfScreen = GetSystemMetrics(SM_CXSCREEN) / 2;
+  std::string words;
+  for (int i = 0; i < 120; ++i) words += "parola ";
+  BoxRun longLine(0, words);
+  longLine.observe = [&](TfrmMsgBox& box) {
+    clientW = box.ClientWidth();
+    clientH = box.ClientHeight();
+    textW = box.lblMessage->Width();
+  };
+  longLine.Run([](TfrmMsgBox& box) { PressEsc(box); });
+  EXPECT_EQ(clientW, halfScreen + 16);  // wrapped at half the screen
+  EXPECT_GT(clientH, 33 + 16 + 20);     // and taller for it
+  EXPECT_EQ(textW, halfScreen);
+
+  BoxRun lines(0, "uno\r\ndue righe piu lunghe\r\ntre");
+  int oneLineH = 0;
+  BoxRun single(0, "uno");
+  single.observe = [&](TfrmMsgBox& box) { oneLineH = box.ClientHeight(); };
+  single.Run([](TfrmMsgBox& box) { PressEsc(box); });
+  lines.observe = [&](TfrmMsgBox& box) { clientH = box.ClientHeight(); };
+  lines.Run([](TfrmMsgBox& box) { PressEsc(box); });
+  EXPECT_EQ(clientH - 33 - 16, 3 * (oneLineH - 33 - 16));
+}
+
+TEST(MessageBoxTest, ButtonCaptionsComeFromTheStringTable) {
+  const std::pair<unsigned, const char*> ids[] = {
+      {idsOk, "&Ok"}, {idsAnnulla, "&Annulla"}, {idsInterrompi, "&Interrompi"}, {idsRiprova, "&Riprova"},
+      {idsIgnora, "&Ignora"}, {idsSi, "&Si"}, {idsNo, "&No"}};
+  for (const auto& [id, text] : ids) EXPECT_EQ(TranslationService().LoadResString(id), text);
+}
+
+}  // namespace
+}  // namespace kx

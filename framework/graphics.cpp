@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/file_io.h"
+#include "platform/system_library.h"
 
 namespace kx {
 
@@ -124,7 +125,9 @@ void TBitmap::Draw(HDC target, int x, int y, bool transparent) const {
   ScopedSelect select(dc.get(), handle_.get());
   if (transparent) {
     const COLORREF key = GetPixel(dc.get(), 0, height_ - 1);
-    TransparentBlt(target, x, y, width_, height_, dc.get(), 0, 0, width_, height_, key);
+    using Blt = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+    static const auto transparentBlt = SystemFunctionAs<Blt>("msimg32.dll", "TransparentBlt");
+    if (transparentBlt) transparentBlt(target, x, y, width_, height_, dc.get(), 0, 0, width_, height_, key);
   } else {
     BitBlt(target, x, y, width_, height_, dc.get(), 0, 0, SRCCOPY);
   }

@@ -11,6 +11,7 @@
 #include "framework/form.h"
 #include "framework/screen.h"
 #include "platform/file_io.h"
+#include "platform/system_library.h"
 
 namespace kx {
 
@@ -149,8 +150,10 @@ void TWinControl::CreateWnd() {
   CreateParams(p);
   if ((p.style & WS_CHILD) && !p.parent) throw Error("Control \"" + Name() + "\" has no parent window");
   if (p.superclass && std::string(p.superclass) == PROGRESS_CLASSA) {
+    using InitControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = SystemFunctionAs<InitControls>("comctl32.dll", "InitCommonControlsEx");
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
+    if (init) init(&icc);
   }
   defWndProc_ = RegisterFrameworkClass(p);
   gCreating = this;

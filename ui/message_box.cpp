@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/application.h"
+#include "platform/system_library.h"
 
 namespace kx {
 
@@ -234,7 +235,9 @@ void TfrmMsgBox::PlayEventSound() {
   }
   const DWORD attributes = GetFileAttributesA(expanded.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-  PlaySoundA(expanded.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+  using Play = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
+  const auto play = SystemFunctionAs<Play>("winmm.dll", "PlaySoundA");
+  if (play) play(expanded.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
 }
 
 void TfrmMsgBox::FormShow(TComponent*) {

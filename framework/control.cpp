@@ -166,103 +166,33 @@ void TControl::Invalidate() {
   InvalidateRect(parent_->Handle(), &r, TRUE);
 }
 
-namespace {
-
-[[noreturn]] void BadValue(const std::string& name, const TPropValue& v) {
-  throw Error("Invalid value " + DescribeValue(v) + " for property " + name);
-}
-
-unsigned AnchorSet(const TPropValue& v, const std::string& name) {
-  if (v.kind != TPropValue::Set) BadValue(name, v);
-  unsigned set = 0;
-  for (const std::string& item : v.items) {
-    if (item == "akLeft") set |= akLeft;
-    else if (item == "akTop") set |= akTop;
-    else if (item == "akRight") set |= akRight;
-    else if (item == "akBottom") set |= akBottom;
-    else BadValue(name, v);
-  }
-  return set;
-}
-
-unsigned FontStyleSet(const TPropValue& v, const std::string& name) {
-  if (v.kind != TPropValue::Set) BadValue(name, v);
-  unsigned set = 0;
-  for (const std::string& item : v.items) {
-    if (item == "fsBold") set |= fsBold;
-    else if (item == "fsItalic") set |= fsItalic;
-    else if (item == "fsUnderline") set |= fsUnderline;
-    else if (item == "fsStrikeOut") set |= fsStrikeOut;
-    else BadValue(name, v);
-  }
-  return set;
-}
-
-TAlign AlignValue(const TPropValue& v, const std::string& name) {
-  static const char* const kNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
-  const std::string& ident = IdentValue(v, name);
-  for (int i = 0; i < 6; ++i)
-    if (ident == kNames[i]) return static_cast<TAlign>(i);
-  BadValue(name, v);
-}
-
-TCursor CursorValue(const TPropValue& v, const std::string& name) {
-  const std::string& ident = IdentValue(v, name);
-  if (ident == "crDefault") return crDefault;
-  if (ident == "crHandPoint") return crHandPoint;
-  if (ident == "crHourGlass") return crHourGlass;
-  BadValue(name, v);
-}
-
-}  // namespace
-
-int IntValue(const TPropValue& v, const std::string& name) {
-  if (v.kind != TPropValue::Integer) BadValue(name, v);
-  return static_cast<int>(v.number);
-}
-
-bool BoolValue(const TPropValue& v, const std::string& name) {
-  if (v.kind == TPropValue::Ident && v.text == "True") return true;
-  if (v.kind == TPropValue::Ident && v.text == "False") return false;
-  BadValue(name, v);
-}
-
-const std::string& StringValue(const TPropValue& v, const std::string& name) {
-  if (v.kind != TPropValue::String) BadValue(name, v);
-  return v.text;
-}
-
-const std::string& IdentValue(const TPropValue& v, const std::string& name) {
-  if (v.kind != TPropValue::Ident) BadValue(name, v);
-  return v.text;
-}
-
-TColor ColorValue(const TPropValue& v, const std::string& name) {
-  if (v.kind == TPropValue::Integer) return static_cast<TColor>(v.number);
-  TColor color;
-  if (v.kind == TPropValue::Ident && IdentToColor(v.text, color)) return color;
-  BadValue(name, v);
-}
-
 bool TControl::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "Left") SetLeft(IntValue(v, name));
   else if (name == "Top") SetTop(IntValue(v, name));
   else if (name == "Width") SetWidth(IntValue(v, name));
   else if (name == "Height") SetHeight(IntValue(v, name));
-  else if (name == "Align") SetAlign(AlignValue(v, name));
-  else if (name == "Anchors") SetAnchors(AnchorSet(v, name));
+  else if (name == "Align")
+    SetAlign(EnumAs<TAlign>(v, name, {{"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom},
+                                      {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}}));
+  else if (name == "Anchors")
+    SetAnchors(SetValue(v, name, {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight},
+                                  {"akBottom", akBottom}}));
   else if (name == "Visible") SetVisible(BoolValue(v, name));
   else if (name == "Enabled") SetEnabled(BoolValue(v, name));
   else if (name == "Color") SetColor(ColorValue(v, name));
   else if (name == "ParentColor") SetParentColor(BoolValue(v, name));
   else if (name == "ParentFont") SetParentFont(BoolValue(v, name));
-  else if (name == "Cursor") SetCursor(CursorValue(v, name));
+  else if (name == "Cursor")
+    SetCursor(EnumAs<TCursor>(v, name, {{"crDefault", crDefault}, {"crHandPoint", crHandPoint},
+                                        {"crHourGlass", crHourGlass}}));
   else if (name == "Caption") SetCaption(StringValue(v, name));
   else if (name == "Hint") hint_ = StringValue(v, name);
   else if (name == "HelpKeyword") helpKeyword_ = StringValue(v, name);
   else if (name == "Font.Name") font_.SetName(StringValue(v, name));
   else if (name == "Font.Height") font_.SetHeight(IntValue(v, name));
-  else if (name == "Font.Style") font_.SetStyle(FontStyleSet(v, name));
+  else if (name == "Font.Style")
+    font_.SetStyle(SetValue(v, name, {{"fsBold", fsBold}, {"fsItalic", fsItalic},
+                                      {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}}));
   else if (name == "Font.Color") font_.SetColor(ColorValue(v, name));
   else if (name == "Constraints.MinWidth") constraints_.MinWidth = IntValue(v, name);
   else if (name == "Constraints.MinHeight") constraints_.MinHeight = IntValue(v, name);

@@ -12,6 +12,7 @@
 #include "framework/component.h"
 #include "framework/form_description.h"
 #include "framework/graphics.h"
+#include "framework/property_values.h"
 
 namespace kx {
 
@@ -133,12 +134,5 @@ class TControl : public TComponent {
   SIZE anchorParent_ = {0, 0};
   bool anchoring_ = false;
 };
-
-// Values of the form descriptions, checked: each raises Error on a mismatch.
-int IntValue(const TPropValue& v, const std::string& name);
-bool BoolValue(const TPropValue& v, const std::string& name);
-const std::string& StringValue(const TPropValue& v, const std::string& name);
-const std::string& IdentValue(const TPropValue& v, const std::string& name);
-TColor ColorValue(const TPropValue& v, const std::string& name);
 
 }  // namespace kx

@@ -254,31 +254,6 @@ void TForm::WndProc(TMessage& m) {
   }
 }
 
-namespace {
-
-TBorderStyle BorderStyleValue(const TPropValue& v, const std::string& name) {
-  const std::string& s = IdentValue(v, name);
-  if (s == "bsNone") return bsNone;
-  if (s == "bsSingle") return bsSingle;
-  if (s == "bsSizeable") return bsSizeable;
-  if (s == "bsDialog") return bsDialog;
-  throw Error("Invalid value " + s + " for property " + name);
-}
-
-unsigned BorderIconsValue(const TPropValue& v, const std::string& name) {
-  if (v.kind != TPropValue::Set) throw Error("Invalid value " + DescribeValue(v) + " for " + name);
-  unsigned set = 0;
-  for (const std::string& s : v.items) {
-    if (s == "biSystemMenu") set |= biSystemMenu;
-    else if (s == "biMinimize") set |= biMinimize;
-    else if (s == "biMaximize") set |= biMaximize;
-    else throw Error("Invalid value " + s + " for property " + name);
-  }
-  return set;
-}
-
-}  // namespace
-
 TNotifyEvent TForm::NotifyHandler(const std::string& name) const {
   const auto it = notifyHandlers_.find(name);
   if (it == notifyHandlers_.end()) throw Error("Form " + ClassName() + " has no handler " + name);
@@ -300,8 +275,12 @@ TKeyPressEvent TForm::KeyPressHandler(const std::string& name) const {
 bool TForm::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "ClientWidth") pendingClientWidth_ = IntValue(v, name);
   else if (name == "ClientHeight") pendingClientHeight_ = IntValue(v, name);
-  else if (name == "BorderStyle") borderStyle_ = BorderStyleValue(v, name);
-  else if (name == "BorderIcons") borderIcons_ = BorderIconsValue(v, name);
+  else if (name == "BorderStyle")
+    borderStyle_ = EnumAs<TBorderStyle>(v, name, {{"bsNone", bsNone}, {"bsSingle", bsSingle},
+                                                  {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog}});
+  else if (name == "BorderIcons")
+    borderIcons_ = SetValue(v, name, {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
+                                      {"biMaximize", biMaximize}});
   else if (name == "FormStyle") stayOnTop_ = IdentValue(v, name) == "fsStayOnTop";
   else if (name == "KeyPreview") keyPreview_ = BoolValue(v, name);
   else if (name == "Position") position_ = IdentValue(v, name) == "poScreenCenter" ? poScreenCenter : poDesigned;

@@ -90,15 +90,9 @@ bool TLabel::SetProperty(const std::string& name, const TPropValue& v, TForm& ro
   else if (name == "WordWrap") SetWordWrap(BoolValue(v, name));
   else if (name == "Transparent") SetTransparent(BoolValue(v, name));
   else if (name == "ShowAccelChar") showAccelChar_ = BoolValue(v, name);
-  else if (name == "Layout") {
-    const std::string& l = IdentValue(v, name);
-    if (l == "tlTop") SetLayout(tlTop);
-    else if (l == "tlCenter") SetLayout(tlCenter);
-    else if (l == "tlBottom") SetLayout(tlBottom);
-    else throw Error("Invalid value " + l + " for property " + name);
-  } else {
-    return TControl::SetProperty(name, v, root);
-  }
+  else if (name == "Layout")
+    SetLayout(EnumAs<TTextLayout>(v, name, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}}));
+  else return TControl::SetProperty(name, v, root);
   return true;
 }
 
@@ -173,15 +167,10 @@ void TBevel::Paint(HDC dc) {
 
 bool TBevel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "Shape") {
-    static const char* const kShapes[] = {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine",
-                                          "bsLeftLine", "bsRightLine"};
-    const std::string& s = IdentValue(v, name);
-    for (int i = 0; i < 6; ++i)
-      if (s == kShapes[i]) {
-        shape_ = static_cast<TBevelShape>(i);
-        return true;
-      }
-    throw Error("Invalid value " + s + " for property " + name);
+    shape_ = EnumAs<TBevelShape>(v, name, {{"bsBox", bsBox}, {"bsFrame", bsFrame}, {"bsTopLine", bsTopLine},
+                                           {"bsBottomLine", bsBottomLine}, {"bsLeftLine", bsLeftLine},
+                                           {"bsRightLine", bsRightLine}});
+    return true;
   }
   if (name == "Style") {
     raised_ = IdentValue(v, name) == "bsRaised";

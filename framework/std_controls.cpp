@@ -10,11 +10,7 @@ namespace kx {
 namespace {
 
 TBevelCut BevelValue(const TPropValue& v, const std::string& name) {
-  const std::string& ident = IdentValue(v, name);
-  if (ident == "bvNone") return bvNone;
-  if (ident == "bvLowered") return bvLowered;
-  if (ident == "bvRaised") return bvRaised;
-  throw Error("Invalid value " + ident + " for property " + name);
+  return EnumAs<TBevelCut>(v, name, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}});
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
     if (p >= payloadEnd || static_cast<int>(scan.table.size()) == kMaxPacks) return kDamagedPayload;
     scan.table.emplace_back();
     TExtraPack& entry = scan.table.back();
-    if (!ReadPackHeader(entry, file, scan) || !IsSafeRelativeName(entry.Name)) return kDamagedPayload;
+    if (!ReadPackHeader(entry, file, scan) || !IsSafeRelativeName(entry.Name) ||
+        entry.Name.size() >= kMaxPathLength)
+      return kDamagedPayload;
     if (scan.table.size() > 1) {
       TExtraPack& previous = scan.table[scan.table.size() - 2];
       previous.DataEnd = ClosingDataEnd(file, p);

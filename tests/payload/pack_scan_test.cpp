@@ -130,16 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"51 packs", ManyPacks(51)},
         DamagedCase{"name line without LF", StartMarker() + "@no-line-feed" + EndMarker()},
-        DamagedCase{"parent directory", Pack("..\\evil.exe\n", "x")},
-        DamagedCase{"absolute", Pack("C:\\Windows\\evil.dll\n", "x")},
-        DamagedCase{"drive relative", Pack("C:evil\n", "x")},
-        DamagedCase{"unc", Pack("\\\\server\\share\\x\n", "x")},
-        DamagedCase{"alias of setup.exe", Pack("setup.exe.\n", "x")},
-        DamagedCase{"device", Pack("NUL\n", "x")},
         DamagedCase{"empty name", Pack("  \r\n", "x")},
         DamagedCase{"control byte", Pack("a\x01" "b\n", "x")},
         // The name line runs into the final end marker: negative length.
         DamagedCase{"cut inside the name", StartMarker() + "@abc" + EndMarker() + "\n"}));
+
+// Names that would leave the work directory, or alias a file in it.
+class HostilePackNameTest : public ScanFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(HostilePackNameTest, MakesThePayloadDamaged) {
+  Load(PeImage() + Pack("setup.exe\n", "MZ") + Pack(GetParam() + "\n", "evil"));
+  EXPECT_EQ(Build(), kDamagedPayload) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostilePackNameTest,
+    ::testing::Values("..\\x", "../x", "a/../../x", ".:./x", ":../x", "C:\\x", "C:x", "C:../x",
+                      "\\\\server\\share\\x", "\\\\?\\C:\\x", "/abs", "\\abs", "setup.exe.",
+                      "setup.exe. .", "CON", "NUL", "COM1", "aux.txt", "lpt1.exe", std::string(300, 'n'),
+                      "a\x01" "b", "tab\there", "a*b", "sub\\..\\..\\x"));
 
 TEST(DamagedPayloadLimits, FiftyPacksAreAccepted) {
   ScratchDir dir;

@@ -197,6 +197,25 @@ TEST_F(InstallerTest, SignedInstallerStillListsVerifiesAndExtracts) {
   ExpectExtractsExpected(signed_);
 }
 
+TEST_F(InstallerTest, PackHiddenAfterTheSignatureMakesThePayloadDamaged) {
+  const std::string signed_ = Sign(Build(Path("kx.exe"), Items()));
+  const std::string hidden = Markers().start + "@setup.exe\nMZ evil" + Markers().end;
+  // Appended after signing, and slipped into the certificate table itself.
+  std::string appended = ReadWholeFile(signed_) + hidden;
+  std::string inside = ReadWholeFile(signed_);
+  File file = File::OpenRead(signed_);
+  const tools::PeImage image = tools::ReadPeImage(file);
+  inside.replace(image.certificateOffset + 16, hidden.size(), hidden);
+  for (const std::string& bytes : {appended, inside}) {
+    WriteWholeFile(Path("tampered.exe"), bytes);
+    const ProgramRun list = RunKxbuild({"list", Path("tampered.exe")});
+    EXPECT_NE(list.exitCode, 0) << list.output;
+    const ProgramRun extract = RunKxbuild({"extract", Path("tampered.exe"), Path("out")});
+    EXPECT_NE(extract.exitCode, 0) << extract.output;
+    EXPECT_FALSE(fs::exists(Path("out/setup.exe")));
+  }
+}
+
 TEST_F(InstallerTest, ExtractSkipsTarEntriesLeadingOutsideAndSaysSo) {
   const std::string script =
       "import io, sys, tarfile\n"

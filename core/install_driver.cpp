@@ -15,6 +15,7 @@ constexpr const char* kSetupProgram = "setup.exe";
 constexpr const char* kDebugSource = "test\\autoinstall.exe";
 // Under Wine one round of message processing costs as much as scanning
 // hundreds of kilobytes; the window stays live with a round every few frames.
+// (Processing after every 4096-byte window made the scan several times slower.)
 constexpr uint32_t kScanYieldMs = 40;
 
 std::string Msg(std::string_view key) { return GetLangMsg(key); }
@@ -69,10 +70,12 @@ std::string TInstallDriver::SourceFile() const {
 }
 
 void TInstallDriver::YieldDuringScan(int32_t position) {
-  host_.SetProgressPosition(position);
+  // The bar is only drawn when messages are processed: moving it in between
+  // would cost a message per window for nothing anyone sees.
   const uint32_t now = host_.Milliseconds();
   if (now - lastYield_ < kScanYieldMs) return;
   lastYield_ = now;
+  host_.SetProgressPosition(position);
   host_.ProcessMessages();
 }
 

@@ -1,0 +1,38 @@
+#include "skin/paint_bitmap.h"
+
+#include "skin/system_color.h"
+
+namespace kx {
+namespace {
+
+OwnedBitmap MakeTopDownDib(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return OwnedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+}
+
+}  // namespace
+
+void PaintBitmap::SetSize(int width, int height, Color fill) {
+  handle_.reset();
+  width_ = 0;
+  height_ = 0;
+  if (width <= 0 || height <= 0) return;
+  handle_ = MakeTopDownDib(width, height);
+  if (!handle_) return;
+  width_ = width;
+  height_ = height;
+  BitmapDC dc(*this);
+  if (dc) FillSolid(dc.get(), RECT{0, 0, width, height}, fill);
+}
+
+BitmapDC::BitmapDC(const PaintBitmap& bitmap)
+    : dc_(::CreateCompatibleDC(nullptr)), selected_(dc_.get(), bitmap.Handle()) {}
+
+}  // namespace kx

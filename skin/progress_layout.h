@@ -1,0 +1,50 @@
+// The geometry of the skinned progress bar: block size, fill and the marquee
+// walk. Pure arithmetic, so it builds and is tested natively as well.
+#pragma once
+
+#include <cstdint>
+
+namespace kx {
+
+inline constexpr int kProgressInnerMargin = 2;   // between the client edge and the blocks
+inline constexpr int kProgressBlockGap = 2;      // between two blocks
+inline constexpr int MarqueeLength = 3;         // blocks lit in marquee mode
+
+struct BlockSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Height: the client height less both margins; width: 0.7 of that, halves to
+// even. Never negative: a bar too low for a block gets an empty one, and the
+// pitch stays positive so the block walks always end.
+BlockSize ProgressBlockSize(int clientHeight);
+
+// The distance from one block to the next.
+inline int ProgressPitch(const BlockSize& block) { return block.width + kProgressBlockGap; }
+
+// The first row of the block's lower colour: (top + bottom) x 0.55, truncated
+// toward zero.
+int BlockSplitRow(int top, int bottom);
+
+// The share of the bar to fill: 1 for an empty range, else the position's
+// place in the range, clamped to 0..1.
+double ProgressFraction(int low, int high, int position);
+
+// The filled width in pixels: innerWidth x fraction, halves to even.
+int ProgressFilled(int innerWidth, double fraction);
+
+// The number of block slots a width starts (a cut last one included).
+int ProgressSlots(int width, int pitch);
+
+// Marquee mode: index of the first lit block and the direction of travel.
+struct MarqueeWalk {
+  std::int16_t pos = 0;
+  std::int16_t step = 1;
+};
+
+// Turns the walk at the ends of `slots` slots: below 0 it goes to 1, past
+// slots - 3 to slots - 4, and the direction reverses.
+void TurnMarquee(MarqueeWalk& walk, int slots);
+
+}  // namespace kx

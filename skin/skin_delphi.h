@@ -1,0 +1,37 @@
+// The skin's hook in a framework control's own message dispatch. The
+// framework hands some messages straight to a control's WindowProc
+// (Perform), past its window procedure; the hook sends those through the
+// window, so the skin object sees every message exactly once.
+#pragma once
+
+#include "framework/win_control.h"
+#include "skin/skin_control.h"
+
+namespace kx {
+
+class TSkinDelphi {
+ public:
+  // Keeps the control's dispatch method and installs `method` in its place.
+  TSkinDelphi(TWinControl& control, TWndMethod method);
+  // Puts the kept method back.
+  ~TSkinDelphi();
+  TSkinDelphi(const TSkinDelphi&) = delete;
+  TSkinDelphi& operator=(const TSkinDelphi&) = delete;
+
+  TWinControl& Control() const { return control_; }
+  const TWndMethod& SavedWindowProc() const { return savedWindowProc_; }
+
+ private:
+  TWinControl& control_;
+  TWndMethod savedWindowProc_;
+};
+
+// Gives the object a TSkinDelphi on the control, unless it has one.
+void HookFrameworkControl(TSkinControl& object, TWinControl& control);
+
+// The dispatch method the hook installs. With no message of the object in
+// progress the message came straight from the framework: it is sent to the
+// window. Otherwise it came through the window and goes on to the kept method.
+void FrameworkWindowProc(TSkinControl& object, TMessage& message);
+
+}  // namespace kx

@@ -1,0 +1,171 @@
+// Skins on the framework's own controls: messages the framework delivers
+// straight to a control's dispatch method reach the skin object too.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/form.h"
+#include "framework/std_controls.h"
+#include "skin/skin_delphi.h"
+#include "skin/skin_edit_box.h"
+#include "skin/skin_progress_bar.h"
+#include "tests/skin/skin_windows.h"
+
+namespace kx {
+namespace {
+
+using test::ProbeCell;
+using test::ProbeOf;
+using test::TProbeSkin;
+
+constexpr UINT kWatched = WM_USER + 9;
+constexpr UINT kConsumed = WM_USER + 10;
+
+class TfmSkinHost : public TForm {
+  KX_CLASS(TfmSkinHost, TForm)
+ public:
+  explicit TfmSkinHost(TComponent* owner) : TForm(owner) {}
+  TEdit* edtName = nullptr;
+  TProgressBar* barProgress = nullptr;
+
+ protected:
+  std::string DescriptionText() override {
+    return "object fmSkinHost: TfmSkinHost\n"
+           "  ClientWidth = 300\n"
+           "  ClientHeight = 200\n"
+           "  object edtName: TEdit\n"
+           "    Left = 10\n    Top = 10\n    Width = 120\n    Height = 21\n"
+           "  end\n"
+           "  object barProgress: TProgressBar\n"
+           "    Left = 10\n    Top = 50\n    Width = 110\n    Height = 26\n"
+           "  end\n"
+           "end";
+  }
+  void BindFields() override {
+    Bind(edtName, "edtName");
+    Bind(barProgress, "barProgress");
+  }
+};
+
+// The framework's dispatch, counted: installed before the skin's hook, so
+// the hook keeps it and the framework's own handling runs behind it.
+struct CountingDispatch {
+  TWndMethod next;
+  int* seen;
+  void operator()(TMessage& m) {
+    if (m.Msg == kWatched || m.Msg == kConsumed || m.Msg == PBM_SETMARQUEE) ++*seen;
+    next(m);
+  }
+};
+
+class FrameworkHookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = MakeForm<TfmSkinHost>(nullptr);
+    edit = form->edtName;
+    edit->WindowProc = CountingDispatch{edit->WindowProc, &frameworkSeen};
+    const HWND w = edit->Handle();
+    ASSERT_TRUE(AttachSkinControl(w, ProbeCell(w, log)));
+    probe = ProbeOf(w);
+    probe->onMessage = [](TProbeSkin&, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+      if (msg != kConsumed) return false;
+      result = 5;
+      return true;
+    };
+    HookFrameworkControl(*probe, *edit);
+  }
+  int SkinSeen(UINT msg) const {
+    int n = 0;
+    for (UINT m : log.handled) n += m == msg ? 1 : 0;
+    return n;
+  }
+
+  int frameworkSeen = 0;
+  TProbeSkin::Log log;  // before the form: the skin object dies with the form's windows
+  TFormPtr<TfmSkinHost> form;
+  TEdit* edit = nullptr;
+  TProbeSkin* probe = nullptr;
+};
+
+TEST_F(FrameworkHookTest, EachPathIsSeenOnceBySkinAndOnceByFramework) {
+  edit->Perform(kWatched, 0, 0);
+  EXPECT_EQ(SkinSeen(kWatched), 1);
+  EXPECT_EQ(frameworkSeen, 1);
+  ::SendMessageA(edit->Handle(), kWatched, 0, 0);
+  EXPECT_EQ(SkinSeen(kWatched), 2);
+  EXPECT_EQ(frameworkSeen, 2);
+  EXPECT_EQ(probe->NestingCount(), 0);
+}
+
+TEST_F(FrameworkHookTest, AMessageTheSkinConsumesNeverReachesTheFramework) {
+  EXPECT_EQ(edit->Perform(kConsumed, 0, 0), 5);
+  EXPECT_EQ(frameworkSeen, 0);
+}
+
+TEST_F(FrameworkHookTest, OneHookPerObject) {
+  TSkinDelphi* hook = probe->Hook();
+  ASSERT_NE(hook, nullptr);
+  EXPECT_EQ(&hook->Control(), edit);
+  HookFrameworkControl(*probe, *edit);
+  EXPECT_EQ(probe->Hook(), hook);
+  edit->Perform(kWatched, 0, 0);
+  EXPECT_EQ(frameworkSeen, 1);  // not a second hook in the chain
+}
+
+TEST_F(FrameworkHookTest, DestructionPutsTheDispatchMethodBack) {
+  edit->DestroyHandle();
+  EXPECT_EQ(log.destroyed, 1);
+  EXPECT_NE(edit->WindowProc.target<CountingDispatch>(), nullptr);
+  edit->Perform(kWatched, 0, 0);
+  EXPECT_EQ(frameworkSeen, 1);
+}
+
+TEST(FrameworkSkinTest, EditAndProgressBarOfTheFrameworkTakeTheirSkins) {
+  auto form = MakeForm<TfmSkinHost>(nullptr);
+  TEdit& edit = *form->edtName;
+  TProgressBar& bar = *form->barProgress;
+  char name[32] = {};
+  ::GetClassNameA(edit.Handle(), name, sizeof name);
+  EXPECT_STREQ(name, "TEdit");
+  ::GetClassNameA(bar.Handle(), name, sizeof name);
+  EXPECT_STREQ(name, "TProgressBar");
+
+  SkinEditWindow(edit.Handle());
+  SkinProgressWindow(bar.Handle());
+  auto* editSkin = dynamic_cast<TSkinEditBox*>(SkinControlOf(edit.Handle()));
+  auto* barSkin = dynamic_cast<TSkinProgressBar*>(SkinControlOf(bar.Handle()));
+  ASSERT_NE(editSkin, nullptr);
+  ASSERT_NE(barSkin, nullptr);
+  HookFrameworkControl(*editSkin, edit);
+  HookFrameworkControl(*barSkin, bar);
+  EXPECT_TRUE(editSkin->HadFrame());
+  EXPECT_EQ(::GetWindowLongA(edit.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+
+  // The framework's own calls go through the skinned window.
+  bar.SetPosition(40);
+  EXPECT_EQ(bar.Position(), 40);
+  EXPECT_EQ(bar.Perform(PBM_SETMARQUEE, 1, 30), 0);
+  EXPECT_TRUE(barSkin->Marquee());
+  EXPECT_EQ(barSkin->MarqueeTimer().Interval(), 30u);
+  bar.Perform(PBM_SETMARQUEE, 0, 0);
+  EXPECT_FALSE(barSkin->Marquee());
+  // The form's destruction takes the skins along (no crash, no hook left).
+}
+
+TEST(FrameworkSkinTest, PbmSetMarqueeNeverReachesTheNativeBar) {
+  int seen = 0;
+  auto form = MakeForm<TfmSkinHost>(nullptr);
+  TProgressBar& bar = *form->barProgress;
+  bar.WindowProc = CountingDispatch{bar.WindowProc, &seen};
+  SkinProgressWindow(bar.Handle());
+  HookFrameworkControl(*SkinControlOf(bar.Handle()), bar);
+  bar.Perform(PBM_SETMARQUEE, 1, 30);
+  ::SendMessageA(bar.Handle(), PBM_SETMARQUEE, 0, 0);
+  EXPECT_EQ(seen, 0);
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,88 @@
+// A thousand create-skin-paint-destroy cycles of each control: every skin
+// object is deleted and the GDI handle table stays usable. (Under Wine
+// GetGuiResources answers 0, so the count is compared only where it works;
+// the owners in the code are what keeps the handles from leaking.)
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/gdi_handles.h"
+#include "skin/paint_canvas.h"
+#include "skin/skin_edit_box.h"
+#include "skin/skin_progress_bar.h"
+#include "skin/skin_trace.h"
+#include "tests/skin/memory_canvas.h"
+#include "tests/skin/skin_windows.h"
+
+namespace kx {
+namespace {
+
+constexpr int kCycles = 1000;
+
+struct LeakCase {
+  const char* name;
+  const char* className;
+  DWORD exStyle;
+  std::function<void(HWND)> skin;
+  std::function<void(HWND)> exercise;
+};
+
+class SkinLeakTest : public testing::TestWithParam<LeakCase> {
+ protected:
+  void TearDown() override { SetTraceSink(nullptr); }
+};
+
+TEST_P(SkinLeakTest, CyclesLeaveNothingBehind) {
+  const LeakCase& c = GetParam();
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+  ::InitCommonControlsEx(&icc);
+  test::TestWindow host(test::CreateHostWindow());
+  test::MemoryCanvas canvas(120, 30, 0);
+  int deleted = 0;
+  SetTraceSink([&](const std::string& text) { deleted += text == "INIZIO - DeleteSkinControl"; });
+  const DWORD gdiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+
+  for (int i = 0; i < kCycles; ++i) {
+    // Hidden: the paths are the same, without the display's work.
+    const HWND w = test::CreateChild(c.className, host.get(), 0, c.exStyle, "text",
+                                     RECT{5, 5, 125, 35});
+    ASSERT_NE(w, nullptr) << "cycle " << i;
+    c.skin(w);
+    ::SendMessageA(w, WM_NCPAINT, 1, 0);
+    ::SendMessageA(w, WM_PAINT, 0, 0);
+    RECT client{};
+    ::GetClientRect(w, &client);
+    PaintSkinControl(w, canvas.dc(), client);
+    c.exercise(w);
+    ::DestroyWindow(w);
+  }
+
+  EXPECT_EQ(deleted, kCycles);
+  const DWORD gdiAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  if (gdiBefore != 0) {
+    EXPECT_LE(gdiAfter, gdiBefore + 10);
+  }
+  OwnedBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
+  EXPECT_TRUE(brush);
+  OwnedBitmap bitmap(::CreateCompatibleBitmap(canvas.dc(), 64, 64));
+  EXPECT_TRUE(bitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SkinLeakTest,
+    testing::Values(
+        LeakCase{"EditBox", "EDIT", WS_EX_CLIENTEDGE, SkinEditWindow,
+                 [](HWND w) { ::SendMessageA(w, WM_SETFOCUS, 0, 0); }},
+        LeakCase{"ProgressBar", PROGRESS_CLASSA, 0, SkinProgressWindow,
+                 [](HWND w) {
+                   ::SendMessageA(w, PBM_SETPOS, 60, 0);
+                   ::SendMessageA(w, PBM_SETMARQUEE, 1, 30);  // destroyed with its timer running
+                 }}),
+    [](const testing::TestParamInfo<LeakCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,351 @@
+// The skinned progress bar, painted into memory DCs and probed pixel by pixel.
+#include "skin/skin_progress_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "skin/paint_canvas.h"
+#include "skin/skin_palette.h"
+#include "skin/skin_properties.h"
+#include "skin/system_color.h"
+#include "tests/skin/color_text.h"
+#include "tests/skin/memory_canvas.h"
+#include "tests/skin/skin_windows.h"
+
+namespace kx {
+namespace {
+
+using test::ColorText;
+using test::Hex;
+using test::MemoryCanvas;
+
+constexpr Color kUntouched = Hex(0xFF00FF);
+
+// The block picture, worked out from its description: the edge lines in the
+// order left, top, right, bottom over a fill whose lower colour starts at
+// 55 % of the height.
+Color BlockPixel(int x, int y, int width, int height) {
+  if (y == height - 1) return clSkinProgressEdges.bottom;
+  if (x == width - 1) return clSkinProgressEdges.right;
+  if (y == 0) return clSkinProgressEdges.top;
+  if (x == 0) return clSkinProgressEdges.left;
+  return y >= height * 55 / 100 ? clSkinProgressBottom : clSkinProgressTop;
+}
+
+class SkinProgressBarTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&icc);
+    host = test::TestWindow(test::CreateHostWindow(400, 200));
+  }
+  // A skinned native bar with a client area of that size.
+  TSkinProgressBar& MakeBar(int clientWidth, int clientHeight) {
+    bar = test::CreateChild(PROGRESS_CLASSA, host.get(), WS_VISIBLE, 0, "", RECT{10, 10, 100, 30});
+    SkinProgressWindow(bar);
+    test::SetClientSize(bar, clientWidth, clientHeight);
+    auto* skin = dynamic_cast<TSkinProgressBar*>(SkinControlOf(bar));
+    EXPECT_NE(skin, nullptr);
+    return *skin;
+  }
+  // The client area painted through the shared canvas.
+  MemoryCanvas Paint() {
+    RECT client{};
+    ::GetClientRect(bar, &client);
+    MemoryCanvas canvas(client.right, client.bottom, kUntouched);
+    EXPECT_TRUE(PaintSkinControl(bar, canvas.dc(), client));
+    return canvas;
+  }
+  void SetRange(int low, int high, int position) {
+    ::SendMessageA(bar, PBM_SETRANGE32, low, high);
+    ::SendMessageA(bar, PBM_SETPOS, position, 0);
+  }
+
+  test::TestWindow host;
+  HWND bar = nullptr;
+};
+
+struct BlockCase {
+  int clientHeight;
+  int width;
+  int height;
+};
+
+class BlockSizeTest : public SkinProgressBarTest, public testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockSizeTest, BlockPictureFollowsTheClientHeight) {
+  const BlockCase& c = GetParam();
+  TSkinProgressBar& skin = MakeBar(100, c.clientHeight);
+  ::SendMessageA(bar, kSkinReinitializeMessage, 0, 0);
+  ASSERT_EQ(skin.Block().Width(), c.width);
+  ASSERT_EQ(skin.Block().Height(), c.height);
+  const BitmapDC dc(skin.Block());
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      ASSERT_EQ(::GetPixel(dc.get(), x, y), BlockPixel(x, y, c.width, c.height)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, BlockSizeTest,
+                         testing::Values(BlockCase{24, 14, 20}, BlockCase{21, 12, 17},
+                                         BlockCase{9, 4, 5}));
+
+// Range 0 to 100 at 50 on a 104 x 24 client: inner width 100, 50 filled,
+// four blocks at 0, 16, 32 and 48 from the inner left edge, the fourth cut
+// after 2 columns. The column after the fill and the 2-pixel margins around
+// the fill are not painted; the rest is the window colour.
+TEST_F(SkinProgressBarTest, HalfFullBarShowsFourBlocksTheLastOneCut) {
+  TSkinProgressBar& skin = MakeBar(104, 24);
+  SetRange(0, 100, 50);
+  const MemoryCanvas canvas = Paint();
+  EXPECT_EQ(skin.PaintedBlocks(), 4);
+  int mismatches = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 104; ++x) {
+      Color expected = kUntouched;
+      if (x >= 53) {
+        expected = clSkinWindow;
+      } else if (x >= 2 && x < 52 && y >= 2 && y < 22) {
+        const int slot = (x - 2) % 16;
+        expected = slot < 14 ? BlockPixel(slot, y - 2, 14, 20) : clSkinWindow;
+      }
+      const Color actual = canvas.Pixel(x, y);
+      if (actual != expected && ++mismatches < 10)
+        ADD_FAILURE() << "(" << x << "," << y << ") is " << ColorText(actual) << ", expected "
+                      << ColorText(expected);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(SkinProgressBarTest, BlocksAlreadyDrawnAreReusedUntilInitialize) {
+  TSkinProgressBar& skin = MakeBar(104, 24);
+  SetRange(0, 100, 50);
+  Paint();
+  // A mark on the first block in the back buffer: a later paint that only
+  // adds blocks shows it, a rebuilt picture does not.
+  const Color mark = Hex(0x123456);
+  {
+    const BitmapDC buffer(skin.BackBuffer());
+    ::SetPixelV(buffer.get(), 5, 8, mark);
+  }
+  ::SendMessageA(bar, PBM_SETPOS, 75, 0);
+  MemoryCanvas grown = Paint();
+  EXPECT_EQ(skin.PaintedBlocks(), 5);
+  EXPECT_EQ(grown.Pixel(5, 8), mark);
+  EXPECT_EQ(grown.Pixel(2 + 64 + 5, 8), BlockPixel(5, 6, 14, 20));
+
+  ::SendMessageA(bar, kSkinReinitializeMessage, 0, 0);
+  EXPECT_EQ(skin.PaintedBlocks(), 0);
+  MemoryCanvas rebuilt = Paint();
+  EXPECT_EQ(rebuilt.Pixel(5, 8), BlockPixel(3, 6, 14, 20));
+}
+
+struct FillCase {
+  const char* name;
+  int low;
+  int high;
+  int position;
+  int filled;  // pixels from the inner left edge
+};
+
+class FillTest : public SkinProgressBarTest, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, PositionAndRangeGiveTheFilledWidth) {
+  const FillCase& c = GetParam();
+  MakeBar(104, 24);
+  SetRange(c.low, c.high, c.position);
+  const MemoryCanvas canvas = Paint();
+  const int y = 12;
+  if (c.filled == 0) {
+    EXPECT_EQ(canvas.Pixel(1, y), kUntouched);
+    EXPECT_EQ(canvas.Pixel(2, y), clSkinWindow);
+    return;
+  }
+  const int innerRight = 2 + c.filled;
+  EXPECT_NE(canvas.Pixel(innerRight - 1, y), kUntouched);
+  EXPECT_NE(canvas.Pixel(innerRight - 1, y), clSkinWindow) << "a block column";
+  EXPECT_EQ(canvas.Pixel(innerRight, y), kUntouched);
+  if (innerRight + 1 < 104) {
+    EXPECT_EQ(canvas.Pixel(innerRight + 1, y), clSkinWindow);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, FillTest,
+    testing::Values(FillCase{"Quarter", 0, 200, 50, 25}, FillCase{"Empty", 0, 100, 0, 0},
+                    FillCase{"Full", 0, 100, 100, 100}, FillCase{"NegativeLow", -50, 50, 0, 50},
+                    FillCase{"EmptyRangeIsFull", 7, 7, 7, 100},
+                    FillCase{"HalvesToEven", 0, 200, 5, 2}),  // 2.5 pixels
+    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+struct MarqueeCase {
+  const char* name;
+  WPARAM on;
+  LPARAM period;
+  bool marquee;
+  unsigned interval;
+};
+
+class SetMarqueeTest : public SkinProgressBarTest, public testing::WithParamInterface<MarqueeCase> {};
+
+TEST_P(SetMarqueeTest, PeriodDecidesWhetherItRuns) {
+  const MarqueeCase& c = GetParam();
+  TSkinProgressBar& skin = MakeBar(104, 24);
+  EXPECT_EQ(::SendMessageA(bar, PBM_SETMARQUEE, c.on, c.period), 0);
+  EXPECT_EQ(skin.Marquee(), c.marquee);
+  EXPECT_EQ(skin.MarqueeTimer().Enabled(), c.marquee);
+  if (c.marquee) {
+    EXPECT_EQ(skin.MarqueeTimer().Interval(), c.interval);
+    EXPECT_EQ(skin.MarqueePos(), 0);
+    EXPECT_EQ(skin.MarqueeStep(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, SetMarqueeTest,
+    testing::Values(MarqueeCase{"Thirty", 1, 30, true, 30}, MarqueeCase{"One", 1, 1, true, 1},
+                    MarqueeCase{"JustBelowTheLimit", 1, 9999, true, 9999},
+                    MarqueeCase{"ZeroStops", 1, 0, false, 0},
+                    MarqueeCase{"NegativeStops", 1, -5, false, 0},
+                    MarqueeCase{"TenThousandStops", 1, 10000, false, 0},
+                    MarqueeCase{"OffIsOff", 0, 30, false, 0}),
+    [](const testing::TestParamInfo<MarqueeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SkinProgressBarTest, ASecondMarqueeStartKeepsPlaceAndDirection) {
+  TSkinProgressBar& skin = MakeBar(104, 24);
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 30);
+  skin.MarqueeTick();
+  skin.MarqueeTick();
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 50);
+  EXPECT_EQ(skin.MarqueePos(), 2);
+  EXPECT_EQ(skin.MarqueeStep(), 1);
+  EXPECT_EQ(skin.MarqueeTimer().Interval(), 50u);
+  ::SendMessageA(bar, PBM_SETMARQUEE, 0, 0);
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 30);
+  EXPECT_EQ(skin.MarqueePos(), 0);
+}
+
+// Ten slots: the walk runs 0 to 7, turns at 8 to 6, runs back, and turns at
+// -1 to 1.
+TEST_F(SkinProgressBarTest, MarqueeTurnsAtBothEnds) {
+  TSkinProgressBar& skin = MakeBar(164, 24);
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 30);
+  std::vector<int> painted;
+  for (int i = 0; i < 20; ++i) {
+    Paint();
+    painted.push_back(skin.MarqueePos());
+    skin.MarqueeTick();
+  }
+  const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5};
+  EXPECT_EQ(painted, expected);
+}
+
+TEST_F(SkinProgressBarTest, MarqueeShowsThreeBlocksOnTheWindowColour) {
+  MakeBar(164, 24);
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 30);
+  const MemoryCanvas canvas = Paint();
+  int mismatches = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 164; ++x) {
+      Color expected = clSkinWindow;
+      const int slot = (x - 2) % 16;
+      if (x >= 2 && x < 2 + 3 * 16 && slot < 14 && y >= 2 && y < 22)
+        expected = BlockPixel(slot, y - 2, 14, 20);
+      if (canvas.Pixel(x, y) != expected && ++mismatches < 10)
+        ADD_FAILURE() << "(" << x << "," << y << ") is " << ColorText(canvas.Pixel(x, y));
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(SkinProgressBarTest, MarqueeOnABarTooNarrowForASlotPaintsNothing) {
+  MakeBar(4, 24);
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 30);
+  const MemoryCanvas canvas = Paint();
+  EXPECT_EQ(canvas.Differences({}, "", {}), "");
+}
+
+TEST_F(SkinProgressBarTest, TheTimerWalksTheMarqueeAndStopsWithIt) {
+  TSkinProgressBar& skin = MakeBar(164, 24);
+  ::ShowWindow(bar, SW_HIDE);  // no paints: the walk does not turn
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 10);
+  EXPECT_TRUE(test::PumpUntil([&] { return skin.MarqueePos() >= 2; }, 2000));
+  ::SendMessageA(bar, PBM_SETMARQUEE, 0, 0);
+  EXPECT_FALSE(skin.MarqueeTimer().Enabled());
+  const int stopped = skin.MarqueePos();
+  test::PumpMessages(60);
+  EXPECT_EQ(skin.MarqueePos(), stopped);
+}
+
+TEST_F(SkinProgressBarTest, ResizingRebuildsTheBlock) {
+  TSkinProgressBar& skin = MakeBar(104, 24);
+  SetRange(0, 100, 50);
+  Paint();
+  test::SetClientSize(bar, 104, 21);
+  EXPECT_EQ(skin.PaintedBlocks(), 0);
+  EXPECT_EQ(skin.Block().Height(), 17);
+  EXPECT_EQ(skin.Block().Width(), 12);
+}
+
+TEST_F(SkinProgressBarTest, EraseIsSwallowedWithoutPainting) {
+  MakeBar(104, 24);
+  MemoryCanvas canvas(20, 20, kUntouched);
+  EXPECT_EQ(::SendMessageA(bar, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc()), 0), 1);
+  EXPECT_EQ(canvas.Differences({}, "", {}), "");
+}
+
+// The band: a border-coloured rounded outline and two white pixels inside
+// it; the rest of the window is clipped away.
+TEST_F(SkinProgressBarTest, FrameBandIsThreePixelsWide) {
+  TSkinProgressBar& skin = MakeBar(104, 24);
+  RECT window{};
+  ::GetWindowRect(bar, &window);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  MemoryCanvas canvas(w, h, kUntouched);
+  skin.DrawFrame(canvas.dc());
+  const Color white = Hex(0xFFFFFF);
+  for (int x : {w / 2, 5, w - 6}) {
+    EXPECT_EQ(canvas.Pixel(x, 0), clSkinBorder) << x;
+    EXPECT_EQ(canvas.Pixel(x, 1), white) << x;
+    EXPECT_EQ(canvas.Pixel(x, 2), white) << x;
+    EXPECT_EQ(canvas.Pixel(x, 3), kUntouched) << x;
+    EXPECT_EQ(canvas.Pixel(x, h - 1), clSkinBorder) << x;
+    EXPECT_EQ(canvas.Pixel(x, h - 3), white) << x;
+    EXPECT_EQ(canvas.Pixel(x, h - 4), kUntouched) << x;
+  }
+  for (int y : {h / 2}) {
+    EXPECT_EQ(canvas.Pixel(0, y), clSkinBorder);
+    EXPECT_EQ(canvas.Pixel(2, y), white);
+    EXPECT_EQ(canvas.Pixel(3, y), kUntouched);
+    EXPECT_EQ(canvas.Pixel(w - 1, y), clSkinBorder);
+    EXPECT_EQ(canvas.Pixel(w - 3, y), white);
+    EXPECT_EQ(canvas.Pixel(w - 4, y), kUntouched);
+  }
+}
+
+TEST_F(SkinProgressBarTest, PositionAndRangeStayWithTheNativeControl) {
+  bar = test::CreateChild(PROGRESS_CLASSA, host.get(), WS_VISIBLE, 0, "", RECT{10, 10, 100, 30});
+  test::MessageSpy native(bar);
+  SkinProgressWindow(bar);
+  SetRange(10, 60, 35);
+  ::SendMessageA(bar, PBM_SETMARQUEE, 1, 30);
+  ::SendMessageA(bar, WM_NCPAINT, 1, 0);
+  ::SendMessageA(bar, WM_SIZE, 0, 0);
+  EXPECT_EQ(native.Count(PBM_SETRANGE32), 1);
+  EXPECT_EQ(native.Count(PBM_SETPOS), 1);
+  EXPECT_EQ(native.Count(PBM_SETMARQUEE), 0);
+  EXPECT_EQ(native.Count(WM_NCPAINT), 0);
+  EXPECT_EQ(native.Count(WM_SIZE), 1);
+  EXPECT_EQ(::SendMessageA(bar, PBM_GETPOS, 0, 0), 35);
+  PBRANGE range{};
+  ::SendMessageA(bar, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  EXPECT_EQ(range.iLow, 10);
+  EXPECT_EQ(range.iHigh, 60);
+}
+
+}  // namespace
+}  // namespace kx

@@ -99,6 +99,9 @@ void TfrmMsgBox::SkinTheBox() { SetBorderStyle(bsDialog); }
 int TfrmMsgBox::Execute(const std::string& text, const std::string& caption, unsigned flags) {
   SetupCaption(caption);
   lblMessage->SetCaption(text);
+  // The label has no window of its own: screen readers and test drivers
+  // read the message from its panel's window text (the panel paints none).
+  SetWindowTextA(pnlMessage->Handle(), text.c_str());
   SetupButtons(flags);
   SetupIcon(flags);
   if (flags & kMbNoWait) {

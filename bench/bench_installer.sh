@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The real installer under Wine against the native tools: builds installers
+# around a gzip-compressed tar of mixed files (the ".stz" pack, first, with
+# the stand-in setup.exe, plus two small plain packs), then times launch to
+# setup.exe started (its record file appears) against `gzip -dc | tar -x` of
+# the same archive, alternating the two, and prints medians, their ratio,
+# the installer process's peak memory and where its time went.
+#
+# Peak memory is the installer process's own high-water mark (VmHWM), read
+# from /proc every few milliseconds while it runs: under Wine the Windows
+# process is the Linux process `wine` was started as. wineserver and Wine's
+# other services serve every program and are left out. (/usr/bin/time
+# would time the run to the installer's exit, not to setup.exe's start.)
+#
+# An empty payload (setup.exe and a version text only) measures the fixed
+# cost: Wine starting the process, the window, ShellExecute and setup.exe's
+# own start. "ratio" is the whole launch-to-setup time over native; "ratio-"
+# leaves that fixed cost out.
+#
+# Phases, from the files the run leaves (seconds from launch, medians):
+#   start   the work directory exists (Wine start, modules, window creation)
+#   scan    setup.stz appears: the window is shown and the whole file scanned
+#   copy    setup.tar appears: every pack copied out
+#   gunzip  setup.stz is deleted: the tar expanded
+#   untar   setup.tar is deleted: the tar extracted
+#   setup   setup.exe wrote its record: ShellExecute and setup.exe's start
+#
+#   bench/bench_installer.sh                # sizes 0 16 128 MiB, 3 runs each
+#   RUNS=5 SIZES="0 64" bench/bench_installer.sh
+#   VERBOSE=1 bench/bench_installer.sh      # also every run's own figures
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
+stub=${KX_STUB:-$root/build/win/core/kxstub.exe}
+setup_exe=$root/build/win/tests/fixture_setup/setup.exe
+runs=${RUNS:-3}
+sizes=${SIZES:-"0 16 128"}
+for f in "$kxbuild" "$stub" "$setup_exe"; do
+  [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
+done
+
+# Wine needs a display; a private one when there is none.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
+export WINEDEBUG=-all
+prefix=${WINEPREFIX:-$HOME/.wine}
+wine_temp=$(ls -d "$prefix"/drive_c/users/*/Temp | head -1)
+[ -d "$wine_temp" ] || { echo "no temp folder in $prefix: run scripts/install-deps.sh" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench.XXXXXX")
+# Native extraction goes to Wine's temp folder, where the installer writes.
+native_root=$(mktemp -d "$wine_temp/kxbench-native.XXXXXX")
+made_dirs=$work/made-work-dirs.txt
+: > "$made_dirs"
+cleanup() {
+  exec 9>&-  # the idle cmd.exe reads end of input and ends
+  # Only the work directories these runs made.
+  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made_dirs"
+  rm -rf "$work" "$native_root"
+}
+trap cleanup EXIT
+
+# Wine's services end a few seconds after the last Windows process; a cold
+# start costs about a second, which would land on whichever run came after a
+# long pause. An idle cmd.exe, waiting for input that never comes, keeps them
+# up for the whole benchmark.
+mkfifo "$work/keep-wine-up"
+wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
+exec 9> "$work/keep-wine-up"
+
+# A setup folder of about $2 MiB: 40% random bytes, 30% base64 text, 30%
+# counting text, in 1 MiB files across nested folders, plus 200 small files.
+make_tree() {
+  local dir=$1 mib=$2 i
+  mkdir -p "$dir"
+  cp "$setup_exe" "$dir/setup.exe"
+  printf 'version 6.0.1\r\n' > "$dir/version.txt"
+  [ "$mib" = 0 ] && return
+  mkdir -p "$dir/bin" "$dir/data/a/b" "$dir/docs" "$dir/small"
+  for ((i = 0; i < mib * 4 / 10; i++)); do head -c 1048576 /dev/urandom > "$dir/bin/r$i.bin"; done
+  for ((i = 0; i < mib * 3 / 10; i++)); do
+    head -c 786432 /dev/urandom | base64 -w 0 > "$dir/data/a/b/t$i.txt"
+  done
+  for ((i = 0; i < mib * 3 / 10; i++)); do
+    { seq $((i * 200000)) $((i * 200000 + 200000)) || true; } | head -c 1048576 > "$dir/docs/c$i.txt"
+  done
+  for ((i = 0; i < 200; i++)); do head -c $((1024 + i * 37)) /dev/urandom > "$dir/small/s$i.dat"; done
+}
+
+# One installer run: appends its JSON line to $2.
+run_kx() {
+  local case=$1 out=$2 line status=0
+  rm -f "$case/record.txt"
+  line=$(python3 "$root/bench/installer_run.py" "$case/installer.exe" "$wine_temp" "$case/record.txt") \
+    || status=$?
+  python3 -c 'import json,sys; print(json.loads(sys.argv[1])["work_dir"] or "")' "$line" \
+    >> "$made_dirs" 2>/dev/null || true
+  [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
+  echo "$line" >> "$out"
+  [ -z "${VERBOSE:-}" ] || echo "  run: $line" >&2
+}
+
+# One native run: appends its wall seconds to $2.
+run_native() {
+  local case=$1 out=$2 target=$native_root/x
+  rm -rf "$target" && mkdir "$target"
+  python3 - "$case/raw/setup.stz" "$target" >> "$out" <<'PY'
+import subprocess, sys, time
+t = time.monotonic()
+subprocess.run(["bash", "-c", 'gzip -dc "$1" | tar -x -C "$2"', "_", *sys.argv[1:]], check=True)
+print("%.3f" % (time.monotonic() - t))
+PY
+}
+
+# Medians of the installer runs: "setup_s peak_MiB start scan copy gunzip untar".
+summarise() {
+  python3 - "$1" <<'PY'
+import json, statistics, sys
+runs = [json.loads(l) for l in open(sys.argv[1])]
+med = lambda xs: statistics.median(xs) if xs else float("nan")
+marks = ["work_dir", "copy", "gunzip", "untar", "launch"]
+values = [med([r["setup_s"] for r in runs]), max(r["peak_kib"] for r in runs) / 1024]
+values += [med([r["marks"][m] for r in runs if m in r["marks"]]) for m in marks]
+print(" ".join("%.2f" % v for v in values))
+PY
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+printf 'stub: %s\nWine prefix: %s\n\n' "$stub" "$prefix"
+printf '%8s %9s %8s | %8s %8s %6s %6s | %8s | %6s %6s %6s %6s %6s\n' \
+  payload installer stz kx_s native_s ratio ratio- peak_MiB start scan copy gunzip untar
+fixed=""
+for mib in $sizes; do
+  case=$work/$mib
+  make_tree "$case/setup" "$mib"
+  printf 'files: setup.stz KX6\r\n' > "$case/manifest.txt"
+  head -c 4096 /dev/urandom > "$case/KX6"
+  "$kxbuild" build --stub "$stub" -o "$case/installer.exe" \
+    "$case/setup" "$case/manifest.txt" "$case/KX6" >/dev/null
+  "$kxbuild" extract "$case/installer.exe" "$case/raw" >/dev/null  # the same tar.gz, for gzip | tar
+  # Not timed: starts Wine's services again if they ended while the payload
+  # was made, and reads the installer into the page cache as gzip's input is.
+  run_kx "$case" "$case/warmup.txt"
+
+  : > "$case/kx.txt"; : > "$case/native.txt"
+  # sync first: neither side pays for writing back what the other wrote.
+  for ((r = 0; r < runs; r++)); do
+    sync; run_kx "$case" "$case/kx.txt"
+    sync; run_native "$case" "$case/native.txt"
+  done
+  read -r kx_s peak end_start end_scan end_copy end_gunzip end_untar <<< "$(summarise "$case/kx.txt")"
+  native_s=$(median < "$case/native.txt")
+  [ "$mib" = 0 ] && fixed=$kx_s
+  ratio=$(awk -v a="$kx_s" -v b="$native_s" 'BEGIN { printf "%.2f", a / b }')
+  ratio_less=$(awk -v a="$kx_s" -v f="${fixed:-0}" -v b="$native_s" \
+    'BEGIN { printf "%.2f", (a - f) / b }')
+  [ "$mib" = 0 ] && ratio_less="-"
+  printf '%5s MiB %8sM %7sM | %8s %8s %6s %6s | %8s | %6s %6s %6s %6s %6s\n' "$mib" \
+    "$(( $(stat -c %s "$case/installer.exe") / 1048576 ))" \
+    "$(( $(stat -c %s "$case/raw/setup.stz") / 1048576 ))" \
+    "$kx_s" "$native_s" "$ratio" "$ratio_less" "$peak" \
+    "$end_start" "$end_scan" "$end_copy" "$end_gunzip" "$end_untar"
+  rm -rf "$case"
+done
+printf '\n(medians of %s runs; phase columns are seconds from launch at which each ends)\n' "$runs"

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""One timed run of an installer under Wine, for bench_installer.sh.
+
+    installer_run.py INSTALLER TEMP_DIR RECORD_FILE
+
+Starts `wine INSTALLER` and, until setup.exe has written RECORD_FILE, polls
+the installer's new work directory in TEMP_DIR (the Unix path of Wine's temp
+folder) to time the phases the files reveal, and reads the peak resident size
+(VmHWM) of the installer's own process from /proc. Under Wine that process is
+the Linux process `wine` was started as; the shared Wine services
+(wineserver, explorer) serve every program and are not counted. Prints one
+JSON line: seconds to setup start, peak KiB, phase end times, work directory.
+
+The payload is expected to carry one "setup.stz" pack, first in the table.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+POLL_S = 0.005
+RUN_LIMIT_S = 300
+SETUP_WAIT_S = 10
+
+
+def win_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def peak_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def entries(directory):
+    try:
+        return set(os.listdir(directory))
+    except OSError:
+        return set()
+
+
+class PhaseClock:
+    """Marks when each file event is first seen, in seconds from launch."""
+
+    def __init__(self, start):
+        self.start = start
+        self.marks = {}
+
+    def mark(self, name, condition=True):
+        if condition and name not in self.marks:
+            self.marks[name] = round(time.monotonic() - self.start, 3)
+
+    def seen(self, name):
+        return name in self.marks
+
+
+def watch(process, start, temp, before, record):
+    clock, work, peak = PhaseClock(start), None, 0
+    ended = None  # the installer may end before setup.exe, which it started, writes
+    while time.monotonic() - start < RUN_LIMIT_S:
+        peak = max(peak, peak_kib(process.pid))
+        if work is None:
+            new = sorted(n for n in entries(temp) - before if n.upper().startswith("KX"))
+            work = os.path.join(temp, new[0]) if new else None
+            clock.mark("work_dir", work is not None)
+        else:
+            names = entries(work)
+            clock.mark("copy", "setup.stz" in names)
+            clock.mark("gunzip", "setup.tar" in names)
+            clock.mark("untar", clock.seen("gunzip") and "setup.stz" not in names)
+            clock.mark("launch", clock.seen("untar") and "setup.tar" not in names)
+        if os.path.exists(record):
+            clock.mark("setup")
+            break
+        if ended is None and process.poll() is not None:
+            ended = time.monotonic()
+        if ended is not None and time.monotonic() - ended > SETUP_WAIT_S:
+            break
+        time.sleep(POLL_S)
+    return clock, work, peak
+
+
+def main():
+    installer, temp, record = sys.argv[1:4]
+    env = dict(os.environ, WINEDEBUG="-all", KX_SETUP_RECORD=win_path(record))
+    before = entries(temp)
+    start = time.monotonic()
+    process = subprocess.Popen(["wine", installer], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    clock, work, peak = watch(process, start, temp, before, record)
+    # The peak is only final once the process has ended.
+    deadline = time.monotonic() + 60
+    while process.poll() is None and time.monotonic() < deadline:
+        peak = max(peak, peak_kib(process.pid))
+        time.sleep(0.02)
+    if process.poll() is None:
+        process.kill()
+    print(json.dumps({"setup_s": clock.marks.get("setup"), "peak_kib": peak,
+                      "marks": clock.marks, "work_dir": work}))
+    return 0 if "setup" in clock.marks else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

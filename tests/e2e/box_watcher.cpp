@@ -1,0 +1,105 @@
+#include "tests/e2e/box_watcher.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "tests/e2e/window_probe.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr DWORD kSettleMs = 150;       // a box just shown may still be filling in
+constexpr DWORD kMainCloseMs = 300;    // time for the main window to act on WM_CLOSE
+constexpr DWORD kBoxGoneMs = 5000;
+constexpr DWORD kPollMs = 10;
+constexpr size_t kMaxBoxes = 10;       // more means a loop; the timeout ends it
+
+}  // namespace
+
+BoxWatcher::BoxWatcher(const DriverOptions& options, HANDLE process, DWORD processId,
+                       RunReport& report)
+    : options_(options), process_(process), processId_(processId), report_(report) {}
+
+bool BoxWatcher::ProcessEnded() const { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+
+void BoxWatcher::Look() {
+  // Handles of destroyed boxes may come back for new windows.
+  for (auto it = handled_.begin(); it != handled_.end();)
+    it = IsWindow(*it) ? std::next(it) : handled_.erase(it);
+  // The main window first: a box answered in this look may want to close it.
+  const std::vector<HWND> windows = TopLevelWindowsOf(processId_);
+  for (const HWND w : windows) {
+    const std::string cls = ClassOf(w);
+    NoteClass(cls);
+    if (cls == "TfmMain") NoteMain(w);
+  }
+  for (const HWND w : windows) {
+    const std::string cls = ClassOf(w);
+    if (IsMessageBoxClass(cls) && IsWindowVisible(w) && !handled_.count(w)) HandleBox(w, cls);
+  }
+}
+
+void BoxWatcher::NoteClass(const std::string& className) {
+  std::vector<std::string>& seen = report_.classesSeen;
+  if (std::find(seen.begin(), seen.end(), className) == seen.end()) seen.push_back(className);
+}
+
+void BoxWatcher::NoteMain(HWND window) {
+  MainWindowSeen& m = report_.main;
+  m.handle = window;
+  m.seen = true;
+  if (!IsWindowVisible(window)) return;
+  RECT r;
+  if (!GetWindowRect(window, &r)) return;
+  m.rect = r;
+  if (m.visibleSeen) return;
+  m.visibleSeen = true;
+  // A close request in the middle of the run: the run must go on.
+  if (options_.closeMain) m.closeSentOnShow = PostMessageA(window, WM_CLOSE, 0, 0) != FALSE;
+}
+
+const Answer* BoxWatcher::NextAnswer(DialogSeen& seen) {
+  if (nextAnswer_ < options_.answers.size()) return &options_.answers[nextAnswer_++];
+  seen.planned = false;
+  return &fallback_;
+}
+
+void BoxWatcher::TryToCloseMain(DialogSeen& seen) {
+  const HWND main = report_.main.handle;
+  if (!options_.closeMain || !main || !IsWindow(main)) return;
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  seen.mainCloseSent = true;
+  Sleep(kMainCloseMs);
+  seen.mainAliveAfterClose = IsWindow(main) && IsWindowVisible(main) && !ProcessEnded();
+}
+
+void BoxWatcher::HandleBox(HWND box, const std::string& className) {
+  handled_.insert(box);
+  if (report_.dialogs.size() >= kMaxBoxes) return;
+  Sleep(kSettleMs);
+  DialogSeen seen;
+  seen.className = className;
+  seen.caption = TextOf(box);
+  const std::vector<ChildWindow> children = ChildrenOf(box);
+  seen.text = StaticText(children);
+  seen.buttons = ButtonCaptions(children);
+  TryToCloseMain(seen);
+  const Answer* answer = NextAnswer(seen);
+  seen.answer = AnswerText(*answer);
+  seen.answered = Apply(*answer, box, children);
+  // A missing button is a failed case already; the run still ends soon.
+  const bool applied = seen.answered || Apply(fallback_, box, children);
+  seen.closed = applied && WaitGone(box);
+  report_.dialogs.push_back(seen);
+}
+
+bool BoxWatcher::WaitGone(HWND box) const {
+  for (DWORD waited = 0; waited < kBoxGoneMs; waited += kPollMs) {
+    if (!IsWindow(box) || !IsWindowVisible(box) || ProcessEnded()) return true;
+    Sleep(kPollMs);
+  }
+  return false;
+}
+
+}  // namespace e2e

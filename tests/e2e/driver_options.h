@@ -1,0 +1,29 @@
+// The driver's command line:
+//   kx_e2e_driver [--timeout SECONDS] [--env NAME=VALUE]... [--answer A]...
+//                 [--close-main] [--report FILE] -- INSTALLER [ARGUMENTS...]
+// Everything after " -- " is the installer's command line, taken verbatim
+// from the driver's own, so the quoting a case chose reaches the installer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/answer.h"
+
+namespace e2e {
+
+struct DriverOptions {
+  unsigned timeoutMs = 60000;
+  std::vector<std::string> environment;  // NAME=VALUE, set for the installer
+  std::vector<Answer> answers;           // one per box, in order of appearance
+  bool closeMain = false;                // WM_CLOSE to the main window when it shows
+                                         // and at every box
+  std::string reportPath;
+  std::string commandLine;
+};
+
+// false with `error` set on a bad command line.
+bool ParseDriverOptions(int argc, char** argv, const char* rawCommandLine, DriverOptions& options,
+                        std::string& error);
+
+}  // namespace e2e

@@ -1,0 +1,106 @@
+// Runs one installer command line, answers its message boxes as the case
+// planned, and prints what happened as JSON. Every wait is bounded: a run
+// that outlives the timeout is killed and reported as a hang.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/e2e/box_watcher.h"
+#include "tests/e2e/driver_options.h"
+#include "tests/e2e/run_report.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr DWORD kPollMs = 5;  // the main window may live only a few frames
+
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE h = nullptr) : h_(h) {}
+  ~OwnedHandle() {
+    if (h_) CloseHandle(h_);
+  }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+void SetEnvironment(const DriverOptions& o) {
+  for (const std::string& pair : o.environment) {
+    const size_t eq = pair.find('=');
+    SetEnvironmentVariableA(pair.substr(0, eq).c_str(), pair.substr(eq + 1).c_str());
+  }
+}
+
+std::string LastErrorText() {
+  return "CreateProcessA failed with error " + std::to_string(GetLastError());
+}
+
+void Watch(const DriverOptions& o, const PROCESS_INFORMATION& pi, RunReport& report) {
+  BoxWatcher watcher(o, pi.hProcess, pi.dwProcessId, report);
+  const DWORD start = GetTickCount();
+  for (;;) {
+    watcher.Look();
+    if (WaitForSingleObject(pi.hProcess, kPollMs) == WAIT_OBJECT_0) break;
+    if (GetTickCount() - start >= o.timeoutMs) {
+      report.hang = true;
+      TerminateProcess(pi.hProcess, 99);
+      WaitForSingleObject(pi.hProcess, 5000);
+      break;
+    }
+  }
+  report.elapsedMs = GetTickCount() - start;
+  GetExitCodeProcess(pi.hProcess, &report.exitCode);
+}
+
+RunReport Run(const DriverOptions& o) {
+  RunReport report;
+  report.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  report.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  SetEnvironment(o);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string commandLine = o.commandLine;  // CreateProcessA may write into it
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    report.startError = LastErrorText();
+    return report;
+  }
+  OwnedHandle process(pi.hProcess), thread(pi.hThread);
+  report.started = true;
+  Watch(o, pi, report);
+  return report;
+}
+
+bool WriteReport(const std::string& path, const std::string& json) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+}  // namespace e2e
+
+int main(int argc, char** argv) {
+  e2e::DriverOptions options;
+  std::string error;
+  if (!e2e::ParseDriverOptions(argc, argv, GetCommandLineA(), options, error)) {
+    std::fprintf(stderr, "kx_e2e_driver: %s\n", error.c_str());
+    return 2;
+  }
+  const std::string json = e2e::ToJson(e2e::Run(options));
+  std::fputs(json.c_str(), stdout);
+  if (!options.reportPath.empty() && !e2e::WriteReport(options.reportPath, json)) {
+    std::fprintf(stderr, "kx_e2e_driver: cannot write %s\n", options.reportPath.c_str());
+    return 2;
+  }
+  return 0;
+}

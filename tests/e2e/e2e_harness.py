@@ -1,0 +1,202 @@
+"""What the end-to-end cases share: Windows and Unix spellings of paths, the
+builder tool, one driven run of an installer under Wine, and what the stand-in
+setup program recorded."""
+
+import hashlib
+import json
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import time
+from dataclasses import dataclass, field
+
+# A run is bounded twice: the driver kills the installer, and the script
+# kills the driver if Wine itself gets stuck.
+INSTALLER_TIMEOUT_S = 30
+WINE_GRACE_S = 30
+# The setup program is started just before the installer ends; its record
+# may land a moment after the driver returns.
+RECORD_WAIT_S = 10
+
+
+class CaseFailure(Exception):
+    pass
+
+
+def wine_prefix():
+    return pathlib.Path(os.environ.get("WINEPREFIX") or pathlib.Path.home() / ".wine")
+
+
+def win_path(path):
+    """The Windows spelling of a Unix path: Wine maps / to Z:."""
+    return "Z:" + str(pathlib.Path(path).resolve()).replace("/", "\\")
+
+
+def unix_path(windows_path):
+    """The Unix path of a Z: or C: path; anything else is not ours to read."""
+    drive, rest = windows_path[:2].upper(), windows_path[2:].replace("\\", "/")
+    if drive == "Z:":
+        return pathlib.Path(rest)
+    if drive == "C:":
+        return wine_prefix() / "drive_c" / rest.lstrip("/")
+    raise CaseFailure(f"unexpected drive in {windows_path!r}")
+
+
+def ansi(text):
+    """The driver writes window text bytes as \\u00XX; Wine's code page is 1252."""
+    return text.encode("latin-1").decode("cp1252")
+
+
+@dataclass
+class SetupRecord:
+    command_line: str
+    working_directory: str
+    program_directory: str
+    files: list
+
+    @staticmethod
+    def parse(text):
+        fields, files = {}, []
+        for line in text.splitlines():
+            key, _, value = line.partition(": ")
+            if key == "file":
+                files.append(value)
+            else:
+                fields[key] = value
+        return SetupRecord(fields.get("command line", ""), fields.get("working directory", ""),
+                           fields.get("program directory", ""), sorted(files))
+
+    def parameters(self):
+        """The command line less the program, which ShellExecute may quote."""
+        line = self.command_line
+        if line.startswith('"'):
+            end = line.index('"', 1)
+            return line[1:end], line[end + 1:].lstrip(" ")
+        program, _, rest = line.partition(" ")
+        return program, rest
+
+
+@dataclass
+class RunResult:
+    report: dict
+    record: SetupRecord = None
+    work_dirs: list = field(default_factory=list)  # KX*.tmp entries in the case's temp
+    output: str = ""
+
+    @property
+    def dialogs(self):
+        return self.report["dialogs"]
+
+
+class Harness:
+    def __init__(self, args, case):
+        self.kxbuild = pathlib.Path(os.environ.get("KXBUILD") or args.kxbuild)
+        self.stub = pathlib.Path(args.stub)
+        self.setup = pathlib.Path(args.setup)
+        self.driver = pathlib.Path(args.driver)
+        for tool in (self.kxbuild, self.stub, self.setup, self.driver):
+            if not tool.is_file():
+                raise CaseFailure(f"missing {tool}: run scripts/build.sh (it builds both trees)")
+        self.dir = pathlib.Path(args.scratch).resolve() / case
+        shutil.rmtree(self.dir, ignore_errors=True)
+        self.dir.mkdir(parents=True)
+        self.temp = self.dir / "temp"
+        self.temp.mkdir()
+        self.random = random.Random(case)
+
+    # --- inputs ---------------------------------------------------------
+
+    def path(self, name):
+        return self.dir / name
+
+    def write(self, name, data):
+        p = self.path(name)
+        p.parent.mkdir(parents=True, exist_ok=True)
+        p.write_bytes(data)
+        return p
+
+    def random_bytes(self, size):
+        return self.random.randbytes(size)
+
+    def setup_folder(self, with_setup=True):
+        """The folder that becomes "setup.stz": setup.exe and a version text."""
+        folder = self.path("setup")
+        folder.mkdir(exist_ok=True)
+        if with_setup:
+            shutil.copy(self.setup, folder / "setup.exe")
+        (folder / "version.txt").write_bytes(b"KX6 6.0.1\r\n")
+        return folder
+
+    def build(self, output, items):
+        out = self.path(output)
+        out.parent.mkdir(parents=True, exist_ok=True)
+        run = subprocess.run([str(self.kxbuild), "build", "--stub", str(self.stub), "-o", str(out),
+                              *map(str, items)], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise CaseFailure(f"kxbuild build failed: {run.stdout}{run.stderr}")
+        return out
+
+    # --- one run --------------------------------------------------------
+
+    def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
+            expect_setup=True):
+        report_file = self.path("report.json")
+        record_file = self.path("setup-record.txt")
+        for stale in (report_file, record_file):
+            stale.unlink(missing_ok=True)
+        command = [str(self.driver), "--timeout", str(INSTALLER_TIMEOUT_S),
+                   "--report", win_path(report_file),
+                   "--env", "KX_SETUP_RECORD=" + win_path(record_file)]
+        if own_temp:
+            # GetTempPathA reads TMP first: each case gets its own temp folder,
+            # so only this run's work directories are looked at.
+            command += ["--env", "TMP=" + win_path(self.temp), "--env", "TEMP=" + win_path(self.temp)]
+        for a in answers:
+            command += ["--answer", a]
+        if close_main:
+            command.append("--close-main")
+        command += ["--", win_path(installer), *arguments]
+        output = self._wine(command)
+        if not report_file.is_file():
+            raise CaseFailure("the driver wrote no report:\n" + output)
+        report = json.loads(report_file.read_text())
+        record = self._wait_for_record(record_file, expect_setup)
+        return RunResult(report, record, self.work_dirs(), output)
+
+    def _wine(self, command):
+        env = dict(os.environ, WINEDEBUG=os.environ.get("WINEDEBUG", "-all"))
+        prefix = [] if env.get("DISPLAY") else ["xvfb-run", "-a"]
+        try:
+            run = subprocess.run(prefix + ["wine"] + command, env=env, capture_output=True,
+                                 text=True, errors="replace",
+                                 timeout=INSTALLER_TIMEOUT_S + WINE_GRACE_S)
+        except subprocess.TimeoutExpired as e:
+            raise CaseFailure(f"wine did not return: {e}")
+        return run.stdout + run.stderr
+
+    @staticmethod
+    def _wait_for_record(record_file, expect_setup):
+        deadline = time.monotonic() + (RECORD_WAIT_S if expect_setup else 0.5)
+        while time.monotonic() < deadline and not record_file.is_file():
+            time.sleep(0.1)
+        time.sleep(0.1)  # the writer may still be closing the file
+        if not record_file.is_file():
+            return None
+        return SetupRecord.parse(record_file.read_bytes().decode("cp1252"))
+
+    def work_dirs(self):
+        return sorted(p for p in self.temp.iterdir() if p.name.upper().startswith("KX"))
+
+
+def tree(directory):
+    """Relative path -> (size, SHA-256) of every file below the directory:
+    compared whole, and short enough to print when it differs."""
+    root = pathlib.Path(directory)
+    return {str(p.relative_to(root)): digest(p.read_bytes())
+            for p in sorted(root.rglob("*")) if p.is_file()}
+
+
+def digest(data):
+    return len(data), hashlib.sha256(data).hexdigest()[:16]

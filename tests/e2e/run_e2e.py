@@ -1,0 +1,391 @@
+#!/usr/bin/env python3
+"""End-to-end cases of the real installer under Wine.
+
+Each case builds its installer with the builder tool (or damages one by
+hand), runs it through the window driver, and checks what the user would see
+(message boxes, their captions and buttons), what the setup program received
+(command line, working directory, files) and what is left in the temp folder.
+
+    run_e2e.py --case NAME --kxbuild K --stub S --setup E --driver D --scratch DIR
+    run_e2e.py --check-cases "a;b;c"   (the CMake list names the same cases)
+"""
+
+import argparse
+import gzip
+import io
+import json
+import re
+import shutil
+import subprocess
+import sys
+import tarfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path, win_path
+
+# Italian build: the catalogue's texts and the program's own button caption.
+TITLE = "Installazione KX6"
+CAPTION_WARNING = "ATTENZIONE"
+CAPTION_DECOMPRESSION = "Errore nella decompressione dell'archivio"
+NOTE_THE_PATH = "Si prega di annotare il seguente path"
+OWN_OK = "&Ok"
+SYSTEM_OK = "OK"
+
+START_MARKER = b"PCK" + b"_START"
+END_MARKER = b"PCK" + b"_END"
+
+CASES = {}
+
+
+def case(fn):
+    CASES[fn.__name__] = fn
+    return fn
+
+
+class Checks:
+    """Collects every failed expectation of a case, so one run tells all."""
+
+    def __init__(self, result=None):
+        self.failures = []
+        self.result = result
+
+    def that(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+        return condition
+
+    def equal(self, actual, expected, what):
+        return self.that(actual == expected, f"{what}: expected {expected!r}, got {actual!r}")
+
+    def done(self):
+        if not self.failures:
+            return
+        details = ""
+        if self.result:
+            details = "driver report:\n" + json.dumps(self.result.report, indent=2)
+            details += "\nwine output:\n" + self.result.output[-3000:]
+            if "X Error of failed request" in self.result.output:
+                details += ("\nhint: this prefix's wineserver serves another X display (another "
+                            "session's xvfb-run?); run when it has ended, or use another WINEPREFIX")
+        raise CaseFailure("\n".join(self.failures) + "\n" + details)
+
+
+# --- payloads ---------------------------------------------------------------
+
+def shipped_like(h, with_setup=True):
+    """Packs like the shipped payload: one ".stz" (setup.exe and a version
+    text), ".itz", ".ptz", ".upz", a ".txt" manifest, and a last pack
+    without an extension. Returns (items, expected work directory tree)."""
+    # Mostly incompressible data, with the end marker text inside one pack.
+    itz = h.write("KX6.itz", h.random_bytes(300_000))
+    ptz = h.write("KX6.ptz", h.random_bytes(40_000) + END_MARKER + h.random_bytes(9_000))
+    manifest = h.write("manifest.txt", b"KX6.itz\r\nKX6.ptz\r\nKX6.upz\r\nKX6\r\n")
+    upz = h.write("KX6.upz", b"upz " * 5000)
+    last = h.write("KX6", h.random_bytes(3_000))
+    folder = h.setup_folder(with_setup)
+    items = [itz, ptz, folder, manifest, upz, last]
+    expected = {p.name: digest(p.read_bytes()) for p in (itz, ptz, manifest, upz, last)}
+    expected.update(tree(folder))
+    return items, expected
+
+
+def expected_parameters(result, arguments):
+    main = result.report["main"]
+    left, top = main["rect"][0], main["rect"][1]
+    return f"/p {left},{top}" + "".join(f' "{a}"' for a in arguments)
+
+
+def only_planned_dialogs(checks, result):
+    checks.that(not result.report["hang"], "the installer hung and was killed")
+    checks.that(result.report["started"], "the installer did not start: " + result.report["start_error"])
+    for d in result.dialogs:
+        checks.that(d["planned"], f"unplanned message box {ansi(d['caption'])!r} ({d['class']})")
+        checks.that(d["answered"], f"box {ansi(d['caption'])!r} has no button for {d['answer']!r}")
+        checks.that(d["closed"], f"box {ansi(d['caption'])!r} did not go away")
+
+
+def check_ran_through(checks, result, arguments, expected_tree, work_dir=None):
+    """setup.exe started in the one work directory, with its files and the
+    "/p" position of the main window followed by the quoted arguments."""
+    only_planned_dialogs(checks, result)
+    record = result.record
+    if not checks.that(record is not None, "setup.exe was not started (no record)"):
+        return
+    if work_dir is None:
+        if not checks.equal(len(result.work_dirs), 1, "work directories made"):
+            return
+        work_dir = result.work_dirs[0]
+    checks.equal(unix_path(record.working_directory), work_dir, "setup's working directory")
+    checks.equal(record.program_directory, record.working_directory, "setup's program directory")
+    program, parameters = record.parameters()
+    checks.equal(program.lower(), (record.working_directory + "\\setup.exe").lower(), "program")
+    main = result.report["main"]
+    if checks.that(main["visible_seen"], "the main window was never seen"):
+        checks.equal(parameters, expected_parameters(result, arguments), "setup's parameters")
+    checks.equal(tree(work_dir), expected_tree, "work directory content")
+    checks.equal(record.files, sorted(expected_tree), "files beside setup.exe")
+
+
+def check_failed(checks, result, caption):
+    """One box of ours with the stop report's caption and one button; no setup."""
+    only_planned_dialogs(checks, result)
+    boxes = [(d["class"], ansi(d["caption"]), d["buttons"]) for d in result.dialogs]
+    checks.equal(boxes, [("TfrmMsgBox", caption, [OWN_OK])], "message boxes")
+    checks.that(result.record is None, "setup.exe was started after a failure")
+
+
+# --- runs that go through ---------------------------------------------------
+
+@case
+def full_payload(h):
+    items, expected = shipped_like(h)
+    result = h.run(h.build("KX6Setup.exe", items))
+    checks = Checks(result)
+    check_ran_through(checks, result, [], expected)
+    checks.equal(result.dialogs, [], "message boxes")
+    # The window stands centred on the screen.
+    (left, top, right, bottom), (width, height) = result.report["main"]["rect"], result.report["screen"]
+    checks.that(abs(left - (width - (right - left)) // 2) <= 1, f"window left {left} not centred")
+    checks.that(abs(top - (height - (bottom - top)) // 2) <= 1, f"window top {top} not centred")
+    checks.done()
+
+
+@case
+def default_temp(h):
+    """The work directory is a new KX*.tmp folder in the user's temp folder."""
+    items, expected = shipped_like(h)
+    result = h.run(h.build("KX6Setup.exe", items), own_temp=False)
+    checks = Checks(result)
+    record = result.record
+    if checks.that(record is not None, "setup.exe was not started (no record)"):
+        name = record.working_directory
+        work_dir = unix_path(name)
+        try:
+            checks.that(re.fullmatch(r"C:\\users\\[^\\]+\\Temp\\KX[0-9A-F]{1,4}\.tmp", name, re.I),
+                        f"work directory {name!r} is not a KX*.tmp folder in the user's temp")
+            check_ran_through(checks, result, [], expected, work_dir=work_dir)
+        finally:
+            # Only the folder this run made; other runs may share the prefix.
+            if re.fullmatch(r"KX[0-9A-F]{1,4}\.tmp", work_dir.name, re.I):
+                shutil.rmtree(work_dir, ignore_errors=True)
+    checks.done()
+
+
+@case
+def nodelete_blank_path(h):
+    """"--nodelete" shows the work directory first; a close request to the
+    main window is refused; both arguments reach setup.exe quoted."""
+    items, expected = shipped_like(h)
+    arguments = ["--nodelete", "C:\\x y"]
+    result = h.run(h.build("KX6Setup.exe", items), arguments, answers=["click:" + SYSTEM_OK],
+                   close_main=True)
+    checks = Checks(result)
+    check_ran_through(checks, result, arguments, expected)
+    checks.that(result.report["main"]["close_sent_on_show"], "no WM_CLOSE reached the main window")
+    if checks.equal(len(result.dialogs), 1, "message boxes") and result.record:
+        box = result.dialogs[0]
+        checks.equal((box["class"], ansi(box["caption"]), box["buttons"]),
+                     ("#32770", TITLE, [SYSTEM_OK]), "the path notice")
+        checks.equal(ansi(box["text"]), NOTE_THE_PATH + "\r\n" + result.record.working_directory,
+                     "the path notice's text")
+    checks.done()
+
+
+@case
+def other_case_switches(h):
+    """Arguments that only look like the switches are passed on and switch nothing."""
+    items, expected = shipped_like(h)
+    arguments = ["--DEBUG", "--debug=1", "--NODELETE", "-nodelete"]
+    result = h.run(h.build("KX6Setup.exe", items), arguments)
+    checks = Checks(result)
+    check_ran_through(checks, result, arguments, expected)
+    checks.done()
+
+
+@case
+def debug_source(h):
+    """"--debug" reads the packs from test\\autoinstall.exe beside the program."""
+    items, expected = shipped_like(h)
+    h.build("test/autoinstall.exe", items)
+    installer = h.path("KX6Setup.exe")
+    installer.write_bytes(h.stub.read_bytes())  # the program itself carries nothing
+    result = h.run(installer, ["--debug"])
+    checks = Checks(result)
+    check_ran_through(checks, result, ["--debug"], expected)
+    checks.done()
+
+
+@case
+def signed(h):
+    """An Authenticode-signed installer runs through."""
+    items, expected = shipped_like(h)
+    unsigned = h.build("unsigned.exe", items)
+    key, cert, installer = h.path("key.pem"), h.path("cert.pem"), h.path("KX6Setup.exe")
+    for command in (["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                     "-out", cert, "-days", "2", "-subj", "/CN=KX e2e test"],
+                    ["osslsigncode", "sign", "-certs", cert, "-key", key, "-in", unsigned,
+                     "-out", installer]):
+        run = subprocess.run(list(map(str, command)), capture_output=True, text=True)
+        if run.returncode != 0:
+            raise CaseFailure(f"{command[0]} failed: {run.stdout}{run.stderr}")
+    checks = Checks()
+    checks.that(installer.read_bytes()[-7:] != END_MARKER, "the signature was not appended")
+    result = h.run(installer)
+    checks.result = result
+    check_ran_through(checks, result, [], expected)
+    checks.done()
+
+
+@case
+def expand_kinds(h):
+    """".sgz" packs are expanded (in any case), ".str" packs extracted."""
+    folder = h.setup_folder()
+    text = b"line of the manual\r\n" * 3000
+    sgz = h.write("manual.SGZ", gzip.compress(text, mtime=0))
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as t:
+        for name, data in (("fonts/a.ttf", h.random_bytes(7000)), ("b.ini", b"[b]\r\n")):
+            info = tarfile.TarInfo(name)
+            info.size = len(data)
+            t.addfile(info, io.BytesIO(data))
+    tar = h.write("extras.str", buffer.getvalue())
+    result = h.run(h.build("KX6Setup.exe", [sgz, tar, folder]))
+    checks = Checks(result)
+    expected = {"manual": digest(text), "b.ini": digest(b"[b]\r\n")}
+    expected.update(tree(folder))
+    with tarfile.open(tar) as t:
+        expected["fonts/a.ttf"] = digest(t.extractfile("fonts/a.ttf").read())
+    record_files = sorted(["manual", "b.ini", "fonts\\", *tree(folder)])
+    only_planned_dialogs(checks, result)
+    if checks.that(result.record is not None and len(result.work_dirs) == 1, "setup.exe not started"):
+        checks.equal(tree(result.work_dirs[0]), expected, "work directory content")
+        checks.equal(result.record.files, record_files, "files beside setup.exe")
+    checks.done()
+
+
+# --- failure rows -----------------------------------------------------------
+
+@case
+def no_payload(h):
+    """The bare program: the archive is damaged; the empty work directory stays."""
+    installer = h.path("KX6Setup.exe")
+    installer.write_bytes(h.stub.read_bytes())
+    result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
+    checks = Checks(result)
+    check_failed(checks, result, CAPTION_WARNING)
+    if checks.equal(len(result.work_dirs), 1, "work directories left"):
+        checks.equal(tree(result.work_dirs[0]), {}, "work directory content")
+    checks.done()
+
+
+@case
+def truncated(h):
+    """A download cut short: damaged archive, nothing extracted."""
+    items, _ = shipped_like(h)
+    whole = h.build("whole.exe", items).read_bytes()
+    installer = h.write("KX6Setup.exe", whole[:-1000])
+    result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
+    checks = Checks(result)
+    check_failed(checks, result, CAPTION_WARNING)
+    if checks.equal(len(result.work_dirs), 1, "work directories left"):
+        checks.equal(tree(result.work_dirs[0]), {}, "work directory content")
+    checks.done()
+
+
+@case
+def debug_source_missing(h):
+    """"--debug" without test\\autoinstall.exe: the work directory is removed."""
+    items, _ = shipped_like(h)
+    result = h.run(h.build("KX6Setup.exe", items), ["--debug"], answers=["click:" + OWN_OK],
+                   expect_setup=False)
+    checks = Checks(result)
+    check_failed(checks, result, CAPTION_DECOMPRESSION)
+    checks.equal(result.work_dirs, [], "work directories left")
+    checks.done()
+
+
+@case
+def setup_missing(h):
+    """No setup.exe among the packs: the packs stay for the user; the main
+    window refuses a close request while the report is up."""
+    items, expected = shipped_like(h, with_setup=False)
+    result = h.run(h.build("KX6Setup.exe", items), answers=["click:" + OWN_OK], close_main=True,
+                   expect_setup=False)
+    checks = Checks(result)
+    check_failed(checks, result, CAPTION_WARNING)
+    if result.dialogs:
+        box = result.dialogs[0]
+        checks.that(box["main_close_sent"] and box["main_alive_after_close"],
+                    "the main window did not stay open on WM_CLOSE")
+    if checks.equal(len(result.work_dirs), 1, "work directories left"):
+        checks.equal(tree(result.work_dirs[0]), expected, "work directory content")
+    checks.done()
+
+
+def hostile_pack(h, name):
+    """A valid installer with one more pack whose name leaves the work
+    directory (the builder refuses such names, so it is appended by hand)."""
+    items, _ = shipped_like(h)
+    whole = h.build("whole.exe", items).read_bytes()
+    pack = START_MARKER + b"@" + name.encode("cp1252") + b"\n" + b"evil data\r\n" + END_MARKER
+    installer = h.write("KX6Setup.exe", whole + pack)
+    result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
+    checks = Checks(result)
+    check_failed(checks, result, CAPTION_WARNING)
+    if checks.equal(len(result.work_dirs), 1, "work directories left"):
+        checks.equal(tree(result.work_dirs[0]), {}, "work directory content (nothing extracted)")
+    strays = [str(p) for p in h.dir.rglob("evil.txt")]
+    checks.equal(strays, [], "files written outside the work directory")
+    checks.done()
+
+
+@case
+def hostile_parent(h):
+    hostile_pack(h, "..\\evil.txt")
+
+
+@case
+def hostile_absolute(h):
+    hostile_pack(h, win_path(h.path("evil.txt")))
+
+
+@case
+def esc_answers(h):
+    """The stop report also goes away by Esc and by closing its frame."""
+    items, _ = shipped_like(h, with_setup=False)
+    installer = h.build("KX6Setup.exe", items)
+    checks = Checks()
+    for answer in ("esc", "close"):
+        result = h.run(installer, answers=[answer], expect_setup=False)
+        checks.result = result
+        check_failed(checks, result, CAPTION_WARNING)
+    checks.done()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--case")
+    parser.add_argument("--check-cases")
+    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
+        parser.add_argument("--" + tool)
+    args = parser.parse_args()
+    if args.check_cases is not None:
+        listed = set(filter(None, args.check_cases.split(";")))
+        if listed != set(CASES):
+            print(f"CMake lists {sorted(listed)}, the script has {sorted(CASES)}")
+            return 1
+        return 0
+    if args.case not in CASES:
+        print(f"unknown case {args.case!r}; cases: {', '.join(CASES)}")
+        return 1
+    try:
+        CASES[args.case](Harness(args, args.case))
+    except CaseFailure as e:
+        print(f"e2e {args.case}: FAILED\n{e}")
+        return 1
+    print(f"e2e {args.case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -29,6 +29,10 @@ CAPTION_WARNING = "ATTENZIONE"
 CAPTION_DECOMPRESSION = "Errore nella decompressione dell'archivio"
 NOTE_THE_PATH = "Si prega di annotare il seguente path"
 OWN_OK = "&Ok"
+# How each failure report's text begins.
+TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."
+TEXT_FILE_DAMAGED = "Attenzione il file risulta danneggiato."
+TEXT_NO_SETUP = "Impossibile avviare il programma di installazione."
 SYSTEM_OK = "OK"
 
 START_MARKER = b"PCK" + b"_START"
@@ -126,11 +130,13 @@ def check_ran_through(checks, result, arguments, expected_tree, work_dir=None):
     checks.equal(record.files, sorted(expected_tree), "files beside setup.exe")
 
 
-def check_failed(checks, result, caption):
-    """One box of ours with the stop report's caption and one button; no setup."""
+def check_failed(checks, result, caption, text):
+    """One box of ours with the stop report's caption, text and one button; no setup."""
     only_planned_dialogs(checks, result)
     boxes = [(d["class"], ansi(d["caption"]), d["buttons"]) for d in result.dialogs]
     checks.equal(boxes, [("TfrmMsgBox", caption, [OWN_OK])], "message boxes")
+    texts = [ansi(d["text"]) for d in result.dialogs]
+    checks.that(len(texts) == 1 and texts[0].startswith(text), f"message text {texts!r}")
     checks.that(result.record is None, "setup.exe was started after a failure")
 
 
@@ -272,7 +278,7 @@ def no_payload(h):
     installer.write_bytes(h.stub.read_bytes())
     result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
     checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING)
+    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
     if checks.equal(len(result.work_dirs), 1, "work directories left"):
         checks.equal(tree(result.work_dirs[0]), {}, "work directory content")
     checks.done()
@@ -286,7 +292,7 @@ def truncated(h):
     installer = h.write("KX6Setup.exe", whole[:-1000])
     result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
     checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING)
+    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
     if checks.equal(len(result.work_dirs), 1, "work directories left"):
         checks.equal(tree(result.work_dirs[0]), {}, "work directory content")
     checks.done()
@@ -299,7 +305,7 @@ def debug_source_missing(h):
     result = h.run(h.build("KX6Setup.exe", items), ["--debug"], answers=["click:" + OWN_OK],
                    expect_setup=False)
     checks = Checks(result)
-    check_failed(checks, result, CAPTION_DECOMPRESSION)
+    check_failed(checks, result, CAPTION_DECOMPRESSION, TEXT_FILE_DAMAGED)
     checks.equal(result.work_dirs, [], "work directories left")
     checks.done()
 
@@ -312,7 +318,7 @@ def setup_missing(h):
     result = h.run(h.build("KX6Setup.exe", items), answers=["click:" + OWN_OK], close_main=True,
                    expect_setup=False)
     checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING)
+    check_failed(checks, result, CAPTION_WARNING, TEXT_NO_SETUP)
     if result.dialogs:
         box = result.dialogs[0]
         checks.that(box["main_close_sent"] and box["main_alive_after_close"],
@@ -331,7 +337,7 @@ def hostile_pack(h, name):
     installer = h.write("KX6Setup.exe", whole + pack)
     result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
     checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING)
+    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
     if checks.equal(len(result.work_dirs), 1, "work directories left"):
         checks.equal(tree(result.work_dirs[0]), {}, "work directory content (nothing extracted)")
     strays = [str(p) for p in h.dir.rglob("evil.txt")]
@@ -358,7 +364,7 @@ def esc_answers(h):
     for answer in ("esc", "close"):
         result = h.run(installer, answers=[answer], expect_setup=False)
         checks.result = result
-        check_failed(checks, result, CAPTION_WARNING)
+        check_failed(checks, result, CAPTION_WARNING, TEXT_NO_SETUP)
     checks.done()
 
 

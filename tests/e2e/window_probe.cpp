@@ -72,7 +72,8 @@ std::vector<std::string> ButtonCaptions(const std::vector<ChildWindow>& children
 std::string StaticText(const std::vector<ChildWindow>& children) {
   std::string text;
   for (const ChildWindow& c : children) {
-    if (!c.visible || c.className != "Static" || c.text.empty()) continue;
+    // The system box shows its text in Static windows; ours, in its message panel.
+    if (!c.visible || (c.className != "Static" && c.className != "TPanel") || c.text.empty()) continue;
     if (!text.empty()) text += '\n';
     text += c.text;
   }

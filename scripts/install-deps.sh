@@ -39,7 +39,7 @@ need_pkgs build-essential cmake ninja-build git python3 gzip pigz tar xz-utils \
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev \
   binutils-mingw-w64-i686 libz-mingw-w64-dev googletest zlib1g-dev \
   wine wine32:i386 xvfb xauth imagemagick gettext osslsigncode openssl \
-  dpkg-dev
+  dpkg-dev clang clang-14 libclang-rt-14-dev llvm-14
 
 # GNU libintl for the Windows target: no prebuilt package exists, so build it
 # from Debian's gettext source once and cache it outside the checkout.

@@ -17,5 +17,7 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   ctest --test-dir build/win --output-on-failure || status=1
 fi
+# The payload code's fuzz targets, a short smoke run each.
+bash bench/fuzz_run.sh 30 || status=1
 [ "$status" = 0 ] && echo "all tests passed" || echo "tests FAILED"
 exit "$status"

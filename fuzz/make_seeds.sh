@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Makes the seed corpora of the fuzz targets with the real tools, into
+# OUTDIR/pack_table, OUTDIR/untar and OUTDIR/gunzip: installers from the
+# builder tool (a tiny PE32 stub, so each seed stays a few KiB), one of them
+# signed with osslsigncode; tar archives from GNU tar in its v7, ustar and gnu
+# formats; gzip streams from gzip. Nothing here is checked in.
+#
+#   fuzz/make_seeds.sh build/fuzz/seeds
+#   KXBUILD=path/to/kxbuild fuzz/make_seeds.sh OUTDIR
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:?usage: make_seeds.sh OUTDIR}
+kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
+if [ ! -x "$kxbuild" ]; then
+  [ -f "$root/build/host/build.ninja" ] || { echo "no kxbuild: run scripts/build.sh first" >&2; exit 1; }
+  ninja -C "$root/build/host" kxbuild >/dev/null
+fi
+
+rm -rf "$out"
+mkdir -p "$out/pack_table" "$out/untar" "$out/gunzip"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/kxseeds.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Bytes that look random but are the same on every run, so seeds are too.
+noise() {
+  python3 -c 'import random, sys; r = random.Random(int(sys.argv[2]))
+sys.stdout.buffer.write(bytes(r.getrandbits(8) for _ in range(int(sys.argv[1]))))' "$1" "$2"
+}
+
+# The files the archives carry: nested folders, an empty file, a file just
+# over one tar block, a symbolic and a hard link, a name too long for the
+# 100-byte name field.
+mkdir -p tree/docs tree/sub/deep
+printf 'MZ setup' > tree/setup.exe
+printf 'version 6.0.1\r\n' > tree/version.txt
+printf 'alpha\n' > tree/docs/a.txt
+: > tree/empty.txt
+noise 700 1 > tree/sub/deep/file.bin
+ln -s docs/a.txt tree/link
+ln tree/version.txt tree/hard
+long=tree/sub/$(printf 'x%.0s' {1..60})/$(printf 'y%.0s' {1..50}).txt
+mkdir -p "$(dirname "$long")"
+printf 'long' > "$long"
+find tree -exec touch -h -d @1500000000 {} +
+
+# Blocking factor 1: no padding to 10 KiB records, so the seeds stay small.
+gnutar() { tar -b 1 --sort=name --owner=0 --group=0 --mtime=@1500000000 "$@"; }
+(cd tree && gnutar --format=v7 --exclude='./sub/xxx*' -cf "$out/untar/v7.tar" ./)
+(cd tree && gnutar --format=ustar -cf "$out/untar/ustar.tar" ./)
+(cd tree && gnutar --format=gnu -cf "$out/untar/gnu.tar" ./)
+(cd tree && gnutar --format=ustar --no-recursion -cf "$out/untar/files_only.tar" \
+   sub/deep/file.bin docs/a.txt)
+# Names that climb out, as a hostile archive would carry them.
+(cd tree && gnutar --format=gnu -P --transform='s,^,../../,' -cf "$out/untar/climbing.tar" \
+   version.txt docs/a.txt)
+(cd tree && gnutar --format=ustar -P --transform='s,^,/,' -cf "$out/untar/absolute.tar" version.txt)
+
+# Installers, each pack as the shipped payload names them.
+printf 'void __stdcall start(void) { for (;;) {} }\n' > stub.c
+i686-w64-mingw32-gcc-posix -Os -s -nostdlib -Wl,-e,_start@0 -Wl,--no-insert-timestamp -o stub.exe stub.c
+mkdir -p packs/setup
+cp tree/setup.exe tree/version.txt packs/setup/
+printf 'files: setup.stz data.itz prices.ptz update.upz KX6\r\n' > packs/manifest.txt
+printf 'item data\n' > packs/data.itz
+# Big enough that the payload runs past the first 4096-byte scan window.
+noise 900 2 > packs/prices.ptz
+: > packs/update.upz
+printf 'KX6' > packs/KX6
+(cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/shipped_like.exe" \
+   setup manifest.txt data.itz prices.ptz update.upz KX6 >/dev/null)
+(cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/one_pack.exe" \
+   manifest.txt >/dev/null)
+(cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/empty_pack.exe" \
+   update.upz KX6 >/dev/null)
+openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 30 \
+  -subj "/CN=kxfuzz seed" 2>/dev/null
+osslsigncode sign -certs cert.pem -key key.pem -in "$out/pack_table/one_pack.exe" \
+  -out "$out/pack_table/one_pack_signed.exe" >/dev/null
+
+# The builder's own gzip and tar, as the setup pack carries them.
+"$kxbuild" extract "$out/pack_table/shipped_like.exe" raw >/dev/null
+cp raw/setup.stz "$out/gunzip/setup.stz"
+gzip -dc raw/setup.stz > "$out/untar/builder_setup.tar"
+
+# Gzip streams: levels, a stored name, several members, cut short, empty,
+# and a file that is not gzip at all.
+seq 1 400 > counting.txt
+gzip -9 -n -c counting.txt > "$out/gunzip/counting.gz"
+gzip -1 -c tree/sub/deep/file.bin > "$out/gunzip/named.gz"
+gzip -n -c tree/docs/a.txt > a.gz
+cat a.gz "$out/gunzip/counting.gz" > "$out/gunzip/members.gz"
+head -c 300 "$out/gunzip/counting.gz" > "$out/gunzip/truncated.gz"
+: > empty
+gzip -n -c empty > "$out/gunzip/empty.gz"
+(cd tree && gnutar --format=v7 -czf "$out/gunzip/tar.gz" docs)
+cp counting.txt "$out/gunzip/plain.txt"
+
+echo "seeds made in $out: $(ls "$out/pack_table" | wc -l) installers," \
+  "$(ls "$out/untar" | wc -l) tar archives, $(ls "$out/gunzip" | wc -l) gzip inputs"

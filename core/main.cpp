@@ -6,6 +6,7 @@
 #include "core/pack_format.h"
 #include "framework/application.h"
 #include "i18n/translation_service.h"
+#include "skin/skin_assign.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -24,7 +25,7 @@ void RestrictDllSearch() {
 void StartModules() {
   kx::TTranslationService& service = kx::TranslationService();
   kx::RegisterFormTranslationRules(service);
-  // The skin engine starts here.
+  kx::StartSkinEngine();
   kx::Markers();
 }
 
@@ -34,14 +35,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();
   StartModules();
   kx::TApplication& app = kx::Application();
+  int exitCode = 0;
   try {
     kx::TFormPtr<kx::TfmMain> main = kx::MakeForm<kx::TfmMain>(nullptr);
-    if (main->WorkDirectory().empty()) return 1;  // reported while the window was made
-    main->Show();
-    app.Run();
+    if (main->WorkDirectory().empty()) {
+      exitCode = 1;  // reported while the window was made
+    } else {
+      main->Show();
+      app.Run();
+    }
   } catch (const std::exception& e) {
     app.HandleException(e);
-    return 1;
+    exitCode = 1;
   }
-  return 0;
+  kx::StopSkinEngine();
+  return exitCode;
 }

@@ -70,8 +70,16 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  const SIZE outer = OuterSize(width, height);
-  SetBounds(Left(), Top(), outer.cx, outer.cy);
+  // With a window, its own frame decides (it may be drawn by someone else):
+  // the outer size changes by what the client area lacks.
+  RECT outer, client;
+  if (HandleAllocated() && GetWindowRect(Handle(), &outer) && GetClientRect(Handle(), &client)) {
+    SetBounds(Left(), Top(), (outer.right - outer.left) - client.right + width,
+              (outer.bottom - outer.top) - client.bottom + height);
+    return;
+  }
+  const SIZE size = OuterSize(width, height);
+  SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
 RECT TForm::AlignRect() const {

@@ -8,6 +8,8 @@
 #include "i18n/build_settings.h"
 #include "i18n/lang_msg.h"
 #include "platform/temp_dir.h"
+#include "skin/skin_assign.h"
+#include "skin/skin_properties.h"
 #include "ui/message_box.h"
 
 namespace kx {
@@ -71,11 +73,16 @@ void TfmMain::FormCreate(TComponent*) {
   PrepareRun();
 }
 
-// The place where the window is handed to the skin engine.
-void TfmMain::SkinTheWindow() {}
+// The window keeps its native frame; the mark stops the skinned controls'
+// ancestor walk here, and the control panel's controls are skinned.
+void TfmMain::SkinTheWindow() {
+  SetPropA(Handle(), kPropSkinWnd, reinterpret_cast<HANDLE>(1));
+  PrepareSkinPanel(*pnlControl);
+}
 
-// The place where the window takes back what it gave the skin engine.
-void TfmMain::UnskinTheWindow() {}
+void TfmMain::UnskinTheWindow() {
+  if (HandleAllocated()) RemovePropA(Handle(), kPropSkinWnd);
+}
 
 void TfmMain::LoadBanners() {
   const bool italian = LanguageCode == "it";

@@ -7,6 +7,9 @@
 
 #include "framework/application.h"
 #include "platform/system_library.h"
+#include "skin/frame_layout.h"
+#include "skin/frame_properties.h"
+#include "skin/skin_assign.h"
 
 namespace kx {
 
@@ -92,9 +95,13 @@ void TfrmMsgBox::FormCreate(TComponent*) {
   SkinTheBox();
 }
 
-// The place where the box is handed to the skin engine. Until then it wears
-// a plain dialog frame, so that it can be seen and moved.
-void TfrmMsgBox::SkinTheBox() { SetBorderStyle(bsDialog); }
+// The whole box is skinned, frame included (it has no native border), and
+// its frame keeps only the close button. Buttons shown later are skinned by
+// the engine's creation hook as their windows are made.
+void TfrmMsgBox::SkinTheBox() {
+  SkinWindow(Handle());
+  SetFrameFlags(Handle(), FrameClose);
+}
 
 int TfrmMsgBox::Execute(const std::string& text, const std::string& caption, unsigned flags) {
   SetupCaption(caption);

@@ -63,7 +63,12 @@ bool Apply(const Answer& answer, HWND box, const std::vector<ChildWindow>& child
   }
   const HWND button = FindButton(children, answer.button);
   if (!button) return false;
-  PostMessageA(button, BM_CLICK, 0, 0);
+  // The space bar presses a native button and a skinned one alike; a skinned
+  // button ignores BM_CLICK's bare button-down and -up, as it does a mouse
+  // press that is not over it.
+  PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+  PostMessageA(button, WM_CHAR, ' ', 0x00390001);
+  PostMessageA(button, WM_KEYUP, VK_SPACE, 0xC0390001);
   return true;
 }
 

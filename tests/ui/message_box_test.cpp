@@ -42,7 +42,12 @@ class BoxRun {
   TFormPtr<TfrmMsgBox> box_ = MakeForm<TfrmMsgBox>(nullptr, nullptr);
 };
 
-void Click(TButton* b) { SendMessageA(b->Handle(), BM_CLICK, 0, 0); }
+// The space bar: a skinned button ignores BM_CLICK's bare button-down and -up.
+void Click(TButton* b) {
+  SendMessageA(b->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
+  SendMessageA(b->Handle(), WM_CHAR, ' ', 0x00390001);
+  SendMessageA(b->Handle(), WM_KEYUP, VK_SPACE, 0xC0390001);
+}
 void PressEsc(TfrmMsgBox& box) {
   HWND focus = GetFocus() ? GetFocus() : box.Handle();
   PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0);

@@ -1,0 +1,145 @@
+#include "skin/skin_assign.h"
+
+#include "framework/std_controls.h"
+#include "skin/frame_globals.h"
+#include "skin/frame_properties.h"
+#include "skin/frame_window_proc.h"
+#include "skin/paint_canvas.h"
+#include "skin/skin_button.h"
+#include "skin/skin_class_table.h"
+#include "skin/skin_combo_box.h"
+#include "skin/skin_control.h"
+#include "skin/skin_delphi.h"
+#include "skin/skin_edit_box.h"
+#include "skin/skin_font.h"
+#include "skin/skin_progress_bar.h"
+#include "skin/skin_properties.h"
+#include "skin/subclass.h"
+
+namespace kx {
+
+namespace {
+
+HHOOK gHook = nullptr;
+int gHookCount = 0;
+
+// SetWindowPos flags 0x37: no size, no move, no z-order, no activation,
+// frame changed.
+constexpr UINT kRecomputeFrame =
+    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+
+BOOL CALLBACK SkinChildProc(HWND child, LPARAM) {
+  if (!GetPropA(child, kPropControl)) SkinWindowByClass(child);
+  return TRUE;
+}
+
+LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code < 0) return CallNextHookEx(gHook, code, wParam, lParam);
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (call->message == WM_CREATE && call->lParam) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(call->lParam);
+    if (create->hwndParent && HasSkinnedAncestor(create->hwndParent)) {
+      if (TWinControl* control = TWinControl::FindControl(call->hwnd))
+        SkinFrameworkControl(*control);
+      else
+        SkinWindowByClass(call->hwnd);
+    }
+  }
+  return CallNextHookEx(gHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+void SkinWindowByClass(HWND window) {
+  if (!window) return;
+  char name[kClassNameCompared + 1] = {};
+  if (GetClassNameA(window, name, sizeof name) == 0) return;
+  switch (SkinKindOfClass(name)) {
+    case TSkinKind::Button: return SkinButtonWindow(window);
+    case TSkinKind::Combo: return SkinComboWindow(window);
+    case TSkinKind::Edit: return SkinEditWindow(window);
+    case TSkinKind::Progress: return SkinProgressWindow(window);
+    case TSkinKind::None: return;
+  }
+}
+
+void SkinFrameworkControl(TWinControl& control) {
+  const HWND window = control.Handle();
+  SkinWindowByClass(window);
+  if (TSkinControl* object = SkinControlOf(window)) HookFrameworkControl(*object, control);
+}
+
+void SkinWindow(HWND window) {
+  if (GetPropA(window, kPropOldWndProc)) return;
+  EnumChildWindows(window, SkinChildProc, 0);
+  SubclassWindow(window, SkinFrameWndProc);
+  SetPropA(window, kPropSkinWnd, reinterpret_cast<HANDLE>(1));
+  InitFrameFlags(window);
+  SetFrameId(window, kNoFrameId);
+  SetFrameColor(window, kNoFrameColor);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, kRecomputeFrame);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+LRESULT CALLBACK SkinFrameWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = FrameWindowProc(window, msg, wParam, lParam);
+  if (msg == WM_DESTROY) {
+    RemovePropA(window, kPropSkinWnd);
+    UnsubclassWindow(window);
+  }
+  return result;
+}
+
+bool HasSkinnedAncestor(HWND window) {
+  for (HWND w = window; w;) {
+    if (GetPropA(w, kPropOldWndProc)) return true;
+    if (!(GetWindowLongA(w, GWL_STYLE) & WS_CHILD)) return false;
+    w = reinterpret_cast<HWND>(GetWindowLongPtrA(w, GWLP_HWNDPARENT));
+  }
+  return false;
+}
+
+void StartSkinHook() {
+  if (!gHook)
+    gHook = SetWindowsHookExA(WH_CALLWNDPROC, SkinHookProc, GetModuleHandleA(nullptr),
+                              GetCurrentThreadId());
+  ++gHookCount;
+}
+
+void StopSkinHook() {
+  if (!gHook) return;
+  if (--gHookCount > 0) return;
+  UnhookWindowsHookEx(gHook);
+  gHook = nullptr;
+  gHookCount = 0;
+}
+
+bool SkinHookInstalled() { return gHook != nullptr; }
+
+void PrepareSkinPanel(TPanel& panel) {
+  panel.SetBorderStyleNone();
+  panel.Font().SetName("Tahoma");
+  for (TControl* child : panel.Controls()) {
+    if (auto* nested = dynamic_cast<TPanel*>(child)) {
+      PrepareSkinPanel(*nested);
+    } else if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
+      if (windowed->Handle()) SkinFrameworkControl(*windowed);
+    }
+  }
+}
+
+void StartSkinEngine() {
+  CreateSkinFont();
+  CreateSharedPaintCanvas();
+  StartSkinFrame();
+  StartSkinHook();
+}
+
+void StopSkinEngine() {
+  StopSkinHook();
+  StopSkinFrame();
+  DestroySharedPaintCanvas();
+  DestroySkinFont();
+}
+
+}  // namespace kx

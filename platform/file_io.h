@@ -20,7 +20,7 @@ namespace native {
 struct Handle;
 }
 
-// An error the spec'd operations "raise": carries a message fit for a user.
+// An error raised where an operation cannot go on: carries a message fit for a user.
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

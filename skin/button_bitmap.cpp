@@ -3,38 +3,9 @@
 #include <utility>
 
 #include "platform/file_io.h"
+#include "skin/paint_bitmap.h"
 
 namespace kx {
-namespace {
-
-// 32 bits a pixel: copies keep every colour exactly, whatever the screen.
-OwnedBitmap MakeDib(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return OwnedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-}
-
-// A memory DC showing the bitmap while the scope lasts.
-class SelectedBitmap {
- public:
-  explicit SelectedBitmap(HBITMAP bitmap)
-      : dc_(::CreateCompatibleDC(nullptr)), selected_(dc_.get(), bitmap) {}
-  HDC get() const { return dc_.get(); }
-  explicit operator bool() const { return dc_ && static_cast<bool>(selected_); }
-
- private:
-  MemoryDC dc_;
-  ScopedSelect selected_;  // after the DC: let go of before it is deleted
-};
-
-}  // namespace
-
 void TSkinBitmap::LoadFromResourceName(const std::string& name) {
   const HANDLE loaded = ::LoadImageA(::GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0,
                                      LR_CREATEDIBSECTION);
@@ -50,11 +21,11 @@ void TSkinBitmap::Assign(const TSkinBitmap& other) {
   Clear();
   transparent_ = other.transparent_;
   if (other.Empty()) return;
-  OwnedBitmap copy = MakeDib(other.width_, other.height_);
+  OwnedBitmap copy = CreateTopDownDib(other.width_, other.height_);
   if (!copy) return;
   {
-    const SelectedBitmap from(other.handle_.get());
-    const SelectedBitmap to(copy.get());
+    const BitmapDC from(other.handle_.get());
+    const BitmapDC to(copy.get());
     if (!from || !to) return;
     ::BitBlt(to.get(), 0, 0, other.width_, other.height_, from.get(), 0, 0, SRCCOPY);
   }
@@ -71,13 +42,13 @@ void TSkinBitmap::Clear() {
 
 COLORREF TSkinBitmap::Pixel(int x, int y) const {
   if (!handle_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-  const SelectedBitmap dc(handle_.get());
+  const BitmapDC dc(handle_.get());
   return dc ? ::GetPixel(dc.get(), x, y) : CLR_INVALID;
 }
 
 void TSkinBitmap::Draw(HDC target, int x, int y) const {
   if (!handle_) return;
-  const SelectedBitmap source(handle_.get());
+  const BitmapDC source(handle_.get());
   if (!source) return;
   if (!transparent_) {
     ::BitBlt(target, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);

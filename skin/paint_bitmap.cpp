@@ -3,9 +3,8 @@
 #include "skin/system_color.h"
 
 namespace kx {
-namespace {
-
-OwnedBitmap MakeTopDownDib(int width, int height) {
+// 32 bits a pixel, rows from the top: colours stay exact whatever the screen.
+OwnedBitmap CreateTopDownDib(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -17,14 +16,12 @@ OwnedBitmap MakeTopDownDib(int width, int height) {
   return OwnedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
 }
 
-}  // namespace
-
 void PaintBitmap::SetSize(int width, int height, Color fill) {
   handle_.reset();
   width_ = 0;
   height_ = 0;
   if (width <= 0 || height <= 0) return;
-  handle_ = MakeTopDownDib(width, height);
+  handle_ = CreateTopDownDib(width, height);
   if (!handle_) return;
   width_ = width;
   height_ = height;
@@ -32,7 +29,7 @@ void PaintBitmap::SetSize(int width, int height, Color fill) {
   if (dc) FillSolid(dc.get(), RECT{0, 0, width, height}, fill);
 }
 
-BitmapDC::BitmapDC(const PaintBitmap& bitmap)
-    : dc_(::CreateCompatibleDC(nullptr)), selected_(dc_.get(), bitmap.Handle()) {}
+BitmapDC::BitmapDC(HBITMAP bitmap)
+    : dc_(::CreateCompatibleDC(nullptr)), selected_(dc_.get(), bitmap) {}
 
 }  // namespace kx

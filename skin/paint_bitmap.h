@@ -10,6 +10,9 @@
 
 namespace kx {
 
+// A 32-bit top-down DIB section of that size.
+OwnedBitmap CreateTopDownDib(int width, int height);
+
 class PaintBitmap {
  public:
   PaintBitmap() = default;
@@ -33,7 +36,8 @@ class PaintBitmap {
 // A memory DC with the bitmap selected while the scope lasts.
 class BitmapDC {
  public:
-  explicit BitmapDC(const PaintBitmap& bitmap);
+  explicit BitmapDC(const PaintBitmap& bitmap) : BitmapDC(bitmap.Handle()) {}
+  explicit BitmapDC(HBITMAP bitmap);
   BitmapDC(const BitmapDC&) = delete;
   BitmapDC& operator=(const BitmapDC&) = delete;
   HDC get() const { return dc_.get(); }

@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""Broken downloads under Wine: a good installer cut short at many points,
+with single bytes flipped in its markers and name lines, and with garbage
+appended. Every variant must end in what its bytes honestly say: the packs a
+reader of the format finds extracted whole and setup.exe started, or the
+message box for a damaged archive, a missing setup program, or a file that
+cannot be created; never a crash, a hang, or a file outside the work
+directory.
+
+What each variant should give is worked out by a small reader of the pack
+format below, independent of the program under test.
+
+    broken_downloads.py --kxbuild K --stub S --setup E --driver D --scratch DIR
+                        [--full | --limit N]   (KX_BROKEN_FULL=1 also runs all)
+"""
+
+import argparse
+import collections
+import os
+import random
+import shutil
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path
+
+START = b"PCK" + b"_START"
+END = b"PCK" + b"_END"
+NAME_LINE_LIMIT = 1024  # the program gives up on longer name lines
+MAX_NAME = 259
+MAX_PACKS = 50
+
+CAPTION_WARNING = "ATTENZIONE"
+CAPTION_ERROR = "ERRORE"
+TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."
+TEXT_NO_SETUP = "Impossibile avviare il programma di installazione."
+TEXT_CANNOT_CREATE = "Cannot create file"
+TEXT_CANNOT_OPEN = "Cannot open file"
+
+# Outcome kinds: what the user sees at the end of a run.
+RAN = "setup started"
+DAMAGED = "damaged archive"
+NO_SETUP = "setup missing"
+CANNOT_CREATE = "cannot create file"
+CANNOT_OPEN = "cannot open file"  # a setup pack named twice: gone after the first
+UNSURE = "any reported end"  # an expanded pack whose bytes changed
+DEFAULT_LIMIT = 42
+
+
+# --- a reader of the pack format ---------------------------------------------
+
+DEVICES = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}
+
+
+def safe_component(part):
+    if part == b".":
+        return True
+    if part == b".." or any(c < 0x20 or c == 0x7F or chr(c) in ':*?"<>|' for c in part):
+        return False
+    if part[-1:] in (b".", b" "):
+        return False
+    stem = part.split(b".")[0].upper().decode("latin-1")
+    device = stem in DEVICES or (len(stem) == 4 and stem[:3] in ("COM", "LPT") and stem[3].isdigit())
+    return not device
+
+
+def safe_name(name):
+    parts = name.replace(b"/", b"\\").split(b"\\")
+    if not name or parts[0] == b"":
+        return False
+    return all(safe_component(p) for p in parts if p) and b"" not in parts[:-1]
+
+
+def read_packs(data):
+    """[(name, data)] as the format gives them, or None for a damaged payload."""
+    if data[-len(END):] != END:
+        return None  # only unsigned variants are made here
+    payload_end = len(data) - len(END)
+    packs, p = [], data.find(START)
+    while p >= 0:
+        if p >= payload_end or len(packs) == MAX_PACKS:
+            return None
+        line_end = data.find(b"\n", p + len(START) + 1)
+        name_start = p + len(START) + 1
+        if line_end < 0 or line_end - name_start >= NAME_LINE_LIMIT:
+            return None
+        name = data[name_start:line_end].strip(bytes(range(0x21)))
+        if not safe_name(name) or len(name) >= MAX_NAME:
+            return None
+        if packs:
+            closing = p - len(END) if data[p - len(END):p] == END else p
+            if closing < packs[-1][1]:
+                return None
+            packs[-1][2] = closing
+        packs.append([name, line_end + 1, None])
+        p = data.find(START, line_end + 1)
+    if packs:
+        if payload_end < packs[-1][1]:
+            return None
+        packs[-1][2] = payload_end
+    return [(name, data[start:end]) for name, start, end in packs]
+
+
+def predict(data, good_packs, setup_tree):
+    """(kind, expected work directory tree or None) for one variant."""
+    packs = read_packs(data)
+    if packs is None:
+        return DAMAGED, {}
+    files = {}  # lower-case name -> (name as first created, content)
+    for name, content in packs:
+        parts = [p for p in name.replace(b"/", b"\\").split(b"\\") if p != b"."]
+        if len(parts) != 1 or not parts[0]:
+            return CANNOT_CREATE, None  # no directories exist while packs are copied
+        key = parts[0].lower()
+        files[key] = (files.get(key, (parts[0],))[0], content)
+    expanded = {}
+    for name, _ in packs:
+        key = name.lower()
+        if key.endswith((b".sgz", b".str")):
+            return UNSURE, None
+        if key.endswith(b".stz"):
+            if key not in files:
+                return CANNOT_OPEN, None
+            if files[key][1] != good_packs.get(b"setup.stz"):
+                return UNSURE, None
+            del files[key]
+            expanded.update(setup_tree)
+    result = {n.decode("cp1252"): digest(c) for n, c in files.values()}
+    result.update(expanded)
+    kind = RAN if any(k.lower() == "setup.exe" for k in result) else NO_SETUP
+    return kind, result
+
+
+# --- the variants ------------------------------------------------------------
+
+def marker_spans(data, first):
+    """(offset, length) of every start and end marker from the payload on."""
+    spans = []
+    for marker in (START, END):
+        at = data.find(marker, first)
+        while at >= 0:
+            spans.append((at, len(marker)))
+            at = data.find(marker, at + 1)
+    return sorted(spans)
+
+
+def name_line_spans(data, first):
+    spans, at = [], data.find(START, first)
+    while at >= 0:
+        name_start = at + len(START) + 1
+        spans.append((name_start, data.index(b"\n", name_start) + 1 - name_start))
+        at = data.find(START, at + 1)
+    return spans
+
+
+def variants(data, payload_start, full):
+    """(group, label, bytes) of every damaged variant of the good installer."""
+    cuts = {}
+    step = 4096 if full else 16384
+    for at in range(payload_start, len(data), step):
+        cuts[at] = "every %d KiB" % (step // 1024)
+    for at, length in marker_spans(data, payload_start):
+        for edge in (at, at + length):
+            for delta in (-1, 0, 1, 9):
+                cuts.setdefault(edge + delta, "around a marker")
+    for at in sorted(cuts):
+        if payload_start <= at < len(data):
+            yield "cut " + cuts[at], "cut at %d" % at, data[:at]
+    flips = (0x01, 0x80) if full else (0x01,)
+    spans = [("flip in a marker", s) for s in marker_spans(data, payload_start)]
+    spans += [("flip in a name line", s) for s in name_line_spans(data, payload_start)]
+    for group, (at, length) in spans:
+        for i in range(at, at + length):
+            for mask in flips:
+                changed = bytearray(data)
+                changed[i] ^= mask
+                yield group, "xor %#04x at %d" % (mask, i), bytes(changed)
+    rng = random.Random("garbage")
+    for size in ((1, 7, 100, 4096, 70000) if full else (1, 7, 4096)):
+        yield "appended garbage", "%d bytes appended" % size, data + rng.randbytes(size)
+    yield "appended garbage", "end marker appended", data + END
+    yield "appended garbage", "a second payload appended", data + data[payload_start:]
+
+
+def sample(all_variants, limit, kind_of):
+    """Every variant class and every outcome it leads to stays represented;
+    the rest is a fixed random pick."""
+    by_group = collections.defaultdict(list)
+    for v in all_variants:
+        by_group[(v[0], kind_of(v[2]))].append(v)
+    rng = random.Random("sample")
+    quota = max(1, limit // len(by_group))
+    picked = []
+    for group in sorted(by_group):
+        items = by_group[group]
+        picked += items if len(items) <= quota else rng.sample(items, quota)
+    return picked
+
+
+# --- running one variant -----------------------------------------------------
+
+def snapshot(h):
+    """Every path below the case folder but the temp folder's content and the
+    run's own report files."""
+    own = {h.path("report.json"), h.path("setup-record.txt")}
+    return {p for p in h.dir.rglob("*") if h.temp not in p.parents and p not in own}
+
+
+def check_run(h, result, kind, expected, before):
+    problems = []
+    report = result.report
+    if report["hang"]:
+        problems.append("hang")
+    if not report["started"]:
+        problems.append("did not start: " + report["start_error"])
+    if report["exit_code"] != 0:
+        problems.append("crash: exit code %#x" % report["exit_code"])
+    escapes = sorted(str(p) for p in snapshot(h) - before)
+    escapes += [p.name for p in h.temp.iterdir() if p not in result.work_dirs]
+    if escapes:
+        problems.append("escape: " + ", ".join(escapes))
+    if len(result.work_dirs) != 1:
+        problems.append("work directories: %r in %r" % (result.work_dirs, list(h.temp.iterdir())))
+        return problems, "?"
+    work_dir = result.work_dirs[0]
+    boxes = [(d["class"], ansi(d["caption"]), ansi(d["text"])) for d in result.dialogs]
+    if any(not d["closed"] or not d["planned"] for d in result.dialogs):
+        problems.append("boxes not closed or too many: %r" % boxes)
+    seen = outcome(result, boxes)
+    if kind == UNSURE:
+        if seen not in (RAN, NO_SETUP, CANNOT_CREATE, CANNOT_OPEN):
+            problems.append("outcome %s" % seen)
+        return problems, seen
+    if seen != kind:
+        problems.append("expected %s, saw %s %r" % (kind, seen, boxes))
+    elif expected is not None and tree(work_dir) != expected:
+        problems.append("work directory %r, expected %r" % (tree(work_dir), expected))
+    if seen == RAN and unix_path(result.record.working_directory) != work_dir:
+        problems.append("setup ran in " + result.record.working_directory)
+    return problems, seen
+
+
+def outcome(result, boxes):
+    if result.record is not None:
+        return RAN if not boxes else "setup started and a box"
+    if len(boxes) != 1 or boxes[0][0] != "TfrmMsgBox":
+        return "boxes %r" % boxes
+    _, caption, text = boxes[0]
+    if caption == CAPTION_WARNING and text.startswith(TEXT_DAMAGED):
+        return DAMAGED
+    if caption == CAPTION_WARNING and text.startswith(TEXT_NO_SETUP):
+        return NO_SETUP
+    if caption == CAPTION_ERROR and text.startswith(TEXT_CANNOT_CREATE):
+        return CANNOT_CREATE
+    if caption == CAPTION_ERROR and text.startswith(TEXT_CANNOT_OPEN):
+        return CANNOT_OPEN
+    return "box %r" % (boxes[0],)
+
+
+def build_good(h):
+    """Packs like the shipped payload but small, so cuts across it stay few:
+    ".itz", ".ptz" (with the end marker text inside), the ".stz" with
+    setup.exe, a ".txt" manifest, ".upz", and a last pack with no extension."""
+    itz = h.write("in/KX6.itz", h.random_bytes(12_000))
+    ptz = h.write("in/KX6.ptz", h.random_bytes(5_000) + END + h.random_bytes(3_000))
+    manifest = h.write("in/manifest.txt", b"KX6.itz\r\nKX6.ptz\r\nKX6.upz\r\nKX6\r\n")
+    upz = h.write("in/KX6.upz", b"upz " * 2000)
+    last = h.write("in/KX6", h.random_bytes(2_000))
+    folder = h.setup_folder()
+    good = h.build("good.exe", [itz, ptz, folder, manifest, upz, last]).read_bytes()
+    return good, tree(folder)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
+        parser.add_argument("--" + tool, required=True)
+    parser.add_argument("--full", action="store_true")
+    parser.add_argument("--limit", type=int, default=DEFAULT_LIMIT)
+    args = parser.parse_args()
+    full = args.full or os.environ.get("KX_BROKEN_FULL") == "1"
+    try:
+        return run_all(Harness(args, "broken_downloads"), full, args.limit)
+    except CaseFailure as e:
+        print("broken downloads: FAILED\n%s" % e)
+        return 1
+
+
+def run_all(h, full, limit):
+    good, setup_tree = build_good(h)
+    payload_start = good.find(START)
+    good_packs = dict(read_packs(good))
+    kind, expected = predict(good, good_packs, setup_tree)
+    if kind != RAN or len(good_packs) != 6:
+        raise CaseFailure("the reader does not understand the good installer: %s" % kind)
+    chosen = list(variants(good, payload_start, full))
+    total = len(chosen)
+    if not full:
+        chosen = sample(chosen, limit, lambda data: predict(data, good_packs, setup_tree)[0])
+    installer = h.path("KX6Setup.exe")
+    counts, failures = collections.Counter(), []
+    crashes = escapes = hangs = 0
+    for group, label, data in [("good", "unchanged", good)] + chosen:
+        installer.write_bytes(data)
+        kind, expected = predict(data, good_packs, setup_tree)
+        before = snapshot(h)
+        result = h.run(installer, answers=["esc"], expect_setup=kind in (RAN, UNSURE))
+        if "X Error of failed request" in result.output:
+            raise CaseFailure("Wine could not open its windows: this prefix's wineserver serves "
+                              "another X display (another session's xvfb-run?); run when it "
+                              "has ended, or use another WINEPREFIX")
+        problems, seen = check_run(h, result, kind, expected, before)
+        counts[(group, seen)] += 1
+        crashes += any(p.startswith("crash") for p in problems)
+        escapes += any(p.startswith("escape") for p in problems)
+        hangs += any(p == "hang" for p in problems)
+        if problems:
+            failures.append("%s, %s: %s" % (group, label, "; ".join(problems)))
+        for stale in h.temp.iterdir():
+            shutil.rmtree(stale, ignore_errors=True)
+    print_table(counts, len(chosen) + 1, total, crashes, hangs, escapes, failures)
+    return 1 if failures else 0
+
+
+def print_table(counts, runs, total, crashes, hangs, escapes, failures):
+    print("%-24s %-22s %5s" % ("variant", "outcome", "runs"))
+    for (group, seen), n in sorted(counts.items()):
+        print("%-24s %-22s %5d" % (group, seen, n))
+    by_kind = collections.Counter()
+    for (_, seen), n in counts.items():
+        by_kind[seen] += n
+    print("cases run: %d (of %d variants and the good installer)" % (runs, total))
+    print("outcomes: " + ", ".join("%s %d" % kv for kv in sorted(by_kind.items())))
+    print("crashes %d, hangs %d, escapes %d, failed checks %d" %
+          (crashes, hangs, escapes, len(failures)))
+    for f in failures:
+        print("FAILED " + f)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -60,6 +60,19 @@ using OwnedPen = GdiObject<HPEN>;
 using OwnedFont = GdiObject<HFONT>;
 using OwnedRegion = GdiObject<HRGN>;
 
+// A 32-bit top-down DIB section: colours stay exact whatever the screen.
+inline OwnedBitmap CreateTopDownDib(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return OwnedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+}
+
 // A DC from CreateCompatibleDC or CreateDC, deleted with DeleteDC.
 using MemoryDC = UniqueGdi<HDC, DeleteMemoryDC>;
 

@@ -3,19 +3,6 @@
 #include "skin/system_color.h"
 
 namespace kx {
-// 32 bits a pixel, rows from the top: colours stay exact whatever the screen.
-OwnedBitmap CreateTopDownDib(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return OwnedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-}
-
 void PaintBitmap::SetSize(int width, int height, Color fill) {
   handle_.reset();
   width_ = 0;

@@ -10,9 +10,6 @@
 
 namespace kx {
 
-// A 32-bit top-down DIB section of that size.
-OwnedBitmap CreateTopDownDib(int width, int height);
-
 class PaintBitmap {
  public:
   PaintBitmap() = default;

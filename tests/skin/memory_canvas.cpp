@@ -7,17 +7,7 @@
 
 namespace kx::test {
 
-OwnedBitmap MakeDib(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return OwnedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-}
+OwnedBitmap MakeDib(int width, int height) { return CreateTopDownDib(width, height); }
 
 MemoryCanvas::MemoryCanvas(int width, int height, Color background)
     : width_(width),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/new_file.h"
 
 namespace kx {
 
@@ -27,6 +28,13 @@ void Say(const GunzipSettings& s, const std::string& text) {
   if (s.showMessages && s.report) s.report(text);
 }
 
+// zlib ends a cut stream like a whole one, and keeps the cause aside.
+bool StreamCutShort(gzFile_s* gz) {
+  int error = Z_OK;
+  gzerror(gz, &error);
+  return error != Z_OK;
+}
+
 }  // namespace
 
 const GunzipSettings& BuildGunzipSettings() {
@@ -42,30 +50,36 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
     return kGunzipCannotOpen;
   }
   gzbuffer(gz.get(), kGzInputBuffer);
-  File out = File::Create(target);
+  NewFile out(target);
   if (!out.IsOpen()) {
     Say(settings, "Can't create: " + target);
     return kGunzipCannotCreate;
   }
 
   std::vector<char> buffer(kGunzipBufferSize);
-  bool writeFailed = false;
+  int32_t result = kGunzipOk;
   for (;;) {
     const int n = gzread(gz.get(), buffer.data(), kGunzipBufferSize);
-    if (n <= 0) break;  // 0: done; negative: damaged or truncated stream
-    if (!out.Write(buffer.data(), n)) {
-      writeFailed = true;
+    if (n == 0 && !StreamCutShort(gz.get())) break;
+    if (n <= 0) {
+      result = kGunzipDamaged;
+      break;
+    }
+    if (!out.file().Write(buffer.data(), n)) {
+      result = kGunzipWriteFailed;
       break;
     }
   }
-  if (!writeFailed && !out.Flush()) writeFailed = true;
+  if (result == kGunzipOk && !out.file().Flush()) result = kGunzipWriteFailed;
   if (gzclose(gz.release()) != Z_OK) Say(settings, "gzclose Error.");
   if (settings.deleteSource) RemoveFile(source);
-  if (!out.Close() && !writeFailed) {
+  // Anything but a whole expansion leaves no target (the guard deletes it).
+  if (result != kGunzipOk) return result;
+  if (!out.Commit()) {
     Say(settings, "Can't close file " + target);
     std::exit(1);
   }
-  return writeFailed ? kGunzipWriteFailed : kGunzipOk;
+  return kGunzipOk;
 }
 
 }  // namespace kx

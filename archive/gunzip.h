@@ -11,6 +11,7 @@ constexpr int32_t kGunzipOk = 0;             // target made, expansion ran
 constexpr int32_t kGunzipCannotOpen = 1;     // source cannot be opened
 constexpr int32_t kGunzipCannotCreate = 2;   // target cannot be created
 constexpr int32_t kGunzipWriteFailed = 3;    // target could not be written whole
+constexpr int32_t kGunzipDamaged = 4;        // the stream is damaged or cut short
 constexpr int32_t kGunzipBufferSize = 16384;
 
 struct GunzipSettings {
@@ -22,9 +23,10 @@ struct GunzipSettings {
 // This program's build: no dialogs, the driver deletes the source itself.
 const GunzipSettings& BuildGunzipSettings();
 
-// A damaged or truncated stream still gives kGunzipOk with the data expanded
-// so far; a file that is not gzip is copied through unchanged. A target that
-// cannot be closed ends the process with exit code 1.
+// Only a whole expansion leaves a target: a damaged or truncated stream, or a
+// target that cannot be written whole, gives its code and no file. A file
+// that is not gzip is copied through unchanged. A target that cannot be
+// closed ends the process with exit code 1.
 int32_t GunzipFile(const std::string& source, const std::string& target,
                    const GunzipSettings& settings = BuildGunzipSettings());
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/new_file.h"
+
 namespace kx {
 
 namespace {
@@ -148,17 +150,19 @@ bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
   return true;
 }
 
-void TTarArchive::CopyEntryData(File& target) {
+void TTarArchive::CopyEntryData(File& target) { CopyData(target, "an extracted file"); }
+
+void TTarArchive::CopyData(File& target, const std::string& targetName) {
   if (bytesToGo_ == 0) return;
   // Negative sizes come from damaged headers: nothing to copy, nothing to skip.
   if (bytesToGo_ < 0 || bytesToGo_ > size_ - stream_.Position())
-    throw Error("Tar archive is damaged: the data of an entry runs past its end.");
+    throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
   char buffer[64 * 1024];
   for (int64_t left = bytesToGo_; left > 0;) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, sizeof buffer));
     if (stream_.Read(buffer, n) != n)
-      throw Error("Tar archive is damaged: the data of an entry runs past its end.");
-    if (!target.Write(buffer, n)) throw Error("Cannot write an extracted file. " + LastErrorText());
+      throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
+    if (!target.Write(buffer, n)) throw Error("Cannot write " + targetName + ". " + LastErrorText());
     left -= n;
   }
   stream_.Seek(RoundUpToBlock(bytesToGo_) - bytesToGo_, SeekOrigin::Current);
@@ -166,10 +170,10 @@ void TTarArchive::CopyEntryData(File& target) {
 }
 
 void TTarArchive::SaveEntryToFile(const std::string& fileName) {
-  File out = File::Create(fileName);
+  NewFile out(fileName);
   if (!out.IsOpen()) throw Error("Cannot create file \"" + fileName + "\". " + LastErrorText());
-  CopyEntryData(out);
-  if (!out.Close()) throw Error("Cannot write file \"" + fileName + "\". " + LastErrorText());
+  CopyData(out.file(), "file \"" + fileName + "\"");
+  if (!out.Commit()) throw Error("Cannot write file \"" + fileName + "\". " + LastErrorText());
 }
 
 }  // namespace kx

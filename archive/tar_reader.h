@@ -91,12 +91,16 @@ class TTarArchive {
   void Rewind();
   void SeekArchive(int64_t offset);
   bool ReadNextHeader(TTarDirRec& entry);
-  // Copies the current entry's data; raises Error when the data runs past
-  // the end of the archive or the target cannot be written.
+  // Copies the current entry's data; raises DamagedData when the data runs
+  // past the end of the archive, Error when the target cannot be written.
   void CopyEntryData(File& target);
+  // The same into a new file, which is removed again when the copy fails.
   void SaveEntryToFile(const std::string& fileName);
 
  private:
+  // `targetName` names the target in a write error.
+  void CopyData(File& target, const std::string& targetName);
+
   File stream_;
   int64_t size_ = 0;
   int64_t bytesToGo_ = 0;

@@ -126,9 +126,11 @@ void TInstallDriver::DispatchPack(const TExtraPack& pack) {
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
   const std::string ext = PackExtension(n);
   auto gunzip = [](const std::string& from, const std::string& to) {
-    // A short write would leave a silently cut file for the setup program.
-    if (GunzipFile(from, to) == kGunzipWriteFailed)
+    // Half an expansion would give the setup program a silently cut file.
+    const int32_t result = GunzipFile(from, to);
+    if (result == kGunzipWriteFailed)
       throw Error("Cannot write file \"" + to + "\". " + LastErrorText());
+    if (result == kGunzipDamaged) throw DamagedData("The compressed file \"" + from + "\" is damaged.");
   };
   if (ext == ".stz") {
     gunzip(w + "\\" + n, w + "\\" + b + ".tar");
@@ -151,6 +153,10 @@ void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
   host_.Terminate();
 }
 
+void TInstallDriver::FailDamaged() {
+  Fail(G_Lang_Attenzione, Msg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto2));
+}
+
 void TInstallDriver::goSetup() {
   // Activation comes again while the run processes messages (after a
   // message box, say); the run happens once.
@@ -159,14 +165,15 @@ void TInstallDriver::goSetup() {
   try {
     const TExtractResult extracted = ExtractPacks();
     if (extracted == TExtractResult::RunEnded) return;
-    if (extracted == TExtractResult::PayloadDamaged)
-      return Fail(G_Lang_Attenzione,
-                  Msg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto2));
+    if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
     if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
     for (const TExtraPack& pack : scan_.table) {
       DispatchPack(pack);
       host_.ProcessMessages();
     }
+  } catch (const DamagedData&) {
+    // The download is at fault, as when the payload itself is damaged.
+    return FailDamaged();
   } catch (const std::exception& e) {
     // A pack that cannot be written or read whole ends the run: the setup
     // program must never start with half of its files.

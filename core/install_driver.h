@@ -60,6 +60,8 @@ class TInstallDriver {
   void RemoveWorkDirectory();
   void DispatchPack(const TExtraPack& pack);
   void Fail(std::string_view caption, const std::string& text);
+  // The damaged-archive report: the user is told to download again.
+  void FailDamaged();
   void YieldDuringScan(int32_t position);
 
   TInstallHost& host_;

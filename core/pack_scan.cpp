@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/pack_table.h"
+#include "platform/new_file.h"
 #include "platform/safe_path.h"
 
 namespace kx {
@@ -107,21 +108,21 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
   const std::string target = workDir + (hasDelimiter ? "" : "\\") + entry.Name;
   if (!IsSafeJoin(workDir, entry.Name))
     throw Error("Cannot create file \"" + target + "\". The name is not allowed.");
-  File out = File::Create(target);
+  NewFile out(target);
   if (!out.IsOpen()) throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
   const int32_t length = PackLength(entry);
   if (length < 0 || file.Seek(entry.DataStart, SeekOrigin::Begin) < 0)
-    throw Error("Cannot read the pack for \"" + target + "\".");
+    throw DamagedData("Cannot read the pack for \"" + target + "\".");
   char block[kCopyBlock];
   for (int32_t copied = 0; copied != length;) {
     const int32_t count = std::min(length - copied, kCopyBlock);
     if (file.Read(block, count) != count)
-      throw Error("Cannot read the pack for \"" + target + "\": the file is cut short.");
-    if (!out.Write(block, count))
+      throw DamagedData("Cannot read the pack for \"" + target + "\": the file is cut short.");
+    if (!out.file().Write(block, count))
       throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
     copied += count;
   }
-  if (!out.Close()) throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
+  if (!out.Commit()) throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
 }
 
 }  // namespace kx

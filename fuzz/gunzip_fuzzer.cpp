@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/gunzip.h"
+#include "platform/file_io.h"
 #include "fuzz/scratch_box.h"
 
 namespace kx::fuzz {
@@ -26,12 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string source = Box().Work() + "/in.sgz";
   const std::string target = Box().Work() + "/out";
   WriteInput(source, data, size);
-  // Whatever the stream holds, the target was made and the expansion ran.
-  if (kx::GunzipFile(KxPath(source), KxPath(target)) != kx::kGunzipOk)
-    Fail("GunzipFile did not give its success code");
-  const std::string out = ReadBack(target);
-  if (!HasGzipMagic(data, size) && out != std::string(reinterpret_cast<const char*>(data), size))
-    Fail("a file that is not gzip was not copied through unchanged");
+  // A whole expansion leaves its target; a damaged stream leaves none.
+  const int32_t result = kx::GunzipFile(KxPath(source), KxPath(target));
+  if (result == kx::kGunzipDamaged) {
+    if (kx::FileExists(KxPath(target))) Fail("a damaged stream left a target behind");
+  } else if (result != kx::kGunzipOk) {
+    Fail("GunzipFile gave code " + std::to_string(result));
+  } else {
+    const std::string out = ReadBack(target);
+    if (!HasGzipMagic(data, size) && out != std::string(reinterpret_cast<const char*>(data), size))
+      Fail("a file that is not gzip was not copied through unchanged");
+  }
   Box().CheckConfined("gunzip");
   Box().EmptyWork();
   return 0;

@@ -26,6 +26,13 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raised where the data read is damaged rather than the machine at fault:
+// the user is told to download the installer again.
+class DamagedData : public Error {
+ public:
+  using Error::Error;
+};
+
 enum class SeekOrigin { Begin, Current, End };
 
 class File {

@@ -69,7 +69,11 @@ bool WriteAll(Handle* h, const void* buffer, int32_t count) {
   while (count > 0) {
     const ssize_t n = ::write(h->fd, p, static_cast<size_t>(count));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;  // no progress and no reason given: the device keeps no more
+      return false;
+    }
     p += n;
     count -= static_cast<int32_t>(n);
   }

@@ -51,9 +51,20 @@ int32_t Read(Handle* h, void* buffer, int32_t count) {
 }
 
 bool WriteAll(Handle* h, const void* buffer, int32_t count) {
-  DWORD put = 0;
-  return WriteFile(h->h, buffer, static_cast<DWORD>(count), &put, nullptr) &&
-         put == static_cast<DWORD>(count);
+  const auto* p = static_cast<const char*>(buffer);
+  while (count > 0) {
+    DWORD put = 0;
+    if (!WriteFile(h->h, p, static_cast<DWORD>(count), &put, nullptr)) return false;
+    // A full disk takes part of a block and succeeds; asking again for the
+    // rest brings the system's reason, so the report names it.
+    if (put == 0) {
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    p += put;
+    count -= static_cast<int32_t>(put);
+  }
+  return true;
 }
 
 bool Close(Handle* h) {

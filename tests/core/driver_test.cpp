@@ -157,6 +157,40 @@ TEST_F(DriverTest, APackThatCannotBeWrittenEndsTheRunBeforeSetupStarts) {
   EXPECT_EQ(host_.terminations, 1);
 }
 
+TEST_F(DriverTest, DamagedPackContentIsReportedAsADamagedArchive) {
+  const std::string gz = ReadWholeFile(test::FixturePath("data.sgz"));
+  std::string tarCut = TarEntry(TarEntrySpec("big.bin", std::string(5000, 'b')));
+  tarCut.resize(512 + 1024);
+  const std::string packs[] = {
+      Pack("data.sgz\n", gz.substr(0, gz.size() - 6)),    // gzip cut short
+      Pack("setup.stz\n", gz.substr(0, gz.size() / 2)),   // gzip around a tar, cut short
+      Pack("bundle.str\n", tarCut),                      // tar entry data cut short
+  };
+  for (const std::string& pack : packs) {
+    host_ = FakeHost();
+    ClearWorkDirectory(work_);
+    Run(PeImage() + Pack("setup.exe\n", "MZ") + pack);
+    EXPECT_EQ(host_.stops, std::vector<std::string>{GetLangMsg(G_Lang_Attenzione) + " | " +
+                                                    GetLangMsg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" +
+                                                    GetLangMsg(G_Lang_RiscaricaTutto2)});
+    EXPECT_TRUE(host_.started.empty());
+    EXPECT_EQ(host_.terminations, 1);
+    // Nothing half-expanded beside the files already in place.
+    const std::string tree = test::ListTree(work_);
+    EXPECT_EQ(tree.find("data\n"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("big.bin"), std::string::npos) << tree;
+  }
+}
+
+TEST_F(DriverTest, WorkDirectoryThatCannotBeEnteredIsReported) {
+  ASSERT_TRUE(RemoveEmptyDirectory(work_));
+  Run(PeImage() + test::EndMarker());  // no packs: nothing needs the directory before
+  EXPECT_EQ(host_.stops, std::vector<std::string>{GetLangMsg(G_Lang_Errore) + " | " +
+                                                  GetLangMsg(G_Lang_ErroreCartella)});
+  EXPECT_TRUE(host_.started.empty());
+  EXPECT_EQ(host_.terminations, 1);
+}
+
 TEST(SetupParametersTest, QuotesEveryArgumentAfterTheWindowPosition) {
   struct Row {
     int left, top;

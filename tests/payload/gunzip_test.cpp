@@ -26,14 +26,17 @@ TEST(GunzipFileTest, ExpandsFilesOfGzipAndPigz) {
   }
 }
 
-TEST(GunzipFileTest, TruncatedStreamGivesTheDataExpandedSoFar) {
-  ScratchDir dir;
-  EXPECT_EQ(GunzipFile(FixturePath("truncated.gz"), dir / "out"), kGunzipOk);
-  const std::string out = ReadWholeFile(dir / "out");
-  const std::string full = ReadWholeFile(FixturePath("counting.txt"));
-  EXPECT_LT(out.size(), full.size());
-  EXPECT_GT(out.size(), 0u);
-  EXPECT_EQ(full.compare(0, out.size(), out), 0);
+TEST(GunzipFileTest, DamagedStreamGivesItsCodeAndNoTarget) {
+  // Cut short, and with one byte of its compressed data changed (the CRC
+  // catches what inflate does not).
+  std::string flipped = ReadWholeFile(FixturePath("counting.txt.gz"));
+  flipped[flipped.size() / 2] ^= 0x01;
+  for (const std::string& damaged : {ReadWholeFile(FixturePath("truncated.gz")), flipped}) {
+    ScratchDir dir;
+    test::WriteWholeFile(dir / "in.gz", damaged);
+    EXPECT_EQ(GunzipFile(dir / "in.gz", dir / "out"), kGunzipDamaged);
+    EXPECT_EQ(test::ListTree(dir.path()), "in.gz\n") << "a short target was left";
+  }
 }
 
 TEST(GunzipFileTest, FileThatIsNotGzipIsCopiedThrough) {

@@ -214,7 +214,8 @@ TEST_F(CopyFixture, RaisesWhenThePackIsCutShort) {
   TExtraPack longer = scan_.table[0];
   longer.DataEnd += 100;  // as if the download had been cut inside the pack
   ScratchDir work;
-  EXPECT_THROW(CopyPackToWorkDir(longer, file_, work.path()), Error);
+  EXPECT_THROW(CopyPackToWorkDir(longer, file_, work.path()), DamagedData);
+  EXPECT_EQ(test::ListTree(work.path()), "") << "a cut pack left a short file";
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST(TarArchiveTest, CopyEntryDataRaisesWhenDataRunsPastTheEnd) {
   TTarArchive tar(dir / "a.tar", true);
   TTarDirRec e;
   ASSERT_TRUE(tar.ReadNextHeader(e));
-  EXPECT_THROW(tar.SaveEntryToFile(dir / "big.bin"), Error);
+  EXPECT_THROW(tar.SaveEntryToFile(dir / "big.bin"), DamagedData);
+  EXPECT_FALSE(FileExists(dir / "big.bin")) << "a cut entry left a short file";
 }
 
 TEST(TarArchiveTest, RaisesWhenTheArchiveCannotBeOpened) {

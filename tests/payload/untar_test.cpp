@@ -87,7 +87,8 @@ TEST_F(UntarFixture, KeepsAHundredCharacterName) {
 TEST_F(UntarFixture, RaisesWhenEntryDataRunsPastTheEnd) {
   std::string archive = TarEntry(TarEntrySpec("cut.bin", std::string(5000, 'c')));
   archive.resize(512 + 4096);
-  EXPECT_THROW(Untar(archive), Error);
+  EXPECT_THROW(Untar(archive), DamagedData);
+  EXPECT_EQ(ListTree(work()), "a.tar\n") << "a cut entry left a short file";
 }
 
 class HostileEntryTest : public UntarFixture, public ::testing::WithParamInterface<const char*> {};

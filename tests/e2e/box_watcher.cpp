@@ -1,6 +1,7 @@
 #include "tests/e2e/box_watcher.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "tests/e2e/window_probe.h"
@@ -14,6 +15,7 @@ constexpr DWORD kMainCloseMs = 300;    // time for the main window to act on WM_
 constexpr DWORD kBoxGoneMs = 5000;
 constexpr DWORD kPollMs = 10;
 constexpr size_t kMaxBoxes = 10;       // more means a loop; the timeout ends it
+constexpr DWORD kHoldMs = 15000;       // the case's change to the machine takes less
 
 }  // namespace
 
@@ -84,6 +86,7 @@ void BoxWatcher::HandleBox(HWND box, const std::string& className) {
   const std::vector<ChildWindow> children = ChildrenOf(box);
   seen.text = StaticText(children);
   seen.buttons = ButtonCaptions(children);
+  if (report_.dialogs.empty() && !options_.holdSignal.empty()) seen.held = Hold(seen);
   TryToCloseMain(seen);
   const Answer* answer = NextAnswer(seen);
   seen.answer = AnswerText(*answer);
@@ -92,6 +95,23 @@ void BoxWatcher::HandleBox(HWND box, const std::string& className) {
   const bool applied = seen.answered || Apply(fallback_, box, children);
   seen.closed = applied && WaitGone(box);
   report_.dialogs.push_back(seen);
+}
+
+bool BoxWatcher::Hold(const DialogSeen& seen) {
+  const std::string& signal = options_.holdSignal;
+  const std::string part = signal + ".part", box = signal + ".box", go = signal + ".go";
+  // Written aside and renamed, so the case never reads half a text.
+  FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(seen.text.data(), 1, seen.text.size(), f);
+  std::fclose(f);
+  if (!MoveFileExA(part.c_str(), box.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+  for (DWORD waited = 0; waited < kHoldMs; waited += kPollMs) {
+    if (GetFileAttributesA(go.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    if (ProcessEnded()) return false;
+    Sleep(kPollMs);
+  }
+  return false;
 }
 
 bool BoxWatcher::WaitGone(HWND box) const {

@@ -23,6 +23,8 @@ class BoxWatcher {
   void NoteMain(HWND window);
   void HandleBox(HWND box, const std::string& className);
   void TryToCloseMain(DialogSeen& seen);
+  // The first box waits for the case's go-ahead; false when none came.
+  bool Hold(const DialogSeen& seen);
   const Answer* NextAnswer(DialogSeen& seen);
   // Waits, bounded, until the box is gone or the process ended.
   bool WaitGone(HWND box) const;

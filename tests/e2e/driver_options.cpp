@@ -31,6 +31,8 @@ bool ParseOne(int argc, char** argv, int& i, DriverOptions& o, std::string& erro
   } else if (name == "--env") {
     if (value.find('=') == std::string::npos) error = "--env wants NAME=VALUE";
     o.environment.push_back(value);
+  } else if (name == "--hold-first-box") {
+    o.holdSignal = value;
   } else if (name == "--report") {
     o.reportPath = value;
   } else if (name == "--answer") {

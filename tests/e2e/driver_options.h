@@ -1,6 +1,7 @@
 // The driver's command line:
 //   kx_e2e_driver [--timeout SECONDS] [--env NAME=VALUE]... [--answer A]...
-//                 [--close-main] [--report FILE] -- INSTALLER [ARGUMENTS...]
+//                 [--close-main] [--hold-first-box SIGNAL] [--report FILE]
+//                 -- INSTALLER [ARGUMENTS...]
 // Everything after " -- " is the installer's command line, taken verbatim
 // from the driver's own, so the quoting a case chose reaches the installer.
 #pragma once
@@ -18,6 +19,10 @@ struct DriverOptions {
   std::vector<Answer> answers;           // one per box, in order of appearance
   bool closeMain = false;                // WM_CLOSE to the main window when it shows
                                          // and at every box
+  // Before answering the first box: write its text to SIGNAL.box, then wait
+  // (bounded) for SIGNAL.go, so a case can change the machine while the
+  // installer stands still.
+  std::string holdSignal;
   std::string reportPath;
   std::string commandLine;
 };

@@ -141,10 +141,13 @@ class Harness:
     # --- one run --------------------------------------------------------
 
     def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
-            expect_setup=True):
+            expect_setup=True, hold=None):
+        """hold(text of the first box) runs while that box waits for its answer."""
         report_file = self.path("report.json")
         record_file = self.path("setup-record.txt")
-        for stale in (report_file, record_file):
+        signal = self.path("hold")
+        hold_files = (signal.with_suffix(".box"), signal.with_suffix(".go"))
+        for stale in (report_file, record_file, *hold_files):
             stale.unlink(missing_ok=True)
         command = [str(self.driver), "--timeout", str(INSTALLER_TIMEOUT_S),
                    "--report", win_path(report_file),
@@ -157,24 +160,45 @@ class Harness:
             command += ["--answer", a]
         if close_main:
             command.append("--close-main")
+        if hold:
+            command += ["--hold-first-box", win_path(signal)]
         command += ["--", win_path(installer), *arguments]
-        output = self._wine(command)
+        output = self._wine(command, lambda wine: hold and self._hold(hold, wine, *hold_files))
         if not report_file.is_file():
             raise CaseFailure("the driver wrote no report:\n" + output)
         report = json.loads(report_file.read_text())
         record = self._wait_for_record(record_file, expect_setup)
         return RunResult(report, record, self.work_dirs(), output)
 
-    def _wine(self, command):
+    def _wine(self, command, meanwhile):
         env = dict(os.environ, WINEDEBUG=os.environ.get("WINEDEBUG", "-all"))
         prefix = [] if env.get("DISPLAY") else ["xvfb-run", "-a"]
+        with subprocess.Popen(prefix + ["wine"] + command, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, errors="replace") as wine:
+            try:
+                meanwhile(wine)
+                output, _ = wine.communicate(timeout=INSTALLER_TIMEOUT_S + WINE_GRACE_S)
+            except subprocess.TimeoutExpired as e:
+                wine.kill()
+                raise CaseFailure(f"wine did not return: {e}")
+            except BaseException:
+                wine.kill()
+                raise
+        return output
+
+    @staticmethod
+    def _hold(hold, wine, box_file, go_file):
+        """Waits for the driver to stop at the first box, lets the case act,
+        then lets the driver go on (it gives up by itself if this never comes)."""
+        deadline = time.monotonic() + INSTALLER_TIMEOUT_S
+        while not box_file.is_file():
+            if time.monotonic() > deadline or wine.poll() is not None:
+                return
+            time.sleep(0.05)
         try:
-            run = subprocess.run(prefix + ["wine"] + command, env=env, capture_output=True,
-                                 text=True, errors="replace",
-                                 timeout=INSTALLER_TIMEOUT_S + WINE_GRACE_S)
-        except subprocess.TimeoutExpired as e:
-            raise CaseFailure(f"wine did not return: {e}")
-        return run.stdout + run.stderr
+            hold(box_file.read_bytes().decode("cp1252"))
+        finally:
+            go_file.write_bytes(b"")
 
     @staticmethod
     def _wait_for_record(record_file, expect_setup):

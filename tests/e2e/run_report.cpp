@@ -40,7 +40,8 @@ std::string DialogJson(const DialogSeen& d) {
     << ", \"answer\": " << Quoted(d.answer) << ", \"planned\": " << Bool(d.planned)
     << ", \"answered\": " << Bool(d.answered) << ", \"closed\": " << Bool(d.closed)
     << ", \"main_close_sent\": " << Bool(d.mainCloseSent)
-    << ", \"main_alive_after_close\": " << Bool(d.mainAliveAfterClose) << "}";
+    << ", \"main_alive_after_close\": " << Bool(d.mainAliveAfterClose)
+    << ", \"held\": " << Bool(d.held) << "}";
   return o.str();
 }
 

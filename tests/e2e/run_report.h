@@ -22,6 +22,7 @@ struct DialogSeen {
   bool closed = false;   // the box went away after the answer
   bool mainCloseSent = false;        // WM_CLOSE posted to the main window meanwhile
   bool mainAliveAfterClose = false;  // still there and visible a moment later
+  bool held = false;                 // the case gave its go-ahead (--hold-first-box)
 };
 
 struct MainWindowSeen {

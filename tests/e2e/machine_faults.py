@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Faults of the machine, end to end under Wine: a temp folder on a full or
+read-only disk, a read-only file in the way, a work directory that cannot be
+entered, a setup program that cannot be started. Every run must end in its
+report, with the process gone, no short file left to look whole, and
+setup.exe never started.
+
+The small disks are tmpfs mounts over the case's temp folder, so this needs
+root (as CI has); without it the cases are skipped (exit code 77).
+
+    machine_faults.py --case NAME --kxbuild K --stub S --setup E --driver D --scratch DIR
+    machine_faults.py --check-cases "a;b;c"
+"""
+
+import argparse
+import contextlib
+import gzip
+import io
+import os
+import pathlib
+import subprocess
+import sys
+import tarfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path
+from run_e2e import (CAPTION_WARNING, END_MARKER, OWN_OK, SYSTEM_OK, TEXT_NO_SETUP, TITLE, Checks,
+                     check_failed, only_planned_dialogs, shipped_like)
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these cases
+CAPTION_ERROR = "ERRORE"
+TEXT_CANNOT_WRITE = "Cannot write file"
+TEXT_CANNOT_CREATE = "Cannot create file"
+TEXT_FOLDER = "Si \u00e8 verificato un'errore nell'accesso alla directory d'installazione."
+KIB = 1024
+
+CASES = {}
+
+
+def case(fn):
+    CASES[fn.__name__] = fn
+    return fn
+
+
+class Skip(Exception):
+    pass
+
+
+# --- small disks ------------------------------------------------------------
+
+def mounts_below(directory):
+    prefix = str(directory) + "/"
+    with open("/proc/mounts") as f:
+        points = [line.split()[1] for line in f]
+    return [p for p in points if p.startswith(prefix)]
+
+
+def unmount(point):
+    if subprocess.run(["umount", point], capture_output=True).returncode != 0:
+        subprocess.run(["umount", "-l", point], capture_output=True)  # still busy: detach it
+
+
+def clear_stale_mounts(scratch, name):
+    """A run killed inside its disk leaves the mount; the next run starts clean."""
+    for point in sorted(mounts_below(pathlib.Path(scratch).resolve() / name), reverse=True):
+        unmount(point)
+
+
+@contextlib.contextmanager
+def small_disk(directory, size, read_only=False):
+    """`directory` on a tmpfs of `size` bytes for the length of the block."""
+    options = f"size={size},mode=0777" + (",ro" if read_only else "")
+    run = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "kx-e2e-disk", str(directory)],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise Skip(f"cannot mount a tmpfs here (needs root): {run.stderr.strip()}")
+    try:
+        yield
+    finally:
+        unmount(str(directory))
+
+
+@contextlib.contextmanager
+def read_only_file(path):
+    """Read-only even for root, who ignores a file's missing write bits
+    (and Wine, run as root, with it): the file bound read-only over itself."""
+    path.chmod(0o444)  # what Wine shows as the read-only attribute
+    for command in (["mount", "--bind", path, path], ["mount", "-o", "remount,bind,ro", path]):
+        run = subprocess.run(list(map(str, command)), capture_output=True, text=True)
+        if run.returncode != 0:
+            unmount(str(path))
+            raise Skip(f"cannot bind a file read-only here (needs root): {run.stderr.strip()}")
+    try:
+        yield
+    finally:
+        unmount(str(path))
+
+
+# --- shared checks ----------------------------------------------------------
+
+def check_write_failure(checks, result, text, file_name):
+    """One box of ours: caption ERRORE, the failed file named with the
+    system's reason (not a success), no setup started."""
+    check_failed(checks, result, CAPTION_ERROR, text)
+    if result.dialogs:
+        message = ansi(result.dialogs[0]["text"])
+        checks.that(file_name in message, f"the report does not name {file_name}: {message!r}")
+        checks.that("Success" not in message and message.rstrip().endswith("."),
+                    f"the report gives no reason: {message!r}")
+    checks.that(result.report["exit_code"] == 0, f"exit code {result.report['exit_code']}")
+
+
+def only_work_dir(checks, result):
+    if checks.equal(len(result.work_dirs), 1, "work directories made"):
+        return result.work_dirs[0]
+    return None
+
+
+def check_no_short_files(checks, work_dir, expected):
+    """Every file left is one the payload holds whole; `expected` maps
+    names to (size, digest) of the whole files."""
+    for name, got in tree(work_dir).items():
+        checks.that(got == expected.get(name), f"{name} left in the work directory is not whole: "
+                                               f"{got}, expected {expected.get(name)}")
+
+
+# --- a full disk ------------------------------------------------------------
+
+@case
+def disk_full_copy(h):
+    """The disk fills while the first pack (300 kB) is copied."""
+    items, expected = shipped_like(h)
+    installer = h.build("KX6Setup.exe", items)
+    with small_disk(h.temp, 200 * KIB):
+        result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
+        checks = Checks(result)
+        check_write_failure(checks, result, TEXT_CANNOT_WRITE, "KX6.itz")
+        work_dir = only_work_dir(checks, result)
+        if work_dir:
+            checks.equal(tree(work_dir), {}, "work directory content (no short KX6.itz)")
+    checks.done()
+
+
+def expanding_disk_case(h, big_pack, big_name, whole, disk):
+    """setup.stz first, so setup.exe is in place when the disk fills while
+    `big_pack` is expanded into `big_name`; the run must stop before
+    setup.exe starts. `whole`: the pack's other files, name -> digest."""
+    folder = h.setup_folder()
+    installer = h.build("KX6Setup.exe", [folder, big_pack])
+    allowed = {**tree(folder), **whole, big_pack.name: digest(big_pack.read_bytes())}
+    with small_disk(h.temp, disk):
+        result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
+        checks = Checks(result)
+        check_write_failure(checks, result, TEXT_CANNOT_WRITE, big_name.replace("/", "\\"))
+        work_dir = only_work_dir(checks, result)
+        if work_dir:
+            left = tree(work_dir)
+            checks.that("setup.exe" in left, f"setup.exe was not in place before the disk filled: {sorted(left)}")
+            checks.that(big_name not in left, f"a short {big_name} was left")
+            check_no_short_files(checks, work_dir, allowed)
+    checks.done()
+
+
+@case
+def disk_full_gunzip(h):
+    """A 4 MB file, compressed to a few kB, expanded on a 2 MB disk."""
+    pack = h.write("manual.sgz", gzip.compress(b"\0" * (4 * KIB * KIB), mtime=0))
+    expanding_disk_case(h, pack, "manual", {}, 2 * KIB * KIB)
+
+
+@case
+def disk_full_untar(h):
+    """A tar pack whose 1.2 MB file fits once (the pack) but not twice."""
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as t:
+        for name, data in (("fonts/small.ttf", b"small"), ("fonts/big.ttf", h.random_bytes(1_200_000))):
+            info = tarfile.TarInfo(name)
+            info.size = len(data)
+            t.addfile(info, io.BytesIO(data))
+    pack = h.write("extras.str", buffer.getvalue())
+    expanding_disk_case(h, pack, "fonts/big.ttf", {"fonts/small.ttf": digest(b"small")}, 2 * KIB * KIB)
+
+
+@case
+def temp_read_only(h):
+    """No work directory can be made: one report, then the end, with the
+    failure in the exit code. (Wine's GetTempFileNameA names a file it could
+    not create, so the directory is what fails here: the folder report.)"""
+    items, _ = shipped_like(h)
+    installer = h.build("KX6Setup.exe", items)
+    with small_disk(h.temp, 64 * KIB, read_only=True):
+        result = h.run(installer, answers=["click"], expect_setup=False)
+    checks = Checks(result)
+    only_planned_dialogs(checks, result)
+    checks.equal(len(result.dialogs), 1, "message boxes")
+    for box in result.dialogs:
+        checks.that(ansi(box["text"]).strip(), "the report has no text")
+    checks.equal(result.report["exit_code"], 1, "exit code")
+    checks.equal(result.work_dirs, [], "work directories")
+    checks.that(result.record is None, "setup.exe was started")
+    checks.that(not result.report["main"]["visible_seen"], "the run went on without a work directory")
+    checks.done()
+
+
+# --- things in the way ------------------------------------------------------
+
+def work_dir_of(notice):
+    """The work directory in the text of the "--nodelete" path notice."""
+    return unix_path(notice.splitlines()[-1].strip())
+
+
+@case
+def read_only_in_the_way(h):
+    """A read-only file where the first pack goes: the run stops with the
+    file named, and the file is kept as it was."""
+    items, _ = shipped_like(h)
+    installer = h.build("KX6Setup.exe", items)
+    kept = b"the user's own file\r\n"
+    planted = []
+    with contextlib.ExitStack() as stack:
+        def plant(notice):
+            path = work_dir_of(notice) / "KX6.itz"
+            path.write_bytes(kept)
+            stack.enter_context(read_only_file(path))
+            planted.append(path)
+
+        result = h.run(installer, ["--nodelete"], answers=["click:" + SYSTEM_OK, "click:" + OWN_OK],
+                       expect_setup=False, hold=plant)
+    checks = Checks(result)
+    only_planned_dialogs(checks, result)
+    boxes = [(ansi(d["caption"]), d["held"]) for d in result.dialogs]
+    checks.equal(boxes, [(TITLE, True), (CAPTION_ERROR, False)], "message boxes (notice, report)")
+    if len(result.dialogs) == 2:
+        message = ansi(result.dialogs[1]["text"])
+        checks.that(message.startswith(TEXT_CANNOT_CREATE) and "KX6.itz" in message,
+                    f"the report {message!r}")
+    checks.that(result.record is None, "setup.exe was started after a failure")
+    if checks.equal(len(planted), 1, "files planted"):
+        checks.that(planted[0].read_bytes() == kept, "the read-only file was changed")
+    checks.done()
+
+
+@case
+def work_dir_not_enterable(h):
+    """The work directory replaced by a file before the run enters it (a
+    payload without packs, so nothing needs the directory before)."""
+    installer = h.write("KX6Setup.exe", h.stub.read_bytes() + END_MARKER)
+    replaced = []
+
+    def replace(notice):
+        work_dir = work_dir_of(notice)
+        work_dir.rmdir()
+        work_dir.write_bytes(b"not a directory")
+        replaced.append(work_dir)
+
+    result = h.run(installer, ["--nodelete"], answers=["click:" + SYSTEM_OK, "click:" + OWN_OK],
+                   expect_setup=False, hold=replace)
+    checks = Checks(result)
+    only_planned_dialogs(checks, result)
+    boxes = [(ansi(d["caption"]), ansi(d["text"]) if d["class"] == "TfrmMsgBox" else "notice")
+             for d in result.dialogs]
+    checks.equal(boxes, [(TITLE, "notice"), (CAPTION_ERROR, TEXT_FOLDER)], "message boxes")
+    checks.that(result.record is None, "setup.exe was started")
+    checks.equal(len(replaced), 1, "work directories replaced")
+    checks.done()
+
+
+@case
+def setup_not_startable(h):
+    """A setup.exe that is no program: the missing-setup report; the packs stay."""
+    folder = h.setup_folder()
+    (folder / "setup.exe").write_bytes(b"no program at all\r\n" * 40)
+    manual = h.write("manual.txt", b"manual\r\n")
+    result = h.run(h.build("KX6Setup.exe", [folder, manual]), answers=["click:" + OWN_OK],
+                   expect_setup=False)
+    checks = Checks(result)
+    check_failed(checks, result, CAPTION_WARNING, TEXT_NO_SETUP)
+    work_dir = only_work_dir(checks, result)
+    if work_dir:
+        expected = {**tree(folder), "manual.txt": digest(b"manual\r\n")}
+        checks.equal(tree(work_dir), expected, "work directory content")
+    checks.done()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--case")
+    parser.add_argument("--check-cases")
+    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
+        parser.add_argument("--" + tool)
+    args = parser.parse_args()
+    if args.check_cases is not None:
+        listed = set(filter(None, args.check_cases.split(";")))
+        if listed != set(CASES):
+            print(f"CMake lists {sorted(listed)}, the script has {sorted(CASES)}")
+            return 1
+        return 0
+    if args.case not in CASES:
+        print(f"unknown case {args.case!r}; cases: {', '.join(CASES)}")
+        return 1
+    try:
+        clear_stale_mounts(args.scratch, args.case)
+        CASES[args.case](Harness(args, args.case))
+    except Skip as e:
+        print(f"machine fault {args.case}: skipped: {e}")
+        return SKIPPED
+    except CaseFailure as e:
+        print(f"machine fault {args.case}: FAILED\n{e}")
+        return 1
+    print(f"machine fault {args.case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -328,6 +328,25 @@ def setup_missing(h):
     checks.done()
 
 
+@case
+def damaged_expansion(h):
+    """A ".sgz" pack whose compressed data changed in transit: the
+    damaged-archive report, no half-expanded file (the pack stays as it
+    came), no setup started."""
+    folder = h.setup_folder()
+    packed = bytearray(gzip.compress(h.random_bytes(200_000), mtime=0))
+    packed[len(packed) // 2] ^= 0x10
+    sgz = h.write("manual.sgz", bytes(packed))
+    result = h.run(h.build("KX6Setup.exe", [folder, sgz]), answers=["click:" + OWN_OK],
+                   expect_setup=False)
+    checks = Checks(result)
+    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
+    if checks.equal(len(result.work_dirs), 1, "work directories left"):
+        checks.equal(tree(result.work_dirs[0]), {**tree(folder), sgz.name: digest(bytes(packed))},
+                     "work directory content")
+    checks.done()
+
+
 def hostile_pack(h, name):
     """A valid installer with one more pack whose name leaves the work
     directory (the builder refuses such names, so it is appended by hand)."""

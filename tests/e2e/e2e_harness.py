@@ -2,6 +2,7 @@
 builder tool, one driven run of an installer under Wine, and what the stand-in
 setup program recorded."""
 
+import argparse
 import hashlib
 import json
 import os
@@ -23,6 +24,11 @@ RECORD_WAIT_S = 10
 
 class CaseFailure(Exception):
     pass
+
+
+class CaseSkipped(Exception):
+    """The machine cannot stage the case (CTest's SKIP_RETURN_CODE)."""
+    EXIT_CODE = 77
 
 
 def wine_prefix():
@@ -224,3 +230,37 @@ def tree(directory):
 
 def digest(data):
     return len(data), hashlib.sha256(data).hexdigest()[:16]
+
+
+def main(title, cases, before=None):
+    """The command line shared by the case scripts:
+        SCRIPT --case NAME --kxbuild K --stub S --setup E --driver D --scratch DIR
+        SCRIPT --check-cases "a;b;c"   (the CMake list names the same cases)
+    `before(args)` runs ahead of the case's harness."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--case")
+    parser.add_argument("--check-cases")
+    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
+        parser.add_argument("--" + tool)
+    args = parser.parse_args()
+    if args.check_cases is not None:
+        listed = set(filter(None, args.check_cases.split(";")))
+        if listed != set(cases):
+            print(f"CMake lists {sorted(listed)}, the script has {sorted(cases)}")
+            return 1
+        return 0
+    if args.case not in cases:
+        print(f"unknown case {args.case!r}; cases: {', '.join(cases)}")
+        return 1
+    try:
+        if before:
+            before(args)
+        cases[args.case](Harness(args, args.case))
+    except CaseSkipped as e:
+        print(f"{title} {args.case}: skipped: {e}")
+        return CaseSkipped.EXIT_CODE
+    except CaseFailure as e:
+        print(f"{title} {args.case}: FAILED\n{e}")
+        return 1
+    print(f"{title} {args.case}: passed")
+    return 0

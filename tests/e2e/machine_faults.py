@@ -9,25 +9,21 @@ The small disks are tmpfs mounts over the case's temp folder, so this needs
 root (as CI has); without it the cases are skipped (exit code 77).
 
     machine_faults.py --case NAME --kxbuild K --stub S --setup E --driver D --scratch DIR
-    machine_faults.py --check-cases "a;b;c"
 """
 
-import argparse
 import contextlib
 import gzip
 import io
-import os
 import pathlib
 import subprocess
 import sys
 import tarfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path
+from e2e_harness import CaseSkipped, ansi, digest, main, tree, unix_path
 from run_e2e import (CAPTION_WARNING, END_MARKER, OWN_OK, SYSTEM_OK, TEXT_NO_SETUP, TITLE, Checks,
                      check_failed, only_planned_dialogs, shipped_like)
 
-SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these cases
 CAPTION_ERROR = "ERRORE"
 TEXT_CANNOT_WRITE = "Cannot write file"
 TEXT_CANNOT_CREATE = "Cannot create file"
@@ -40,10 +36,6 @@ CASES = {}
 def case(fn):
     CASES[fn.__name__] = fn
     return fn
-
-
-class Skip(Exception):
-    pass
 
 
 # --- small disks ------------------------------------------------------------
@@ -73,7 +65,7 @@ def small_disk(directory, size, read_only=False):
     run = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "kx-e2e-disk", str(directory)],
                          capture_output=True, text=True)
     if run.returncode != 0:
-        raise Skip(f"cannot mount a tmpfs here (needs root): {run.stderr.strip()}")
+        raise CaseSkipped(f"cannot mount a tmpfs here (needs root): {run.stderr.strip()}")
     try:
         yield
     finally:
@@ -89,7 +81,7 @@ def read_only_file(path):
         run = subprocess.run(list(map(str, command)), capture_output=True, text=True)
         if run.returncode != 0:
             unmount(str(path))
-            raise Skip(f"cannot bind a file read-only here (needs root): {run.stderr.strip()}")
+            raise CaseSkipped(f"cannot bind a file read-only here (needs root): {run.stderr.strip()}")
     try:
         yield
     finally:
@@ -282,34 +274,5 @@ def setup_not_startable(h):
     checks.done()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--case")
-    parser.add_argument("--check-cases")
-    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
-        parser.add_argument("--" + tool)
-    args = parser.parse_args()
-    if args.check_cases is not None:
-        listed = set(filter(None, args.check_cases.split(";")))
-        if listed != set(CASES):
-            print(f"CMake lists {sorted(listed)}, the script has {sorted(CASES)}")
-            return 1
-        return 0
-    if args.case not in CASES:
-        print(f"unknown case {args.case!r}; cases: {', '.join(CASES)}")
-        return 1
-    try:
-        clear_stale_mounts(args.scratch, args.case)
-        CASES[args.case](Harness(args, args.case))
-    except Skip as e:
-        print(f"machine fault {args.case}: skipped: {e}")
-        return SKIPPED
-    except CaseFailure as e:
-        print(f"machine fault {args.case}: FAILED\n{e}")
-        return 1
-    print(f"machine fault {args.case}: passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main("machine fault", CASES, before=lambda args: clear_stale_mounts(args.scratch, args.case)))

@@ -10,7 +10,6 @@ hand), runs it through the window driver, and checks what the user would see
     run_e2e.py --check-cases "a;b;c"   (the CMake list names the same cases)
 """
 
-import argparse
 import gzip
 import io
 import json
@@ -21,7 +20,7 @@ import sys
 import tarfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path, win_path
+from e2e_harness import CaseFailure, ansi, digest, main, tree, unix_path, win_path
 
 # Italian build: the catalogue's texts and the program's own button caption.
 TITLE = "Installazione KX6"
@@ -387,30 +386,5 @@ def esc_answers(h):
     checks.done()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--case")
-    parser.add_argument("--check-cases")
-    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
-        parser.add_argument("--" + tool)
-    args = parser.parse_args()
-    if args.check_cases is not None:
-        listed = set(filter(None, args.check_cases.split(";")))
-        if listed != set(CASES):
-            print(f"CMake lists {sorted(listed)}, the script has {sorted(CASES)}")
-            return 1
-        return 0
-    if args.case not in CASES:
-        print(f"unknown case {args.case!r}; cases: {', '.join(CASES)}")
-        return 1
-    try:
-        CASES[args.case](Harness(args, args.case))
-    except CaseFailure as e:
-        print(f"e2e {args.case}: FAILED\n{e}")
-        return 1
-    print(f"e2e {args.case}: passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main("e2e", CASES))

@@ -176,8 +176,9 @@ void TInstallDriver::goSetup() {
     return FailDamaged();
   } catch (const std::exception& e) {
     // A pack that cannot be written or read whole ends the run: the setup
-    // program must never start with half of its files.
-    return Fail(G_Lang_Errore, e.what());
+    // program must never start with half of its files. The headline is in
+    // the build's language; the file and the system's reason follow.
+    return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what());
   }
   const std::string setup = settings_.workDir + "\\" + kSetupProgram;
   int left = 0, top = 0;

@@ -151,7 +151,10 @@ TEST_F(DriverTest, APackThatCannotBeWrittenEndsTheRunBeforeSetupStarts) {
   ASSERT_TRUE(CreateDirectories(work_ + "\\blocked.txt"));  // a directory where the file goes
   Run(PeImage() + Pack("setup.exe\n", "MZ") + Pack("blocked.txt\n", "data"));
   ASSERT_EQ(host_.stops.size(), 1u);
-  EXPECT_EQ(host_.stops[0].rfind(GetLangMsg(G_Lang_Errore) + " | ", 0), 0u) << host_.stops[0];
+  EXPECT_EQ(host_.stops[0].rfind(GetLangMsg(G_Lang_Errore) + " | " + GetLangMsg(G_Lang_ErroreCartella) +
+                                     "\r\n\r\nCannot create file", 0),
+            0u)
+      << host_.stops[0];
   EXPECT_NE(host_.stops[0].find("blocked.txt"), std::string::npos);
   EXPECT_TRUE(host_.started.empty());
   EXPECT_EQ(host_.terminations, 1);

@@ -34,8 +34,10 @@ CAPTION_WARNING = "ATTENZIONE"
 CAPTION_ERROR = "ERRORE"
 TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."
 TEXT_NO_SETUP = "Impossibile avviare il programma di installazione."
-TEXT_CANNOT_CREATE = "Cannot create file"
-TEXT_CANNOT_OPEN = "Cannot open file"
+# A file that cannot be made: the folder headline, then the detail.
+TEXT_FOLDER = "Si \u00e8 verificato un'errore nell'accesso alla directory d'installazione.\r\n\r\n"
+TEXT_CANNOT_CREATE = TEXT_FOLDER + "Cannot create file"
+TEXT_CANNOT_OPEN = TEXT_FOLDER + "Cannot open file"
 
 # Outcome kinds: what the user sees at the end of a run.
 RAN = "setup started"

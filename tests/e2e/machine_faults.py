@@ -25,9 +25,10 @@ from run_e2e import (CAPTION_WARNING, END_MARKER, OWN_OK, SYSTEM_OK, TEXT_NO_SET
                      check_failed, only_planned_dialogs, shipped_like)
 
 CAPTION_ERROR = "ERRORE"
-TEXT_CANNOT_WRITE = "Cannot write file"
-TEXT_CANNOT_CREATE = "Cannot create file"
 TEXT_FOLDER = "Si \u00e8 verificato un'errore nell'accesso alla directory d'installazione."
+# A file that cannot be made: the folder headline, then the detail.
+TEXT_CANNOT_WRITE = TEXT_FOLDER + "\r\n\r\nCannot write file"
+TEXT_CANNOT_CREATE = TEXT_FOLDER + "\r\n\r\nCannot create file"
 KIB = 1024
 
 CASES = {}

@@ -77,9 +77,20 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
   if (result != kGunzipOk) return result;
   if (!out.Commit()) {
     Say(settings, "Can't close file " + target);
+    RemoveFile(target);  // exit skips the guard
     std::exit(1);
   }
   return kGunzipOk;
+}
+
+void GunzipOrRaise(const std::string& source, const std::string& target) {
+  switch (GunzipFile(source, target)) {
+    case kGunzipOk: return;
+    case kGunzipDamaged: throw DamagedData("The compressed file \"" + source + "\" is damaged.");
+    case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + LastErrorText());
+    case kGunzipCannotCreate: throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
+    default: throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
+  }
 }
 
 }  // namespace kx

@@ -30,4 +30,8 @@ const GunzipSettings& BuildGunzipSettings();
 int32_t GunzipFile(const std::string& source, const std::string& target,
                    const GunzipSettings& settings = BuildGunzipSettings());
 
+// GunzipFile for callers that stop at the first failure: raises DamagedData
+// for a damaged stream and Error when the target was not made whole.
+void GunzipOrRaise(const std::string& source, const std::string& target);
+
 }  // namespace kx

@@ -6,9 +6,7 @@
 
 namespace kx {
 
-namespace {
-
-std::string RelativePathOf(const std::string& entryName) {
+std::string TarRelativePath(const std::string& entryName) {
   std::string rel;
   rel.reserve(entryName.size());
   for (char c : entryName) {
@@ -17,6 +15,8 @@ std::string RelativePathOf(const std::string& entryName) {
   }
   return rel;
 }
+
+namespace {
 
 std::string ParentOf(const std::string& path) { return path.substr(0, path.rfind('\\')); }
 
@@ -64,7 +64,7 @@ int UntarFile(const std::string& archivePath) {
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
     // Checked after the rewriting: dropping ":" turns ".:./x" into "../x".
-    const std::string relative = RelativePathOf(entry.EntryName);
+    const std::string relative = TarRelativePath(entry.EntryName);
     if (!IsSafeJoin(base, relative)) {
       ++refused;
       continue;

@@ -11,4 +11,7 @@ namespace kx {
 // created or written, or an entry's data runs past the end of the archive.
 int UntarFile(const std::string& archivePath);
 
+// An entry's name as it is extracted: "/" becomes "\", ":" is dropped.
+std::string TarRelativePath(const std::string& entryName);
+
 }  // namespace kx

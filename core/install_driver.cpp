@@ -1,9 +1,6 @@
 #include "core/install_driver.h"
 
-#include <cctype>
-
-#include "archive/gunzip.h"
-#include "archive/untar.h"
+#include "core/pack_dispatch.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
 
@@ -25,12 +22,7 @@ std::string DirectoryOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-std::string FileNamePart(const std::string& name) {
-  const size_t cut = name.find_last_of("\\:");
-  return cut == std::string::npos ? name : name.substr(cut + 1);
-}
-
-// Closes the source file and puts the cursor back, however ExtractPacks ends.
+// Puts the cursor back, however ExtractPacks ends.
 struct BusyScope {
   TInstallHost& host;
   explicit BusyScope(TInstallHost& h) : host(h) { host.SetBusy(true); }
@@ -38,15 +30,6 @@ struct BusyScope {
 };
 
 }  // namespace
-
-std::string PackExtension(const std::string& name) {
-  const std::string part = FileNamePart(name);
-  const size_t dot = part.rfind('.');
-  if (dot == std::string::npos) return std::string();
-  std::string ext = part.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
 
 std::string SetupParameters(int left, int top, const std::vector<std::string>& arguments) {
   std::string p = "/p " + std::to_string(left) + "," + std::to_string(top);
@@ -98,15 +81,15 @@ TExtractResult TInstallDriver::ExtractPacks() {
     host_.Terminate();
     return TExtractResult::RunEnded;
   }
-  payloadEnd_ = LocatePayloadEnd(file);
-  if (payloadEnd_ == kNotFound) return TExtractResult::PayloadDamaged;
+  const int32_t payloadEnd = LocatePayloadEnd(file);
+  if (payloadEnd == kNotFound) return TExtractResult::PayloadDamaged;
 
   file.Seek(0, SeekOrigin::Begin);
   host_.SetStatus(Msg(G_Lang_VerificaArchivio));
-  host_.SetProgressRange(payloadEnd_);
+  host_.SetProgressRange(payloadEnd);
   host_.ProcessMessages();
   scan_.scanPosition = 0;
-  if (BuildPackTable(file, payloadEnd_, scan_) == kDamagedPayload) return TExtractResult::PayloadDamaged;
+  if (BuildPackTable(file, payloadEnd, scan_) == kDamagedPayload) return TExtractResult::PayloadDamaged;
 
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
@@ -118,34 +101,6 @@ TExtractResult TInstallDriver::ExtractPacks() {
   host_.SetStatus(Msg(G_Lang_AvvioSetup));
   host_.ProcessMessages();
   return TExtractResult::PacksInPlace;
-}
-
-void TInstallDriver::DispatchPack(const TExtraPack& pack) {
-  const std::string& w = settings_.workDir;
-  const std::string& n = pack.Name;
-  const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
-  const std::string ext = PackExtension(n);
-  auto gunzip = [](const std::string& from, const std::string& to) {
-    // Half an expansion would give the setup program a silently cut file.
-    const int32_t result = GunzipFile(from, to);
-    if (result == kGunzipWriteFailed)
-      throw Error("Cannot write file \"" + to + "\". " + LastErrorText());
-    if (result == kGunzipDamaged) throw DamagedData("The compressed file \"" + from + "\" is damaged.");
-  };
-  if (ext == ".stz") {
-    gunzip(w + "\\" + n, w + "\\" + b + ".tar");
-    RemoveFile(w + "\\" + n);
-    UntarFile(w + "\\" + b + ".tar");
-    RemoveFile(w + "\\" + b + ".tar");
-  } else if (ext == ".sgz") {
-    gunzip(w + "\\" + n, w + "\\" + b);
-    RemoveFile(w + "\\" + n);
-  } else if (ext == ".str") {
-    UntarFile(w + "\\" + n);
-    RemoveFile(w + "\\" + n);
-  } else if (FileNamePart(n) != n) {
-    CopyFileReplacing(n, FileNamePart(n));
-  }
 }
 
 void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
@@ -168,7 +123,7 @@ void TInstallDriver::goSetup() {
     if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
     if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
     for (const TExtraPack& pack : scan_.table) {
-      DispatchPack(pack);
+      DispatchPack(settings_.workDir, pack.Name);
       host_.ProcessMessages();
     }
   } catch (const DamagedData&) {

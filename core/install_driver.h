@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pack_dispatch.h"
 #include "core/pack_table.h"
 
 namespace kx {
@@ -52,13 +53,12 @@ class TInstallDriver {
 
   // The whole run; only the first call does anything.
   void goSetup();
-  TExtractResult ExtractPacks();
-  const PackScan& Scan() const { return scan_; }
 
  private:
+  // Copies every pack into the work directory.
+  TExtractResult ExtractPacks();
   std::string SourceFile() const;
   void RemoveWorkDirectory();
-  void DispatchPack(const TExtraPack& pack);
   void Fail(std::string_view caption, const std::string& text);
   // The damaged-archive report: the user is told to download again.
   void FailDamaged();
@@ -67,7 +67,6 @@ class TInstallDriver {
   TInstallHost& host_;
   TRunSettings settings_;
   PackScan scan_;
-  int32_t payloadEnd_ = kNotFound;
   bool started_ = false;
   uint32_t lastYield_ = 0;
 };
@@ -77,8 +76,5 @@ class TInstallDriver {
 void ClearWorkDirectory(const std::string& directory);
 // "/p left,top" and each argument as a blank and the argument in quotes.
 std::string SetupParameters(int left, int top, const std::vector<std::string>& arguments);
-// The pack name's extension in lower case: from the last dot of the part
-// after the last "\" or ":".
-std::string PackExtension(const std::string& name);
 
 }  // namespace kx

@@ -26,6 +26,7 @@ File& File::operator=(File&& other) noexcept {
     bufferFill_ = other.bufferFill_;
     pendingWrite_ = other.pendingWrite_;
     writeFailed_ = other.writeFailed_;
+    nativePosition_ = other.nativePosition_;
   }
   return *this;
 }
@@ -45,12 +46,20 @@ bool File::IsOpen() const { return handle_ != nullptr; }
 
 bool File::FlushWrites() {
   if (pendingWrite_ == 0) return !writeFailed_;
-  const bool ok = native::SeekTo(handle_, bufferStart_) &&
+  const bool ok = SeekNative(bufferStart_) &&
                   native::WriteAll(handle_, buffer_.data(),
                                    static_cast<int32_t>(pendingWrite_));
+  nativePosition_ = ok ? bufferStart_ + static_cast<int64_t>(pendingWrite_) : -1;
   pendingWrite_ = 0;
   if (!ok) writeFailed_ = true;
   return ok;
+}
+
+bool File::SeekNative(int64_t offset) {
+  // Sequential reads and writes find the system where they left it.
+  if (nativePosition_ == offset) return true;
+  nativePosition_ = native::SeekTo(handle_, offset) ? offset : -1;
+  return nativePosition_ == offset;
 }
 
 int64_t File::Size() {
@@ -77,8 +86,9 @@ int64_t File::Seek(int64_t offset, SeekOrigin origin) {
 bool File::FillReadBuffer() {
   bufferFill_ = 0;
   bufferStart_ = position_;
-  if (!native::SeekTo(handle_, position_)) return false;
+  if (!SeekNative(position_)) return false;
   const int32_t n = native::Read(handle_, buffer_.data(), kBufferSize);
+  nativePosition_ = n < 0 ? -1 : position_ + n;
   if (n < 0) return false;
   bufferFill_ = static_cast<size_t>(n);
   return true;

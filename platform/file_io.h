@@ -68,6 +68,7 @@ class File {
   explicit File(native::Handle* handle);
   bool FlushWrites();
   bool FillReadBuffer();
+  bool SeekNative(int64_t offset);
 
   native::Handle* handle_ = nullptr;  // owned
   std::vector<unsigned char> buffer_;
@@ -76,6 +77,7 @@ class File {
   size_t bufferFill_ = 0;      // valid bytes in buffer_ (reading)
   size_t pendingWrite_ = 0;    // bytes in buffer_ not yet written
   bool writeFailed_ = false;
+  int64_t nativePosition_ = 0;  // the system's file position; -1 when unknown
 };
 
 // The system's text for the last error of the calling thread.

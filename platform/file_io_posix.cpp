@@ -10,6 +10,7 @@
 
 #include "platform/file_io.h"
 #include "platform/native_file.h"
+#include "platform/new_file.h"
 
 namespace kx {
 
@@ -122,14 +123,21 @@ bool RemoveEmptyDirectory(const std::string& path) { return ::rmdir(NativePath(p
 bool SetCurrentDir(const std::string& path) { return ::chdir(NativePath(path).c_str()) == 0; }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  struct stat source, target;
+  if (::stat(NativePath(from).c_str(), &source) != 0) return false;
+  // As CopyFileA: a file is not copied onto itself (creating the target
+  // would empty the source).
+  if (::stat(NativePath(to).c_str(), &target) == 0 && source.st_dev == target.st_dev &&
+      source.st_ino == target.st_ino)
+    return false;
   File in = File::OpenRead(from);
   if (!in.IsOpen()) return false;
-  File out = File::Create(to);
+  NewFile out(to);
   if (!out.IsOpen()) return false;
   char buf[65536];
   for (int32_t n; (n = in.Read(buf, sizeof buf)) != 0;)
-    if (n < 0 || !out.Write(buf, n)) return false;
-  return out.Close();
+    if (n < 0 || !out.file().Write(buf, n)) return false;
+  return out.Commit();
 }
 
 std::string CurrentDir() {

@@ -13,8 +13,6 @@ std::string CreateFreshTempDirectory(const std::string& prefix) {
   if (GetTempFileNameA(tempPath, prefix.c_str(), 0, name) == 0) throw Error(LastErrorText());
   const std::string path = name;
   DeleteFileA(path.c_str());
-  const size_t cut = path.rfind('\\');
-  if (cut != std::string::npos && cut > 0) CreateDirectories(path.substr(0, cut));
   // CreateDirectoryA fails when anything is already there: then it is not ours.
   if (!CreateDirectoryA(path.c_str(), nullptr)) return std::string();
   return path;

@@ -1,7 +1,5 @@
 #include "tools/installer_reader.h"
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <filesystem>
 #include <iomanip>
@@ -9,6 +7,8 @@
 #include "archive/gunzip.h"
 #include "archive/tar_reader.h"
 #include "archive/untar.h"
+#include "core/pack_dispatch.h"
+#include "platform/temp_dir.h"
 #include "tools/pe_image.h"
 
 namespace kx::tools {
@@ -28,45 +28,13 @@ File OpenInstaller(const std::string& path) {
 
 std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
 
-// The extension as the installer compares it: the last 4 characters, in lower case.
-std::string PackKind(const std::string& name) {
-  return name.size() < 4 ? "" : Lower(name.substr(name.size() - 4));
-}
-
-void Gunzip(const std::string& source, const std::string& target) {
-  const int32_t rc = GunzipFile(source, target);
-  if (rc != kGunzipOk)
-    throw Error(source + ": cannot be expanded into " + target + " (gzip result " +
-                std::to_string(rc) + ")");
-}
-
-// Untars, returning how many entries were skipped for leading outside `dir`.
-int Untar(const std::string& archive, std::ostream& out) {
-  const int refused = UntarFile(archive);
-  if (refused > 0)
-    out << "warning: " << archive << ": " << refused
-        << " entries skipped: their names lead outside the folder\n";
-  return refused;
-}
-
 // Expands one pack as the installer dispatches it; other packs stay as they are.
 int ExpandPack(const std::string& dir, const std::string& name, std::ostream& out) {
-  const std::string pack = Join(dir, name);
-  const std::string base = Join(dir, name.substr(0, name.size() < 4 ? 0 : name.size() - 4));
-  const std::string kind = PackKind(name);
-  int refused = 0;
-  if (kind == ".stz") {
-    Gunzip(pack, base + ".tar");
-    refused = Untar(base + ".tar", out);
-    RemoveFile(base + ".tar");
-  } else if (kind == ".sgz") {
-    Gunzip(pack, base);
-  } else if (kind == ".str") {
-    refused = Untar(pack, out);
-  } else {
-    return 0;
-  }
-  RemoveFile(pack);
+  if (!IsExpandedPack(name)) return 0;
+  const int refused = DispatchPack(dir, name);
+  if (refused > 0)
+    out << "warning: " << Join(dir, name) << ": " << refused
+        << " entries skipped: their names lead outside the folder\n";
   out << "expanded " << name << "\n";
   return refused;
 }
@@ -74,11 +42,7 @@ int ExpandPack(const std::string& dir, const std::string& name, std::ostream& ou
 // A fresh folder under the system's temporary directory, removed with its contents.
 class TempDir {
  public:
-  TempDir() {
-    std::string name = (std::filesystem::temp_directory_path() / "kxbuild-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw Error("cannot create a temporary folder: " + LastErrorText());
-    path_ = name;
-  }
+  TempDir() : path_(CreateFreshTempDirectory("kxbuild-")) {}
   ~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -93,9 +57,7 @@ class TempDir {
 
 // "setup.exe" in the archive's top folder, as the installer will start it.
 bool IsSetupProgram(const std::string& entryName) {
-  std::string rel;
-  for (char c : entryName)
-    if (c != ':') rel += c == '/' ? '\\' : c;
+  std::string rel = TarRelativePath(entryName);
   while (rel.compare(0, 2, ".\\") == 0) rel.erase(0, 2);
   return Lower(rel) == "setup.exe";
 }
@@ -104,7 +66,7 @@ bool StzHoldsSetup(File& file, const TExtraPack& pack) {
   TempDir temp;
   CopyPackToWorkDir(pack, file, temp.path());
   const std::string tarPath = Join(temp.path(), "pack.tar");
-  Gunzip(Join(temp.path(), pack.Name), tarPath);
+  GunzipOrRaise(Join(temp.path(), pack.Name), tarPath);
   TTarArchive tar(tarPath, false);
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry))
@@ -183,7 +145,7 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
       << "packs: " << installer.packs.size() << "\n";
   for (const TExtraPack& p : installer.packs) {
-    if (PackKind(p.Name) != ".stz" || !StzHoldsSetup(file, p)) continue;
+    if (PackExtension(p.Name) != ".stz" || !StzHoldsSetup(file, p)) continue;
     out << "setup program: setup.exe in " << p.Name << "\nresult: the installer will run\n";
     return 0;
   }

@@ -10,6 +10,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/pack_dispatch.h"
 #include "core/pack_format.h"
 #include "core/pack_table.h"
 #include "platform/file_io.h"
@@ -48,7 +49,11 @@ class StagedOutput : public ByteSink {
     close(fd);
     temp_ = name;
     file_ = File::Create(temp_);
-    if (!file_.IsOpen()) Refuse(temp_, "cannot be written: " + LastErrorText());
+    if (file_.IsOpen()) return;
+    // A constructor that throws runs no destructor: the name goes here.
+    const std::string reason = LastErrorText();
+    RemoveFile(temp_);
+    Refuse(temp_, "cannot be written: " + reason);
   }
   ~StagedOutput() override {
     if (temp_.empty()) return;
@@ -124,10 +129,6 @@ class PackDataSink : public ByteSink {
   uint64_t written_ = 0;
 };
 
-bool EndsWithStz(const std::string& name) {
-  return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".stz";
-}
-
 struct PlannedPack {
   PackItem item;
   std::vector<TarEntry> entries;  // for a folder
@@ -142,9 +143,11 @@ std::string ReadStub(const fs::path& path) {
     Refuse(path, "the stub is signed; build from the unsigned stub and sign the installer");
   if (LocatePayloadEnd(file) != kNotFound)
     Refuse(path, "the stub already carries a payload (it ends with the end marker)");
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) Refuse(path, "cannot be read");
+  const int64_t size = file.Size();
+  std::string bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
+  if (size < 0 || file.Seek(0, SeekOrigin::Begin) != 0 ||
+      file.Read(bytes.data(), static_cast<int32_t>(size)) != size)
+    Refuse(path, "cannot be read");
   const size_t at = bytes.find(Markers().start);
   if (at != std::string::npos)
     Refuse(path, "the stub already carries a payload (the start marker stands at byte " +
@@ -165,7 +168,7 @@ std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
       Refuse(item.path, "pack name \"" + item.name +
                             "\": another pack has this name (case ignored); one would overwrite "
                             "the other in the work directory");
-    if (item.isFolder && !EndsWithStz(item.name))
+    if (item.isFolder && PackExtension(item.name) != ".stz")
       Refuse(item.path, "pack name \"" + item.name +
                             "\": a folder becomes a gzip-compressed tar, which the installer "
                             "expands only under a name ending in \".stz\"");

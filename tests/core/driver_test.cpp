@@ -185,6 +185,22 @@ TEST_F(DriverTest, DamagedPackContentIsReportedAsADamagedArchive) {
   }
 }
 
+TEST_F(DriverTest, AnExpansionWhoseTargetCannotBeMadeEndsTheRun) {
+  ASSERT_TRUE(CreateDirectories(work_ + "\\data"));  // a directory where data.sgz expands
+  Run(PeImage() + Pack("setup.exe\n", "MZ") +
+      Pack("data.sgz\n", ReadWholeFile(test::FixturePath("data.sgz"))));
+  ASSERT_EQ(host_.stops.size(), 1u);
+  EXPECT_EQ(host_.stops[0].rfind(GetLangMsg(G_Lang_Errore) + " | ", 0), 0u) << host_.stops[0];
+  EXPECT_NE(host_.stops[0].find("data"), std::string::npos) << host_.stops[0];
+  EXPECT_TRUE(host_.started.empty());
+}
+
+TEST_F(DriverTest, APackNamedThroughItsOwnDirectoryIsNotCopiedOntoItself) {
+  Run(PeImage() + Pack(".\\setup.exe\n", "MZ whole"));
+  EXPECT_EQ(ReadWholeFile(work_ + "\\setup.exe"), "MZ whole");
+  EXPECT_EQ(host_.started.size(), 1u);
+}
+
 TEST_F(DriverTest, WorkDirectoryThatCannotBeEnteredIsReported) {
   ASSERT_TRUE(RemoveEmptyDirectory(work_));
   Run(PeImage() + test::EndMarker());  // no packs: nothing needs the directory before

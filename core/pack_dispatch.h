@@ -1,0 +1,25 @@
+// What becomes of each pack once all of them are in the work directory, by
+// the extension of its name. The installer and the builder's "extract
+// --expand" both go through here, so the tool shows what the installer does.
+#pragma once
+
+#include <string>
+
+namespace kx {
+
+// The pack name's extension in lower case: from the last dot of the part
+// after the last "\" or ":"; empty without a dot.
+std::string PackExtension(const std::string& name);
+
+// ".stz", ".sgz" and ".str" packs are expanded and removed.
+bool IsExpandedPack(const std::string& name);
+
+// Applies the dispatch to pack `name` inside `workDir` (no trailing
+// delimiter): ".stz" gzip around a tar, ".sgz" gzip around one file, ".str"
+// a tar; any other pack with a directory part is copied to its file-name
+// part. Raises DamagedData for damaged compressed or tar data and Error when
+// a file cannot be made: a half-expanded pack never passes unnoticed.
+// Returns how many tar entries were skipped for leading outside.
+int DispatchPack(const std::string& workDir, const std::string& name);
+
+}  // namespace kx

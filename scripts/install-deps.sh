@@ -66,7 +66,7 @@ if [ ! -f "$INTL_PREFIX/lib/libintl.a" ] || [ ! -f "$INTL_PREFIX/include/libintl
       --prefix="$INTL_PREFIX" CC=i686-w64-mingw32-gcc-posix >"$work/configure.log" 2>&1) \
     || { tail -n 30 "$work/configure.log"; fail "configure gettext-runtime"; }
   as_root mkdir -p "$INTL_PREFIX"
-  (cd "$rt" && make -j"$(nproc)" -C intl install >"$work/make.log" 2>&1) \
+  (cd "$rt" && as_root make -j"$(nproc)" -C intl install >"$work/make.log" 2>&1) \
     || { tail -n 30 "$work/make.log"; fail "build libintl"; }
 fi
 
@@ -74,7 +74,7 @@ fi
 if [ ! -f "${WINEPREFIX:-$HOME/.wine}/system.reg" ]; then
   step "wine prefix"
   WINEDEBUG=-all WINEARCH=win32 wineboot -i >/dev/null 2>&1 || fail "wineboot -i"
-  wineserver -w || true
+  timeout 60 wineserver -w || true
 fi
 
 # Tests and the demo run in a Wine virtual desktop: it draws window frames the
@@ -87,7 +87,7 @@ if ! grep -qs '"Desktop"="Default"' "$prefix/user.reg"; then
     || fail "wine reg add Desktop"
   WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f \
     >/dev/null 2>&1 || fail "wine reg add Desktops"
-  wineserver -w || true
+  timeout 60 wineserver -w || true
 fi
 
 echo "== install: done"

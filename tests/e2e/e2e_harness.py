@@ -211,7 +211,6 @@ class Harness:
         deadline = time.monotonic() + (RECORD_WAIT_S if expect_setup else 0.5)
         while time.monotonic() < deadline and not record_file.is_file():
             time.sleep(0.1)
-        time.sleep(0.1)  # the writer may still be closing the file
         if not record_file.is_file():
             return None
         return SetupRecord.parse(record_file.read_bytes().decode("cp1252"))

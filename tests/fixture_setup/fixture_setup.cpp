@@ -45,11 +45,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   record += "working directory: " + std::string(cwd, cwdLength) + "\r\n";
   record += "program directory: " + dir + "\r\n";
   record += FilesIn(dir);
-  HANDLE f = CreateFileA(RecordPath(dir).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  // Written aside and renamed, so a reader never sees half a record.
+  const std::string path = RecordPath(dir), part = path + ".part";
+  HANDLE f = CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return 2;
   DWORD written = 0;
   WriteFile(f, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
   CloseHandle(f);
-  return written == record.size() ? 0 : 3;
+  if (written != record.size()) return 3;
+  return MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 4;
 }

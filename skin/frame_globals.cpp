@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "skin/frame_properties.h"
+#include "skin/skin_font.h"
 
 namespace kx {
 namespace {
@@ -26,6 +28,8 @@ struct FrameGlobals {
   FrameHammerCallback hammer;
   std::array<TBitmap, kCaptionBitmapCount> bitmaps;
   bool transparent = false;
+  OwnedFont captionFont;  // made for captionFontPpi
+  int captionFontPpi = 0;
 };
 
 std::unique_ptr<FrameGlobals>& Globals() {
@@ -61,6 +65,26 @@ void StartSkinFrame() {
 }
 
 void StopSkinFrame() { Globals().reset(); }
+
+OwnedFont MakeCaptionFont(int pixelsPerInch) {
+  LOGFONTA description{};
+  description.lfHeight = -::MulDiv(kSkinFontPoints, pixelsPerInch, 72);
+  description.lfWeight = FW_BOLD;
+  description.lfCharSet = DEFAULT_CHARSET;
+  std::strncpy(description.lfFaceName, kSkinFontFace, LF_FACESIZE - 1);
+  return OwnedFont(::CreateFontIndirectA(&description));
+}
+
+HFONT SharedCaptionFont(HDC dc) {
+  if (!Globals()) return nullptr;
+  FrameGlobals& g = *Globals();
+  const int ppi = ::GetDeviceCaps(dc, LOGPIXELSY);
+  if (!g.captionFont || g.captionFontPpi != ppi) {
+    g.captionFont = MakeCaptionFont(ppi);
+    g.captionFontPpi = ppi;
+  }
+  return g.captionFont.get();
+}
 
 const TBitmap& FrameBitmap(CaptionBitmap which) {
   if (!Globals()) return EmptyBitmap();

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "framework/gdi_handles.h"
 #include "framework/graphics.h"
 #include "framework/timer.h"
 
@@ -31,6 +32,13 @@ enum class CaptionBitmap {
   Hammer,           // "BT_MARTELLETTO_E"
 };
 inline constexpr int kCaptionBitmapCount = 9;
+
+// The caption's font ("Tahoma", bold, 8 points) at `pixelsPerInch`.
+OwnedFont MakeCaptionFont(int pixelsPerInch);
+// The same for the DC's resolution, made once and kept while the frame is
+// started (a frame paints on every hover and caption scroll); null when the
+// frame is not started.
+HFONT SharedCaptionFont(HDC dc);
 
 // The bitmap, empty when it could not be loaded or the frame is not started.
 const TBitmap& FrameBitmap(CaptionBitmap which);

@@ -26,17 +26,16 @@ void PostMaximizeOrRestore(HWND window) {
 }
 
 void ClearHoverAndRedraw(HWND window) {
-  SetFrameHover(window, kCaptionNone);
+  StoreFrameHover(window, kCaptionNone);
   RedrawFrame(window);
 }
 
 void RunHammerCallback(HWND window, int button) {
   const FrameHammerCallback& callback = HammerCallback();
   if (!callback) return;
-  SetFrameHover(window, kCaptionNone);
+  StoreFrameHover(window, kCaptionNone);
   RecomputeFrame(window);
   if ((button & kCaptionHammer) == 0 || !HasActiveLook(window)) return;
-  SetFrameHover(window, kCaptionNone);
   callback(window, GetFrameId(window), kHammerCode);
 }
 
@@ -51,7 +50,7 @@ void TrackCaptionHover(HWND window) {
   const int before = GetFrameHover(window);
   if (button != kCaptionNone) ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
   if (button != before) {
-    SetFrameHover(window, button);
+    StoreFrameHover(window, button);
     RedrawFrame(window);
   }
   if (::PtInRect(&bounds, cursor) && before != kCaptionNone) {
@@ -86,7 +85,7 @@ void DoubleClickCaption(HWND window) {
   }
   if (button > kCaptionNone || FrameHitTest(window, cursor) != HTCAPTION) return;
   if ((GetFrameFlags(window) & FrameMaximize) == 0) return;
-  SetFrameHover(window, kCaptionNone);
+  StoreFrameHover(window, kCaptionNone);
   PostMaximizeOrRestore(window);
   RedrawFrame(window);
 }

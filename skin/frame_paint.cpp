@@ -1,6 +1,5 @@
 #include "skin/frame_paint.h"
 
-#include <cstring>
 
 #include "framework/gdi_handles.h"
 #include "skin/edge_lines.h"
@@ -8,7 +7,6 @@
 #include "skin/frame_layout.h"
 #include "skin/frame_properties.h"
 #include "skin/saved_dc.h"
-#include "skin/skin_font.h"
 #include "skin/skin_palette.h"
 
 namespace kx {
@@ -41,16 +39,6 @@ void DrawBorder(HDC dc, WindowSize size, bool active, bool dark) {
   const ScopedSelect usePen(dc, pen.get());
   const ScopedSelect useBrush(dc, brush.get());
   ::Rectangle(dc, 0, 0, size.width, size.height);
-}
-
-// "Tahoma", bold, 8 points at the DC's resolution.
-OwnedFont CaptionFont(HDC dc) {
-  LOGFONTA description{};
-  description.lfHeight = -::MulDiv(kSkinFontPoints, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-  description.lfWeight = FW_BOLD;
-  description.lfCharSet = DEFAULT_CHARSET;
-  std::strncpy(description.lfFaceName, kSkinFontFace, LF_FACESIZE - 1);
-  return OwnedFont(::CreateFontIndirectA(&description));
 }
 
 // Outlines the pixels from (x - width - 2, 3) to (x, 17) around a button
@@ -111,8 +99,13 @@ std::string WindowText(HWND window) {
 
 void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, bool dark) {
   PaintCaptionBar(window, dc, RECT{0, 0, size.width, size.height}, flags, active, dark);
-  OwnedFont font = CaptionFont(dc);
-  const ScopedSelect useFont(dc, font.get());
+  OwnedFont own;  // only when no frame is started to keep one
+  HFONT font = SharedCaptionFont(dc);
+  if (!font) {
+    own = MakeCaptionFont(::GetDeviceCaps(dc, LOGPIXELSY));
+    font = own.get();
+  }
+  const ScopedSelect useFont(dc, font);
   ::SetTextColor(dc, clSkinCaptionText);
   ::SetBkMode(dc, TRANSPARENT);
   const int x = DrawCaptionButtons(window, dc, size.width, flags, GetFrameHover(window));

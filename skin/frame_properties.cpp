@@ -27,6 +27,7 @@ void WriteIntProperty(HWND window, const char* name, int value) {
 
 void SetFrameFlags(HWND window, int flags) { StoreAndRefresh(window, kPropFrameFlags, flags); }
 void SetFrameHover(HWND window, int button) { StoreAndRefresh(window, kPropFrameDraw, button); }
+void StoreFrameHover(HWND window, int button) { WriteIntProperty(window, kPropFrameDraw, button); }
 void SetFrameColor(HWND window, int color) { StoreAndRefresh(window, kPropFrameColor, color); }
 void SetFrameId(HWND window, int id) { StoreAndRefresh(window, kPropFrameId, id); }
 

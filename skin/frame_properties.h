@@ -17,6 +17,10 @@ void SetFrameHover(HWND window, int button);
 void SetFrameColor(HWND window, int color);  // red in the low byte; kNoFrameColor
 void SetFrameId(HWND window, int id);
 
+// The hover alone, without the refresh: for the frame's own handlers, which
+// repaint it themselves (a hover never changes the frame's geometry).
+void StoreFrameHover(HWND window, int button);
+
 int GetFrameFlags(HWND window);
 int GetFrameHover(HWND window);
 int GetFrameColor(HWND window);

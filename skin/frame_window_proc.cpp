@@ -79,7 +79,7 @@ LRESULT FrameWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
       TrackCaptionHover(window);
       break;
     case WM_NCLBUTTONDOWN:
-      SetFrameHover(window, kCaptionNone);
+      StoreFrameHover(window, kCaptionNone);
       RecomputeFrame(window);
       break;
     case WM_NCLBUTTONUP:

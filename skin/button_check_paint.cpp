@@ -14,10 +14,6 @@ namespace {
 // Both boxes are centred as if 13 pixels high, the check box's height.
 constexpr int kBoxRowHeight = 13;
 
-const char* BitmapFor(const CheckBitmapNames& names, bool enabled, bool checked) {
-  if (enabled) return checked ? names.enabledChecked : names.enabledUnchecked;
-  return checked ? names.disabledChecked : names.disabledUnchecked;
-}
 
 void PaintBackground(TSkinBitButton& control, HDC dc, const RECT& rect) {
   const OwnedBrush brush = control.CreateBackgroundBrush(dc);
@@ -26,17 +22,24 @@ void PaintBackground(TSkinBitButton& control, HDC dc, const RECT& rect) {
 
 }  // namespace
 
-void PaintCheckControl(TSkinBitButton& control, HDC dc, const RECT& rect,
-                       const CheckBitmapNames& bitmaps) {
+const TSkinBitmap& TCheckBitmaps::For(bool enabled, bool checked) {
+  const int index = (enabled ? 0 : 2) + (checked ? 0 : 1);
+  TSkinBitmap& box = boxes_[index];
+  if (!box.Empty()) return box;
+  const char* names[] = {names_.enabledChecked, names_.enabledUnchecked, names_.disabledChecked,
+                         names_.disabledUnchecked};
+  box.SetTransparent(names_.transparent);
+  box.LoadFromResourceName(names[index]);
+  return box;
+}
+
+void PaintCheckControl(TSkinBitButton& control, HDC dc, const RECT& rect, TCheckBitmaps& boxes) {
   const SavedDC saved(dc);
   const bool checked = ::SendMessageA(control.Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
   const bool enabled = !(control.State() & kSkinDisabled);
   PaintBackground(control, dc, rect);
 
-  TSkinBitmap box;
-  box.SetTransparent(bitmaps.transparent);
-  box.LoadFromResourceName(BitmapFor(bitmaps, enabled, checked));
-  box.Draw(dc, 0, (rect.bottom - kBoxRowHeight) / 2);
+  boxes.For(enabled, checked).Draw(dc, 0, (rect.bottom - kBoxRowHeight) / 2);
 
   const ScopedSelect font(dc, control.FontHandle());
   std::string caption;

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <array>
+
+#include "skin/button_bitmap.h"
 #include "skin/skin_button_bit.h"
 
 namespace kx {
@@ -25,10 +28,21 @@ inline constexpr CheckBitmapNames kRadioButtonBitmaps = {
 // Where the caption starts, right of the box.
 inline constexpr int kCheckCaptionLeft = 19;
 
-// Loads the box bitmap afresh for this paint; raises the bitmap loader's
-// Error when the resource is missing. Only the check state 1 counts as
-// checked, so an indeterminate box shows unchecked.
-void PaintCheckControl(TSkinBitButton& control, HDC dc, const RECT& rect,
-                       const CheckBitmapNames& bitmaps);
+// One control's four box bitmaps, each loaded on the first paint that needs
+// it and kept with the control: a box repaints on every hover and click.
+class TCheckBitmaps {
+ public:
+  explicit TCheckBitmaps(const CheckBitmapNames& names) : names_(names) {}
+  // Raises the bitmap loader's Error when the resource is missing.
+  const TSkinBitmap& For(bool enabled, bool checked);
+
+ private:
+  const CheckBitmapNames& names_;
+  std::array<TSkinBitmap, 4> boxes_;
+};
+
+// Only the check state 1 counts as checked, so an indeterminate box shows
+// unchecked.
+void PaintCheckControl(TSkinBitButton& control, HDC dc, const RECT& rect, TCheckBitmaps& boxes);
 
 }  // namespace kx

@@ -30,6 +30,9 @@ TButtonFont::TButtonFont(HFONT font) {
 }
 
 void TButtonFont::Assign(const LOGFONTA& description) {
+  // The same description again (a button without font properties): the
+  // font in hand serves, no second one is made.
+  if (handle_ && std::memcmp(&description, &description_, sizeof description) == 0) return;
   OwnedFont made(::CreateFontIndirectA(&description));
   if (!made) return;
   description_ = description;

@@ -45,7 +45,7 @@ void TSkinCheckBox::ButtonUp(LPARAM point) {
 }
 
 bool TSkinCheckBox::Paint(TCanvas& canvas, const RECT& rect) {
-  PaintCheckControl(*this, canvas.Handle(), rect, kCheckBoxBitmaps);
+  PaintCheckControl(*this, canvas.Handle(), rect, boxes_);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "skin/button_check_paint.h"
 #include "skin/skin_button_bit.h"
 
 namespace kx {
@@ -20,6 +21,8 @@ class TSkinCheckBox : public TSkinBitButton {
 
  private:
   void ButtonUp(LPARAM point);
+
+  TCheckBitmaps boxes_{kCheckBoxBitmaps};
 };
 
 }  // namespace kx

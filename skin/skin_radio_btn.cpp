@@ -58,7 +58,7 @@ void TSkinRadioBtn::CheckInGroup() {
 }
 
 bool TSkinRadioBtn::Paint(TCanvas& canvas, const RECT& rect) {
-  PaintCheckControl(*this, canvas.Handle(), rect, kRadioButtonBitmaps);
+  PaintCheckControl(*this, canvas.Handle(), rect, boxes_);
   return true;
 }
 

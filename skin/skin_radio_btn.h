@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "skin/button_check_paint.h"
 #include "skin/skin_button_bit.h"
 
 namespace kx {
@@ -19,6 +20,8 @@ class TSkinRadioBtn : public TSkinBitButton {
 
  private:
   void CheckInGroup();
+
+  TCheckBitmaps boxes_{kRadioButtonBitmaps};
 };
 
 }  // namespace kx

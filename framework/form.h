@@ -45,8 +45,6 @@ class TForm : public TWinControl {
   void SetOwnerWindow(HWND owner) { ownerWindow_ = owner; }
 
   void SetClientSize(int width, int height);
-  void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
-  void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
   int ClientWidth() const override;
   int ClientHeight() const override;
 

@@ -18,8 +18,8 @@ TComponentFactory Factory() {
   return [](TComponent* owner) -> TComponent* { return new T(owner); };
 }
 
-std::map<std::string, TComponentFactory>& Factories() {
-  static std::map<std::string, TComponentFactory> factories = {
+const std::map<std::string, TComponentFactory>& Factories() {
+  static const std::map<std::string, TComponentFactory> factories = {
       {"TPanel", Factory<TPanel>()},         {"TLabel", Factory<TLabel>()},
       {"TImage", Factory<TImage>()},         {"TBevel", Factory<TBevel>()},
       {"TButton", Factory<TButton>()},       {"TCheckBox", Factory<TCheckBox>()},
@@ -63,10 +63,6 @@ void ReadChildren(TComponent& parent, const TFormNode& node, TForm& root) {
 }
 
 }  // namespace
-
-void RegisterComponentClass(const std::string& className, TComponentFactory factory) {
-  Factories()[className] = std::move(factory);
-}
 
 void ReadForm(TForm& form, const TFormNode& node) {
   if (node.className != form.ClassName())

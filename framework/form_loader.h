@@ -13,7 +13,6 @@ class TForm;
 
 // Makes a component of a class the descriptions may name, owned by `owner`.
 using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
-void RegisterComponentClass(const std::string& className, TComponentFactory factory);
 
 // Applies the node's properties to `form` and creates its components under it.
 // Raises Error for an unknown class, property or handler.

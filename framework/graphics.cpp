@@ -51,7 +51,6 @@ void TFont::SetHeight(int height) {
   Changed();
 }
 
-int TFont::Size() const { return -MulDiv(height_, 72, ScreenPixelsPerInch()); }
 void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInch(), 72)); }
 
 void TFont::SetStyle(unsigned style) {
@@ -103,13 +102,6 @@ void TBitmap::LoadFromResourceName(HINSTANCE instance, const std::string& name) 
   GetObjectA(handle_.get(), sizeof info, &info);
   width_ = info.bmWidth;
   height_ = info.bmHeight;
-}
-
-void TBitmap::SetSize(int width, int height) {
-  WindowDC screen = WindowDC::Client(nullptr);
-  handle_.reset(CreateCompatibleBitmap(screen.get(), width, height));
-  width_ = width;
-  height_ = height;
 }
 
 COLORREF TBitmap::Pixel(int x, int y) const {
@@ -166,13 +158,6 @@ SIZE TCanvas::TextExtent(const std::string& text) {
   ScopedSelect font(dc_, font_.Handle());
   GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
   return size;
-}
-
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-  ScopedSelect font(dc_, font_.Handle());
-  SetTextColor(dc_, ColorToRGB(font_.Color()));
-  SetBkMode(dc_, TRANSPARENT);
-  ::TextOutA(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
 }  // namespace kx

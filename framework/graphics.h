@@ -47,7 +47,6 @@ class TFont {
   // Negative: character height in pixels; positive: cell height.
   int Height() const { return height_; }
   void SetHeight(int height);
-  int Size() const;  // points, at the screen's pixels per inch
   void SetSize(int points);
   unsigned Style() const { return style_; }
   void SetStyle(unsigned style);
@@ -76,8 +75,6 @@ class TBitmap {
 
   // Raises Error when the module has no bitmap of that name.
   void LoadFromResourceName(HINSTANCE instance, const std::string& name);
-  // A blank bitmap compatible with the screen.
-  void SetSize(int width, int height);
   bool Empty() const { return !handle_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -123,7 +120,6 @@ class TCanvas {
 
   void FillRect(const RECT& r, TColor color);
   SIZE TextExtent(const std::string& text);
-  void TextOut(int x, int y, const std::string& text);
 
  private:
   HDC dc_;

@@ -14,12 +14,11 @@ struct TMessage {
   LRESULT Result;
 };
 
-// Notifications a parent receives for a child (WM_COMMAND, WM_CTLCOLOR*,
-// WM_NOTIFY) are reflected to the child under these numbers, so each control
+// Notifications a parent receives for a child (WM_COMMAND, WM_CTLCOLOR*) are
+// reflected to the child under these numbers, so each control
 // handles its own.
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
-constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
 constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
 constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
 constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;

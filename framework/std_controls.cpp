@@ -1,9 +1,10 @@
-#include "platform/file_io.h"
 #include "framework/std_controls.h"
 
 #include <commctrl.h>
 
 #include "framework/form.h"
+#include "platform/file_io.h"
+#include "platform/system_library.h"
 
 namespace kx {
 
@@ -266,6 +267,15 @@ void TEdit::GetTextProperties(std::vector<TTextProperty>& out) {
 TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 150, 16); }
 
 void TProgressBar::CreateParams(TCreateParams& p) {
+  // The common controls' class must exist before it can be superclassed;
+  // registering it once serves every bar.
+  static const bool registered = [] {
+    using InitControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = SystemFunctionAs<InitControls>("comctl32.dll", "InitCommonControlsEx");
+    const INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+    return init && init(&icc);
+  }();
+  (void)registered;
   TWinControl::CreateParams(p);
   p.superclass = PROGRESS_CLASSA;
 }

@@ -1,6 +1,5 @@
 #include "framework/win_control.h"
 
-#include <commctrl.h>
 
 #include <algorithm>
 #include <map>
@@ -11,7 +10,6 @@
 #include "framework/form.h"
 #include "framework/screen.h"
 #include "platform/file_io.h"
-#include "platform/system_library.h"
 
 namespace kx {
 
@@ -149,12 +147,6 @@ void TWinControl::CreateWnd() {
   TCreateParams p;
   CreateParams(p);
   if ((p.style & WS_CHILD) && !p.parent) throw Error("Control \"" + Name() + "\" has no parent window");
-  if (p.superclass && std::string(p.superclass) == PROGRESS_CLASSA) {
-    using InitControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto init = SystemFunctionAs<InitControls>("comctl32.dll", "InitCommonControlsEx");
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-    if (init) init(&icc);
-  }
   defWndProc_ = RegisterFrameworkClass(p);
   gCreating = this;
   const HWND h = CreateWindowExA(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, Left(),
@@ -305,7 +297,6 @@ void TWinControl::Invalidate() {
 }
 
 void TWinControl::SetFocus() { ::SetFocus(Handle()); }
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
 
 void TWinControl::FontChanged() {
   TControl::FontChanged();
@@ -405,7 +396,6 @@ void TWinControl::WndProc(TMessage& m) {
       Realign();
       return;
     case WM_COMMAND:
-    case WM_NOTIFY:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

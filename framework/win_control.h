@@ -67,7 +67,6 @@ class TWinControl : public TControl {
   void SetCaption(const std::string& caption) override;
   void Invalidate() override;
   void SetFocus();
-  bool Focused() const;
   bool TabStop() const { return tabStop_; }
   void SetTabStopDefault(bool tabStop) { tabStop_ = tabStop; }
 

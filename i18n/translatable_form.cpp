@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "i18n/build_settings.h"
+#include "i18n/translation_platform.h"
 
 namespace kx {
 
@@ -17,9 +18,7 @@ std::string FormDomain(const std::string& textDomain, const std::string& program
 TTForm::TTForm(TComponent* owner) : TForm(owner) {}
 
 void TTForm::Initialize() {
-  char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  CreateWithDomain(FormDomain(std::string(TextDomain), std::string(path, n)));
+  CreateWithDomain(FormDomain(std::string(TextDomain), ProgramFile()));
 }
 
 void TTForm::CreateWithDomain(const std::string& domain) {

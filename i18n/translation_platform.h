@@ -8,6 +8,8 @@
 
 namespace kx {
 
+// The program file's full path; empty when the system cannot say.
+std::string ProgramFile();
 // The directory of the program file, ending in the path separator.
 std::string ProgramDirectory();
 

@@ -8,11 +8,15 @@
 
 namespace kx {
 
-std::string ProgramDirectory() {
+std::string ProgramFile() {
   std::vector<char> path(4096);
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
   if (n <= 0 || static_cast<size_t>(n) >= path.size()) return std::string();
-  const std::string file(path.data(), static_cast<size_t>(n));
+  return std::string(path.data(), static_cast<size_t>(n));
+}
+
+std::string ProgramDirectory() {
+  const std::string file = ProgramFile();
   return file.substr(0, file.rfind('/') + 1);
 }
 

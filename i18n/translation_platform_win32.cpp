@@ -7,17 +7,19 @@
 
 namespace kx {
 
-std::string ProgramDirectory() {
+std::string ProgramFile() {
   std::vector<char> path(MAX_PATH);
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return std::string();
-    if (n < path.size()) {
-      std::string file(path.data(), n);
-      return file.substr(0, file.find_last_of("\\/") + 1);
-    }
+    if (n < path.size()) return std::string(path.data(), n);
     path.resize(path.size() * 2);  // truncated: a long path
   }
+}
+
+std::string ProgramDirectory() {
+  const std::string file = ProgramFile();
+  return file.substr(0, file.find_last_of("\\/") + 1);
 }
 
 char PathSeparator() { return '\\'; }

@@ -8,7 +8,8 @@
 namespace kx {
 
 // A system colour reference becomes the system's current RGB value for it;
-// any other value comes back as it is.
+// any other value is an RGB colour. (The framework's ColorToRGB: the skin's
+// colours and the framework's share one encoding.)
 Color ResolveColor(Color c);
 
 // Fills `rect` in one colour (a system colour reference is resolved).

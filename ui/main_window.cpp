@@ -6,6 +6,7 @@
 #include "core/switches.h"
 #include "framework/application.h"
 #include "i18n/build_settings.h"
+#include "i18n/translation_platform.h"
 #include "i18n/lang_msg.h"
 #include "platform/temp_dir.h"
 #include "skin/skin_assign.h"
@@ -19,12 +20,6 @@ const char* const kMakerSite = "https://www.norvelcast.example/";
 namespace {
 
 constexpr int kDesignPixelsPerInch = 96;
-
-std::string ProgramPath() {
-  char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, n);
-}
 
 }  // namespace
 
@@ -113,7 +108,7 @@ void TfmMain::PrepareRun() {
     return;
   }
   if (noDelete_) Application().ShowMessage(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir_);
-  driver_ = std::make_unique<TInstallDriver>(*this, TRunSettings{ProgramPath(), args, workDir_, debug_});
+  driver_ = std::make_unique<TInstallDriver>(*this, TRunSettings{ProgramFile(), args, workDir_, debug_});
 }
 
 void TfmMain::FormShow(TComponent*) {

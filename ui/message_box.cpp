@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/application.h"
+#include "platform/file_io.h"
 #include "platform/system_library.h"
 #include "skin/frame_layout.h"
 #include "skin/frame_properties.h"
@@ -243,8 +244,7 @@ void TfrmMsgBox::PlayEventSound() {
     }
     expanded.assign(need, '\0');
   }
-  const DWORD attributes = GetFileAttributesA(expanded.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (!FileExists(expanded)) return;
   using Play = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
   const auto play = SystemFunctionAs<Play>("winmm.dll", "PlaySoundA");
   if (play) play(expanded.c_str(), nullptr, SND_FILENAME | SND_ASYNC);

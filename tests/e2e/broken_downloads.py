@@ -22,22 +22,14 @@ import shutil
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path
+from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path, x_error_hint
+from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, TEXT_CANNOT_CREATE, TEXT_CANNOT_OPEN,
+                       TEXT_DAMAGED, TEXT_NO_SETUP)
+from e2e_texts import END_MARKER as END, START_MARKER as START
 
-START = b"PCK" + b"_START"
-END = b"PCK" + b"_END"
 NAME_LINE_LIMIT = 1024  # the program gives up on longer name lines
 MAX_NAME = 259
 MAX_PACKS = 50
-
-CAPTION_WARNING = "ATTENZIONE"
-CAPTION_ERROR = "ERRORE"
-TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."
-TEXT_NO_SETUP = "Impossibile avviare il programma di installazione."
-# A file that cannot be made: the folder headline, then the detail.
-TEXT_FOLDER = "Si \u00e8 verificato un'errore nell'accesso alla directory d'installazione.\r\n\r\n"
-TEXT_CANNOT_CREATE = TEXT_FOLDER + "Cannot create file"
-TEXT_CANNOT_OPEN = TEXT_FOLDER + "Cannot open file"
 
 # Outcome kinds: what the user sees at the end of a run.
 RAN = "setup started"
@@ -307,10 +299,9 @@ def run_all(h, full, limit):
         kind, expected = predict(data, good_packs, setup_tree)
         before = snapshot(h)
         result = h.run(installer, answers=["esc"], expect_setup=kind in (RAN, UNSURE))
-        if "X Error of failed request" in result.output:
-            raise CaseFailure("Wine could not open its windows: this prefix's wineserver serves "
-                              "another X display (another session's xvfb-run?); run when it "
-                              "has ended, or use another WINEPREFIX")
+        hint = x_error_hint(result.output)
+        if hint:
+            raise CaseFailure("Wine could not open its windows" + hint)
         problems, seen = check_run(h, result, kind, expected, before)
         counts[(group, seen)] += 1
         crashes += any(p.startswith("crash") for p in problems)

@@ -4,12 +4,14 @@ setup program recorded."""
 
 import argparse
 import hashlib
+import io
 import json
 import os
 import pathlib
 import random
 import shutil
 import subprocess
+import tarfile
 import time
 from dataclasses import dataclass, field
 
@@ -24,6 +26,25 @@ RECORD_WAIT_S = 10
 
 class CaseFailure(Exception):
     pass
+
+
+def case_table():
+    """A script's table of cases and the decorator that fills it."""
+    cases = {}
+
+    def case(fn):
+        cases[fn.__name__] = fn
+        return fn
+    return cases, case
+
+
+def x_error_hint(output):
+    """Why a run may fail with X errors: the prefix's wineserver serves
+    another display."""
+    if "X Error of failed request" not in output:
+        return ""
+    return ("\nhint: this prefix's wineserver serves another X display (another session's "
+            "xvfb-run?); run when it has ended, or use another WINEPREFIX")
 
 
 class CaseSkipped(Exception):
@@ -134,6 +155,16 @@ class Harness:
             shutil.copy(self.setup, folder / "setup.exe")
         (folder / "version.txt").write_bytes(b"KX6 6.0.1\r\n")
         return folder
+
+    def write_ustar(self, name, entries):
+        """A ustar archive of (entry name, bytes) pairs, written as `name`."""
+        buffer = io.BytesIO()
+        with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as t:
+            for entry, data in entries:
+                info = tarfile.TarInfo(entry)
+                info.size = len(data)
+                t.addfile(info, io.BytesIO(data))
+        return self.write(name, buffer.getvalue())
 
     def build(self, output, items):
         out = self.path(output)

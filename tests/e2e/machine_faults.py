@@ -13,30 +13,19 @@ root (as CI has); without it the cases are skipped (exit code 77).
 
 import contextlib
 import gzip
-import io
 import pathlib
 import subprocess
 import sys
-import tarfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import CaseSkipped, ansi, digest, main, tree, unix_path
-from run_e2e import (CAPTION_WARNING, END_MARKER, OWN_OK, SYSTEM_OK, TEXT_NO_SETUP, TITLE, Checks,
-                     check_failed, only_planned_dialogs, shipped_like)
+from e2e_harness import CaseSkipped, ansi, case_table, digest, main, tree, unix_path
+from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, OWN_OK, SYSTEM_OK,
+                       TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER, TEXT_NO_SETUP, TITLE)
+from run_e2e import Checks, check_failed, only_planned_dialogs, run_to_report, shipped_like
 
-CAPTION_ERROR = "ERRORE"
-TEXT_FOLDER = "Si \u00e8 verificato un'errore nell'accesso alla directory d'installazione."
-# A file that cannot be made: the folder headline, then the detail.
-TEXT_CANNOT_WRITE = TEXT_FOLDER + "\r\n\r\nCannot write file"
-TEXT_CANNOT_CREATE = TEXT_FOLDER + "\r\n\r\nCannot create file"
 KIB = 1024
 
-CASES = {}
-
-
-def case(fn):
-    CASES[fn.__name__] = fn
-    return fn
+CASES, case = case_table()
 
 
 # --- small disks ------------------------------------------------------------
@@ -164,13 +153,8 @@ def disk_full_gunzip(h):
 @case
 def disk_full_untar(h):
     """A tar pack whose 1.2 MB file fits once (the pack) but not twice."""
-    buffer = io.BytesIO()
-    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as t:
-        for name, data in (("fonts/small.ttf", b"small"), ("fonts/big.ttf", h.random_bytes(1_200_000))):
-            info = tarfile.TarInfo(name)
-            info.size = len(data)
-            t.addfile(info, io.BytesIO(data))
-    pack = h.write("extras.str", buffer.getvalue())
+    pack = h.write_ustar("extras.str",
+                         [("fonts/small.ttf", b"small"), ("fonts/big.ttf", h.random_bytes(1_200_000))])
     expanding_disk_case(h, pack, "fonts/big.ttf", {"fonts/small.ttf": digest(b"small")}, 2 * KIB * KIB)
 
 
@@ -264,14 +248,8 @@ def setup_not_startable(h):
     folder = h.setup_folder()
     (folder / "setup.exe").write_bytes(b"no program at all\r\n" * 40)
     manual = h.write("manual.txt", b"manual\r\n")
-    result = h.run(h.build("KX6Setup.exe", [folder, manual]), answers=["click:" + OWN_OK],
-                   expect_setup=False)
-    checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING, TEXT_NO_SETUP)
-    work_dir = only_work_dir(checks, result)
-    if work_dir:
-        expected = {**tree(folder), "manual.txt": digest(b"manual\r\n")}
-        checks.equal(tree(work_dir), expected, "work directory content")
+    checks, _ = run_to_report(h, h.build("KX6Setup.exe", [folder, manual]), CAPTION_WARNING,
+                              TEXT_NO_SETUP, left={**tree(folder), "manual.txt": digest(b"manual\r\n")})
     checks.done()
 
 

@@ -11,38 +11,19 @@ hand), runs it through the window driver, and checks what the user would see
 """
 
 import gzip
-import io
 import json
 import re
 import shutil
 import subprocess
 import sys
-import tarfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import CaseFailure, ansi, digest, main, tree, unix_path, win_path
+from e2e_harness import (CaseFailure, ansi, case_table, digest, main, tree, unix_path, win_path,
+                         x_error_hint)
+from e2e_texts import (CAPTION_DECOMPRESSION, CAPTION_WARNING, END_MARKER, NOTE_THE_PATH, OWN_OK,
+                       START_MARKER, SYSTEM_OK, TEXT_DAMAGED, TEXT_FILE_DAMAGED, TEXT_NO_SETUP, TITLE)
 
-# Italian build: the catalogue's texts and the program's own button caption.
-TITLE = "Installazione KX6"
-CAPTION_WARNING = "ATTENZIONE"
-CAPTION_DECOMPRESSION = "Errore nella decompressione dell'archivio"
-NOTE_THE_PATH = "Si prega di annotare il seguente path"
-OWN_OK = "&Ok"
-# How each failure report's text begins.
-TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."
-TEXT_FILE_DAMAGED = "Attenzione il file risulta danneggiato."
-TEXT_NO_SETUP = "Impossibile avviare il programma di installazione."
-SYSTEM_OK = "OK"
-
-START_MARKER = b"PCK" + b"_START"
-END_MARKER = b"PCK" + b"_END"
-
-CASES = {}
-
-
-def case(fn):
-    CASES[fn.__name__] = fn
-    return fn
+CASES, case = case_table()
 
 
 class Checks:
@@ -67,9 +48,7 @@ class Checks:
         if self.result:
             details = "driver report:\n" + json.dumps(self.result.report, indent=2)
             details += "\nwine output:\n" + self.result.output[-3000:]
-            if "X Error of failed request" in self.result.output:
-                details += ("\nhint: this prefix's wineserver serves another X display (another "
-                            "session's xvfb-run?); run when it has ended, or use another WINEPREFIX")
+            details += x_error_hint(self.result.output)
         raise CaseFailure("\n".join(self.failures) + "\n" + details)
 
 
@@ -137,6 +116,19 @@ def check_failed(checks, result, caption, text):
     texts = [ansi(d["text"]) for d in result.dialogs]
     checks.that(len(texts) == 1 and texts[0].startswith(text), f"message text {texts!r}")
     checks.that(result.record is None, "setup.exe was started after a failure")
+
+
+def run_to_report(h, installer, caption, text, arguments=(), left=None, **run_options):
+    """A run that must end in one report of ours (answered with its button)
+    and no setup; `left`: the one work directory's expected files. Returns
+    the checks, still open, and the result."""
+    result = h.run(installer, arguments, answers=["click:" + OWN_OK], expect_setup=False,
+                   **run_options)
+    checks = Checks(result)
+    check_failed(checks, result, caption, text)
+    if left is not None and checks.equal(len(result.work_dirs), 1, "work directories left"):
+        checks.equal(tree(result.work_dirs[0]), left, "work directory content")
+    return checks, result
 
 
 # --- runs that go through ---------------------------------------------------
@@ -247,19 +239,12 @@ def expand_kinds(h):
     folder = h.setup_folder()
     text = b"line of the manual\r\n" * 3000
     sgz = h.write("manual.SGZ", gzip.compress(text, mtime=0))
-    buffer = io.BytesIO()
-    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as t:
-        for name, data in (("fonts/a.ttf", h.random_bytes(7000)), ("b.ini", b"[b]\r\n")):
-            info = tarfile.TarInfo(name)
-            info.size = len(data)
-            t.addfile(info, io.BytesIO(data))
-    tar = h.write("extras.str", buffer.getvalue())
+    font = h.random_bytes(7000)
+    tar = h.write_ustar("extras.str", [("fonts/a.ttf", font), ("b.ini", b"[b]\r\n")])
     result = h.run(h.build("KX6Setup.exe", [sgz, tar, folder]))
     checks = Checks(result)
-    expected = {"manual": digest(text), "b.ini": digest(b"[b]\r\n")}
+    expected = {"manual": digest(text), "b.ini": digest(b"[b]\r\n"), "fonts/a.ttf": digest(font)}
     expected.update(tree(folder))
-    with tarfile.open(tar) as t:
-        expected["fonts/a.ttf"] = digest(t.extractfile("fonts/a.ttf").read())
     record_files = sorted(["manual", "b.ini", "fonts\\", *tree(folder)])
     only_planned_dialogs(checks, result)
     if checks.that(result.record is not None and len(result.work_dirs) == 1, "setup.exe not started"):
@@ -275,11 +260,7 @@ def no_payload(h):
     """The bare program: the archive is damaged; the empty work directory stays."""
     installer = h.path("KX6Setup.exe")
     installer.write_bytes(h.stub.read_bytes())
-    result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
-    checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
-    if checks.equal(len(result.work_dirs), 1, "work directories left"):
-        checks.equal(tree(result.work_dirs[0]), {}, "work directory content")
+    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
     checks.done()
 
 
@@ -289,11 +270,7 @@ def truncated(h):
     items, _ = shipped_like(h)
     whole = h.build("whole.exe", items).read_bytes()
     installer = h.write("KX6Setup.exe", whole[:-1000])
-    result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
-    checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
-    if checks.equal(len(result.work_dirs), 1, "work directories left"):
-        checks.equal(tree(result.work_dirs[0]), {}, "work directory content")
+    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
     checks.done()
 
 
@@ -301,10 +278,8 @@ def truncated(h):
 def debug_source_missing(h):
     """"--debug" without test\\autoinstall.exe: the work directory is removed."""
     items, _ = shipped_like(h)
-    result = h.run(h.build("KX6Setup.exe", items), ["--debug"], answers=["click:" + OWN_OK],
-                   expect_setup=False)
-    checks = Checks(result)
-    check_failed(checks, result, CAPTION_DECOMPRESSION, TEXT_FILE_DAMAGED)
+    checks, result = run_to_report(h, h.build("KX6Setup.exe", items), CAPTION_DECOMPRESSION,
+                                   TEXT_FILE_DAMAGED, ["--debug"])
     checks.equal(result.work_dirs, [], "work directories left")
     checks.done()
 
@@ -314,16 +289,12 @@ def setup_missing(h):
     """No setup.exe among the packs: the packs stay for the user; the main
     window refuses a close request while the report is up."""
     items, expected = shipped_like(h, with_setup=False)
-    result = h.run(h.build("KX6Setup.exe", items), answers=["click:" + OWN_OK], close_main=True,
-                   expect_setup=False)
-    checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING, TEXT_NO_SETUP)
+    checks, result = run_to_report(h, h.build("KX6Setup.exe", items), CAPTION_WARNING,
+                                   TEXT_NO_SETUP, left=expected, close_main=True)
     if result.dialogs:
         box = result.dialogs[0]
         checks.that(box["main_close_sent"] and box["main_alive_after_close"],
                     "the main window did not stay open on WM_CLOSE")
-    if checks.equal(len(result.work_dirs), 1, "work directories left"):
-        checks.equal(tree(result.work_dirs[0]), expected, "work directory content")
     checks.done()
 
 
@@ -336,13 +307,8 @@ def damaged_expansion(h):
     packed = bytearray(gzip.compress(h.random_bytes(200_000), mtime=0))
     packed[len(packed) // 2] ^= 0x10
     sgz = h.write("manual.sgz", bytes(packed))
-    result = h.run(h.build("KX6Setup.exe", [folder, sgz]), answers=["click:" + OWN_OK],
-                   expect_setup=False)
-    checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
-    if checks.equal(len(result.work_dirs), 1, "work directories left"):
-        checks.equal(tree(result.work_dirs[0]), {**tree(folder), sgz.name: digest(bytes(packed))},
-                     "work directory content")
+    checks, _ = run_to_report(h, h.build("KX6Setup.exe", [folder, sgz]), CAPTION_WARNING,
+                              TEXT_DAMAGED, left={**tree(folder), sgz.name: digest(bytes(packed))})
     checks.done()
 
 
@@ -353,11 +319,7 @@ def hostile_pack(h, name):
     whole = h.build("whole.exe", items).read_bytes()
     pack = START_MARKER + b"@" + name.encode("cp1252") + b"\n" + b"evil data\r\n" + END_MARKER
     installer = h.write("KX6Setup.exe", whole + pack)
-    result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
-    checks = Checks(result)
-    check_failed(checks, result, CAPTION_WARNING, TEXT_DAMAGED)
-    if checks.equal(len(result.work_dirs), 1, "work directories left"):
-        checks.equal(tree(result.work_dirs[0]), {}, "work directory content (nothing extracted)")
+    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
     strays = [str(p) for p in h.dir.rglob("evil.txt")]
     checks.equal(strays, [], "files written outside the work directory")
     checks.done()

@@ -1,0 +1,25 @@
+"""What the installer shows and writes, as the end-to-end cases compare it:
+the Italian build's catalogue texts, its own button caption, and the pack
+markers."""
+
+TITLE = "Installazione KX6"
+CAPTION_WARNING = "ATTENZIONE"
+CAPTION_ERROR = "ERRORE"
+CAPTION_DECOMPRESSION = "Errore nella decompressione dell'archivio"
+NOTE_THE_PATH = "Si prega di annotare il seguente path"
+OWN_OK = "&Ok"
+SYSTEM_OK = "OK"
+
+# How each failure report's text begins.
+TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."
+TEXT_FILE_DAMAGED = "Attenzione il file risulta danneggiato."
+TEXT_NO_SETUP = "Impossibile avviare il programma di installazione."
+TEXT_FOLDER = "Si \u00e8 verificato un'errore nell'accesso alla directory d'installazione."
+# A file that cannot be made: the folder headline, then the detail.
+TEXT_CANNOT_CREATE = TEXT_FOLDER + "\r\n\r\nCannot create file"
+TEXT_CANNOT_WRITE = TEXT_FOLDER + "\r\n\r\nCannot write file"
+TEXT_CANNOT_OPEN = TEXT_FOLDER + "\r\n\r\nCannot open file"
+
+# Joined here, so that no script carries the start marker whole.
+START_MARKER = b"PCK" + b"_START"
+END_MARKER = b"PCK" + b"_END"

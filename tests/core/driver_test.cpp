@@ -6,8 +6,8 @@
 #include "core/install_driver.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
-#include "tests/payload/installer_image.h"
-#include "tests/payload/tar_image.h"
+#include "tests/support/installer_image.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 
 namespace kx {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/pack_table.h"
-#include "tests/payload/installer_image.h"
+#include "tests/support/installer_image.h"
 #include "tests/support/test_support.h"
 
 namespace kx {

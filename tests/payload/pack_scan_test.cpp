@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/pack_table.h"
-#include "tests/payload/installer_image.h"
+#include "tests/support/installer_image.h"
 #include "tests/support/test_support.h"
 
 namespace kx {

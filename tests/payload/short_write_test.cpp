@@ -10,8 +10,8 @@
 #include "archive/gunzip.h"
 #include "archive/untar.h"
 #include "core/pack_table.h"
-#include "tests/payload/installer_image.h"
-#include "tests/payload/tar_image.h"
+#include "tests/support/installer_image.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 
 namespace kx {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "archive/tar_reader.h"
-#include "tests/payload/tar_image.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 
 namespace kx {

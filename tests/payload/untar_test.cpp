@@ -2,7 +2,7 @@
 
 #include "archive/untar.h"
 #include "platform/file_io.h"
-#include "tests/payload/tar_image.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 
 namespace kx {

@@ -13,28 +13,12 @@
 #include "skin/skin_properties.h"
 #include "skin/skin_radio_btn.h"
 #include "skin/subclass.h"
+#include "tests/skin/skin_windows.h"
 
 namespace kx {
 namespace {
 
-class EngineEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { StartSkinEngine(); }
-  void TearDown() override { StopSkinEngine(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEngine =
-    ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
-
-// A window destroyed with the object.
-struct Window {
-  HWND h;
-  explicit Window(HWND window) : h(window) {}
-  ~Window() {
-    if (IsWindow(h)) DestroyWindow(h);
-  }
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
-};
+using Window = test::TestWindow;
 
 HWND TopLevel() {
   return CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
@@ -127,59 +111,59 @@ TEST_F(SkinAssignTest, ChoosesTheSkinByExactClassNameAndButtonType) {
       {"STATIC", 0, nullptr},
   };
   for (const Row& r : rows) {
-    Window child(Child(r.cls, host.h, r.style));
-    ASSERT_TRUE(child.h) << r.cls;
-    SkinWindowByClass(child.h);
-    TSkinControl* skin = SkinControlOf(child.h);
+    Window child(Child(r.cls, host.get(), r.style));
+    ASSERT_TRUE(child.get()) << r.cls;
+    SkinWindowByClass(child.get());
+    TSkinControl* skin = SkinControlOf(child.get());
     if (!r.expected) {
       EXPECT_EQ(skin, nullptr) << r.cls << " style " << r.style;
-      EXPECT_FALSE(Skinned(child.h)) << r.cls;
+      EXPECT_FALSE(Skinned(child.get())) << r.cls;
       continue;
     }
     ASSERT_NE(skin, nullptr) << r.cls << " style " << r.style;
     const std::string name = typeid(*skin).name();
     EXPECT_NE(name.find(r.expected), std::string::npos) << r.cls << " got " << name;
-    SkinWindowByClass(child.h);  // a second time changes nothing
-    EXPECT_EQ(SkinControlOf(child.h), skin);
+    SkinWindowByClass(child.get());  // a second time changes nothing
+    EXPECT_EQ(SkinControlOf(child.get()), skin);
   }
 }
 
 TEST_F(SkinAssignTest, TheHookSkinsLaterControlsOnlyUnderASubclassedAncestor) {
   form->Handle();
   Window skinnedTop(TopLevel());
-  SkinWindow(skinnedTop.h);
+  SkinWindow(skinnedTop.get());
   Window markedTop(TopLevel());
-  SetPropA(markedTop.h, kPropSkinWnd, reinterpret_cast<HANDLE>(1));  // like the main window
+  SetPropA(markedTop.get(), kPropSkinWnd, reinterpret_cast<HANDLE>(1));  // like the main window
 
-  Window underSkinned(Child("TButton", skinnedTop.h, BS_PUSHBUTTON));
-  Window deeper(Child("STATIC", skinnedTop.h, 0));
-  Window underDeeper(Child("TButton", deeper.h, BS_PUSHBUTTON));
-  Window underMarked(Child("TButton", markedTop.h, BS_PUSHBUTTON));
-  EXPECT_TRUE(Skinned(underSkinned.h));
-  EXPECT_TRUE(Skinned(underDeeper.h));
-  EXPECT_FALSE(Skinned(underMarked.h));
-  EXPECT_TRUE(HasSkinnedAncestor(underDeeper.h));
-  EXPECT_FALSE(HasSkinnedAncestor(underMarked.h));
+  Window underSkinned(Child("TButton", skinnedTop.get(), BS_PUSHBUTTON));
+  Window deeper(Child("STATIC", skinnedTop.get(), 0));
+  Window underDeeper(Child("TButton", deeper.get(), BS_PUSHBUTTON));
+  Window underMarked(Child("TButton", markedTop.get(), BS_PUSHBUTTON));
+  EXPECT_TRUE(Skinned(underSkinned.get()));
+  EXPECT_TRUE(Skinned(underDeeper.get()));
+  EXPECT_FALSE(Skinned(underMarked.get()));
+  EXPECT_TRUE(HasSkinnedAncestor(underDeeper.get()));
+  EXPECT_FALSE(HasSkinnedAncestor(underMarked.get()));
 }
 
 TEST_F(SkinAssignTest, SkinWindowSkinsOnceAndItsFrameLetsGoOnDestroy) {
   Window host(TopLevel());
-  Window button(Child("TButton", host.h, BS_PUSHBUTTON));
-  const WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.h, GWLP_WNDPROC));
-  SkinWindow(host.h);
-  SkinWindow(host.h);
-  EXPECT_EQ(GetOldWndProc(host.h), original);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.h, GWLP_WNDPROC)), SkinFrameWndProc);
-  EXPECT_TRUE(GetPropA(host.h, kPropSkinWnd));
-  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.h, "WFLAG")), 15);
-  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.h, "WID")), -1);
-  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.h, "WCOLOR")), -1);
-  EXPECT_TRUE(Skinned(button.h));
+  Window button(Child("TButton", host.get(), BS_PUSHBUTTON));
+  const WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.get(), GWLP_WNDPROC));
+  SkinWindow(host.get());
+  SkinWindow(host.get());
+  EXPECT_EQ(GetOldWndProc(host.get()), original);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.get(), GWLP_WNDPROC)), SkinFrameWndProc);
+  EXPECT_TRUE(GetPropA(host.get(), kPropSkinWnd));
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.get(), "WFLAG")), 15);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.get(), "WID")), -1);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.get(), "WCOLOR")), -1);
+  EXPECT_TRUE(Skinned(button.get()));
   // WM_DESTROY goes through the frame first: afterwards the marks are gone.
-  SendMessageA(host.h, WM_DESTROY, 0, 0);
-  EXPECT_FALSE(GetPropA(host.h, kPropSkinWnd));
-  EXPECT_FALSE(GetPropA(host.h, kPropOldWndProc));
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.h, GWLP_WNDPROC)), original);
+  SendMessageA(host.get(), WM_DESTROY, 0, 0);
+  EXPECT_FALSE(GetPropA(host.get(), kPropSkinWnd));
+  EXPECT_FALSE(GetPropA(host.get(), kPropOldWndProc));
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.get(), GWLP_WNDPROC)), original);
 }
 
 TEST_F(SkinAssignTest, HookNeedsAsManyStopsAsStarts) {

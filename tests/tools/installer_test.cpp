@@ -8,6 +8,7 @@
 #include "core/pack_format.h"
 #include "core/pack_table.h"
 #include "platform/file_io.h"
+#include "tests/support/installer_image.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
 #include "tools/pe_image.h"
@@ -18,10 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Fixture(const std::string& name) { return NativePath(FixturePath(name)); }
-
-std::string PackBytes(const std::string& name, const std::string& data) {
-  return Markers().start + "@" + name + "\n" + data + Markers().end;
-}
 
 class InstallerTest : public ::testing::Test {
  protected:
@@ -251,7 +248,7 @@ const DamagedCase kDamaged[] = {
     {"FiftyOnePacks",
      [](const std::string&, const std::string& s) {
        std::string bytes = s;
-       for (int k = 1; k <= 51; ++k) bytes += PackBytes("p" + std::to_string(k), "x");
+       for (int k = 1; k <= 51; ++k) bytes += Pack("p" + std::to_string(k) + "\n", "x");
        return bytes;
      }},
     {"NameLineWithoutLf",
@@ -259,7 +256,7 @@ const DamagedCase kDamaged[] = {
        return s + Markers().start + "@name-without-end" + Markers().end;
      }},
     {"PackNameLeadsOutside",
-     [](const std::string&, const std::string& s) { return s + PackBytes("..\\evil.txt", "x"); }},
+     [](const std::string&, const std::string& s) { return s + Pack("..\\evil.txt\n", "x"); }},
     {"EndMarkerWithoutPacks",
      [](const std::string&, const std::string& s) { return s + Markers().end; }},
 };

@@ -1,4 +1,4 @@
-#include "tests/payload/installer_image.h"
+#include "tests/support/installer_image.h"
 
 #include "core/pack_format.h"
 

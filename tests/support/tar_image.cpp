@@ -1,4 +1,4 @@
-#include "tests/payload/tar_image.h"
+#include "tests/support/tar_image.h"
 
 #include <cstdio>
 

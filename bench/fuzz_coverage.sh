@@ -38,6 +38,7 @@ for t in $targets; do
 done
 "$llvm/llvm-profdata" merge -o "$KX_FUZZ_TMP/all.profdata" "$KX_FUZZ_TMP"/*.profraw
 "$llvm/llvm-cov" report "${objects[@]:1}" -instr-profile="$KX_FUZZ_TMP/all.profdata" \
-  "$root/platform/file_io.cpp" "$root/platform/file_io_posix.cpp" "$root/platform/safe_path.cpp" \
-  "$root/core/pack_locator.cpp" "$root/core/pack_scan.cpp" "$root/archive/gunzip.cpp" \
+  "$root/platform/file_io.cpp" "$root/platform/file_io_posix.cpp" "$root/platform/new_file.cpp" \
+  "$root/platform/safe_path.cpp" \
+  "$root/core/pe_headers.cpp" "$root/core/pack_locator.cpp" "$root/core/pack_scan.cpp" "$root/archive/gunzip.cpp" \
   "$root/archive/tar_reader.cpp" "$root/archive/untar.cpp"

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/pack_table.h"
+#include "core/pe_headers.h"
 
 namespace kx {
 
@@ -9,12 +10,6 @@ namespace {
 
 bool ReadExact(File& file, void* buffer, int32_t count) {
   return file.Read(buffer, count) == count;
-}
-
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 int32_t UnsignedPayloadEnd(File& file) {
@@ -45,25 +40,11 @@ int32_t SignedPayloadEnd(File& file, int32_t certificateOffset) {
 int32_t LocatePayloadEnd(File& file) {
   const int64_t size = file.Size();
   if (size < 0 || size > INT32_MAX) return kNotFound;
-
-  unsigned char dos[kDosHeaderSize];
-  if (file.Seek(0, SeekOrigin::Begin) != 0 || !ReadExact(file, dos, sizeof dos)) return kNotFound;
-  if (U16(dos) != 0x5A4D) return kNotFound;  // "MZ"
-
-  const int32_t peOffset = static_cast<int32_t>(U32(dos + kPeOffsetField));
-  unsigned char sig[4];
-  if (file.Seek(peOffset, SeekOrigin::Begin) < 0 || !ReadExact(file, sig, 4)) return kNotFound;
-  if (U32(sig) != kPeSignature) return kNotFound;
-
-  unsigned char header[kFileHeaderSize];
-  if (!ReadExact(file, header, sizeof header)) return kNotFound;
-  if (U16(header + kOptionalHeaderSizeField) == 0) return UnsignedPayloadEnd(file);
-
-  unsigned char optional[kOptionalHeaderSize];
-  if (!ReadExact(file, optional, sizeof optional)) return kNotFound;
-  if (U16(optional) != kPe32Magic) return kNotFound;
-  if (U32(optional + kDirectoryCountField) <= kCertificateDirectory) return UnsignedPayloadEnd(file);
-  const int32_t certificate = static_cast<int32_t>(U32(optional + kCertificateOffsetField));
+  const TPeHeaders pe = ReadPeHeaders(file);
+  if (pe.read == TPeRead::NoOptionalHeader) return UnsignedPayloadEnd(file);
+  if (pe.read != TPeRead::Pe32) return kNotFound;
+  if (pe.directoryCount <= kCertificateDirectory) return UnsignedPayloadEnd(file);
+  const int32_t certificate = static_cast<int32_t>(pe.certificateOffset);
   if (certificate <= 0) return UnsignedPayloadEnd(file);
   return SignedPayloadEnd(file, certificate);
 }

@@ -1,6 +1,5 @@
 #include "tools/installer_reader.h"
 
-#include <cctype>
 #include <filesystem>
 #include <iomanip>
 
@@ -10,15 +9,11 @@
 #include "core/pack_dispatch.h"
 #include "platform/temp_dir.h"
 #include "tools/pe_image.h"
+#include "tools/tool_support.h"
 
 namespace kx::tools {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 File OpenInstaller(const std::string& path) {
   File file = File::OpenRead(path);

@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <string_view>
 
@@ -19,6 +17,7 @@
 #include "tools/gzip_writer.h"
 #include "tools/pe_image.h"
 #include "tools/tar_writer.h"
+#include "tools/tool_support.h"
 
 namespace kx::tools {
 
@@ -26,17 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
 constexpr uint64_t kMaxInstallerSize = 0x7FFFFFFF;  // the stub's offsets are 32-bit
-
-[[noreturn]] void Refuse(const fs::path& file, const std::string& reason) {
-  throw Error(file.string() + ": " + reason);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The output under a temporary name beside it; renamed into place by
 // Commit, removed if the build stops before.
@@ -178,17 +167,6 @@ std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
   return packs;
 }
 
-void CopyFileData(const fs::path& path, ByteSink& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Refuse(path, "cannot be read");
-  std::vector<char> chunk(kChunk);
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    out.Write(chunk.data(), static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) Refuse(path, "cannot be read");
-}
-
 void WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast) {
   const PackMarkers& markers = Markers();
   out.Write(markers.start);
@@ -200,7 +178,7 @@ void WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast) {
     WriteTar(pack.entries, gzip);
     gzip.Finish();
   } else {
-    CopyFileData(pack.item.path, data);
+    PourFile(pack.item.path, data);
   }
   // A signed installer's last end marker is looked for in the 14 bytes before
   // the certificate table; data ending in the end marker would be taken for it.

@@ -1,14 +1,13 @@
 #include "tools/tar_writer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
+#include "tools/tool_support.h"
 
 namespace kx::tools {
 
@@ -17,18 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kBlock = 512;
-constexpr size_t kChunk = 64 * 1024;
 // The installer's offsets are 32-bit: no file inside it can be this large.
 constexpr uint64_t kMaxFileSize = 0x7FFFFFFF;
-
-[[noreturn]] void Refuse(const fs::path& file, const std::string& reason) {
-  throw Error(file.string() + ": " + reason);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void CheckEntryName(const fs::path& file, const std::string& component, const std::string& name) {
   if (component.find('\\') != std::string::npos)
@@ -95,20 +84,7 @@ void PutOctal(char* field, size_t width, uint64_t value) {
 }
 
 void WriteFileData(const TarEntry& entry, ByteSink& out) {
-  std::ifstream in(entry.source, std::ios::binary);
-  if (!in) Refuse(entry.source, "cannot be read");
-  std::vector<char> chunk(kChunk);
-  uint64_t done = 0;
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto n = static_cast<size_t>(in.gcount());
-    if (n == 0) break;
-    done += n;
-    if (done > entry.size) break;
-    out.Write(chunk.data(), n);
-  }
-  if (in.bad()) Refuse(entry.source, "cannot be read");
-  if (done != entry.size) Refuse(entry.source, "changed size while it was being packed");
+  PourFile(entry.source, out, entry.size);
   static const char kZeros[kBlock] = {};
   const size_t filler = (kBlock - entry.size % kBlock) % kBlock;
   out.Write(kZeros, filler);

@@ -155,4 +155,35 @@ class ScopedSelect {
   HGDIOBJ previous_ = nullptr;
 };
 
+// BeginPaint and EndPaint in one scope, so EndPaint runs on every path.
+class ScopedPaint {
+ public:
+  explicit ScopedPaint(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+  ~ScopedPaint() { ::EndPaint(window_, &paint_); }
+  ScopedPaint(const ScopedPaint&) = delete;
+  ScopedPaint& operator=(const ScopedPaint&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
+// Saves a DC's state (clipping, selected objects, modes, origin) and restores
+// it when the scope ends, for painters that narrow a DC they were lent.
+class SavedDC {
+ public:
+  explicit SavedDC(HDC dc) noexcept : dc_(dc), saved_(::SaveDC(dc)) {}
+  ~SavedDC() {
+    if (saved_ != 0) ::RestoreDC(dc_, saved_);
+  }
+  SavedDC(const SavedDC&) = delete;
+  SavedDC& operator=(const SavedDC&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};
+
 }  // namespace kx

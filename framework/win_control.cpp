@@ -54,21 +54,6 @@ WNDPROC RegisterFrameworkClass(const TCreateParams& p) {
   return original;
 }
 
-// BeginPaint and EndPaint in one scope.
-class ScopedPaint {
- public:
-  explicit ScopedPaint(HWND window) : window_(window) { dc_ = BeginPaint(window, &ps_); }
-  ~ScopedPaint() { EndPaint(window_, &ps_); }
-  ScopedPaint(const ScopedPaint&) = delete;
-  ScopedPaint& operator=(const ScopedPaint&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT ps_ = {};
-  HDC dc_ = nullptr;
-};
-
 }  // namespace
 
 LRESULT CALLBACK FrameworkWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -356,11 +341,10 @@ void TWinControl::PaintWindow(HDC dc) {
 void TWinControl::PaintControls(HDC dc) {
   for (TControl* c : controls_) {
     if (c->IsWindowed() || !c->Visible()) continue;
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     IntersectClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
     OffsetViewportOrgEx(dc, c->Left(), c->Top(), nullptr);
     c->Paint(dc);
-    RestoreDC(dc, saved);
   }
 }
 

@@ -6,7 +6,6 @@
 #include "skin/button_bitmap.h"
 #include "skin/button_layout.h"
 #include "skin/button_paint.h"
-#include "skin/saved_dc.h"
 
 namespace kx {
 namespace {

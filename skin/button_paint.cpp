@@ -68,14 +68,6 @@ void DrawSkinText(HDC dc, const RECT& rect, const std::string& text, int alignme
   DrawCaption(dc, place, text, format, ResolveColor(clSkinTextDisabled));
 }
 
-void DrawFramedRect(HDC dc, const RECT& rect, Color outline, Color inside) {
-  OwnedPen pen(::CreatePen(PS_SOLID, 1, ResolveColor(outline)));
-  OwnedBrush brush(::CreateSolidBrush(ResolveColor(inside)));
-  const ScopedSelect selectPen(dc, pen.get());
-  const ScopedSelect selectBrush(dc, brush.get());
-  ::Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
-}
-
 void PaintButtonFace(HDC dc, const RECT& rect, TSkinState state, bool hot,
                      std::optional<Color> color) {
   const FaceColors colors = FaceColorsFor(state, hot, color);

@@ -32,9 +32,6 @@ void DrawSkinText(HDC dc, const RECT& rect, const std::string& text, int alignme
 void PaintButtonFace(HDC dc, const RECT& rect, TSkinState state, bool hot,
                      std::optional<Color> color);
 
-// A one-pixel outline around an inside of another colour.
-void DrawFramedRect(HDC dc, const RECT& rect, Color outline, Color inside);
-
 // The system's dotted focus rectangle: an inverting pattern, so drawing it
 // twice takes it away again.
 void DrawDottedFocus(HDC dc, const RECT& rect);

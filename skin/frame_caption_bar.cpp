@@ -2,13 +2,13 @@
 // the window text.
 #include "skin/frame_paint.h"
 
+#include "framework/gdi_handles.h"
 #include "skin/frame_globals.h"
 #include "skin/frame_layout.h"
 #include "skin/frame_palette.h"
 #include "skin/frame_properties.h"
 #include "skin/gradient_fill.h"
 #include "skin/hsv.h"
-#include "skin/saved_dc.h"
 #include "skin/skin_palette.h"
 #include "skin/system_color.h"
 

@@ -6,8 +6,8 @@
 #include "skin/frame_globals.h"
 #include "skin/frame_layout.h"
 #include "skin/frame_properties.h"
-#include "skin/saved_dc.h"
 #include "skin/skin_palette.h"
+#include "skin/system_color.h"
 
 namespace kx {
 namespace {
@@ -34,11 +34,7 @@ WindowSize SizeOf(HWND window) {
 void DrawBorder(HDC dc, WindowSize size, bool active, bool dark) {
   Color inside = active ? clSkinFrameActive : clSkinFrameInactive;
   if (dark) inside = clSkinFrameDark;
-  OwnedPen pen(::CreatePen(PS_SOLID, 1, clSkinFrameOutline));
-  OwnedBrush brush(::CreateSolidBrush(inside));
-  const ScopedSelect usePen(dc, pen.get());
-  const ScopedSelect useBrush(dc, brush.get());
-  ::Rectangle(dc, 0, 0, size.width, size.height);
+  DrawFramedRect(dc, RECT{0, 0, size.width, size.height}, clSkinFrameOutline, inside);
 }
 
 // Outlines the pixels from (x - width - 2, 3) to (x, 17) around a button

@@ -23,11 +23,6 @@ namespace {
 HHOOK gHook = nullptr;
 int gHookCount = 0;
 
-// SetWindowPos flags 0x37: no size, no move, no z-order, no activation,
-// frame changed.
-constexpr UINT kRecomputeFrame =
-    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
-
 BOOL CALLBACK SkinChildProc(HWND child, LPARAM) {
   if (!GetPropA(child, kPropControl)) SkinWindowByClass(child);
   return TRUE;
@@ -74,10 +69,12 @@ void SkinWindow(HWND window) {
   EnumChildWindows(window, SkinChildProc, 0);
   SubclassWindow(window, SkinFrameWndProc);
   SetPropA(window, kPropSkinWnd, reinterpret_cast<HANDLE>(1));
+  // Stored before the flags, whose refresh paints a visible frame: it then
+  // finds them (an absent colour would read as black). One recompute after.
+  WriteIntProperty(window, kPropFrameId, kNoFrameId);
+  WriteIntProperty(window, kPropFrameColor, kNoFrameColor);
   InitFrameFlags(window);
-  SetFrameId(window, kNoFrameId);
-  SetFrameColor(window, kNoFrameColor);
-  SetWindowPos(window, nullptr, 0, 0, 0, 0, kRecomputeFrame);
+  RecomputeFrame(window);
   InvalidateRect(window, nullptr, TRUE);
 }
 

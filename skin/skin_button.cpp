@@ -8,7 +8,6 @@
 #include "skin/button_paint.h"
 #include "skin/button_properties.h"
 #include "skin/edge_lines.h"
-#include "skin/saved_dc.h"
 #include "skin/skin_palette.h"
 #include "skin/skin_properties.h"
 #include "skin/skin_trace.h"

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "framework/gdi_handles.h"
 #include "skin/button_attach.h"
 #include "skin/button_paint.h"
-#include "skin/saved_dc.h"
 #include "skin/skin_palette.h"
 #include "skin/skin_trace.h"
 #include "skin/system_color.h"

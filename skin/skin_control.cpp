@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/application.h"
+#include "framework/gdi_handles.h"
 #include "skin/paint_canvas.h"
 #include "skin/skin_delphi.h"
 #include "skin/skin_properties.h"
@@ -113,21 +114,6 @@ bool AncestorDisabled(HWND window) {
   return false;
 }
 
-// BeginPaint and EndPaint in one scope, so EndPaint runs on every path.
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
-  ~PaintScope() { ::EndPaint(window_, &paint_); }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_{};
-  HDC dc_;
-};
-
 }  // namespace
 
 bool TSkinControl::PaintWindow() {
@@ -140,7 +126,7 @@ bool TSkinControl::PaintWindow() {
     ~Restore() { object.state_ = state; }
   } restore{*this, remembered};
   if (!(state_ & kSkinDisabled) && AncestorDisabled(handle_)) state_ |= kSkinDisabled;
-  PaintScope paint(handle_);
+  ScopedPaint paint(handle_);
   RECT client{};
   ::GetClientRect(handle_, &client);
   return PaintSkinControl(handle_, paint.dc(), client);

@@ -1,7 +1,6 @@
 #include "skin/skin_edit_box.h"
 
 #include "framework/gdi_handles.h"
-#include "skin/saved_dc.h"
 #include "skin/skin_palette.h"
 #include "skin/system_color.h"
 
@@ -84,12 +83,8 @@ bool TSkinEditBox::DrawFrame(HDC dc) {
   const SavedDC saved(dc);
   ::ExcludeClipRect(dc, client.left + kEditFrameWidth, client.top + kEditFrameWidth,
                     client.right + kEditFrameWidth, client.bottom + kEditFrameWidth);
-  OwnedPen pen(::CreatePen(PS_SOLID, 1, ResolveColor(clSkinBorder)));
   const Color face = (State() & kSkinDisabled) ? clSkinFaceDisabled : clSkinWindow;
-  OwnedBrush brush(::CreateSolidBrush(ResolveColor(face)));
-  ScopedSelect selectPen(dc, pen.get());
-  ScopedSelect selectBrush(dc, brush.get());
-  ::Rectangle(dc, window.left, window.top, window.right, window.bottom);
+  DrawFramedRect(dc, window, clSkinBorder, face);
   return wholeFrame;
 }
 

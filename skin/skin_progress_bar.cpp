@@ -6,7 +6,6 @@
 
 #include "framework/gdi_handles.h"
 #include "skin/edge_lines.h"
-#include "skin/saved_dc.h"
 #include "skin/skin_palette.h"
 #include "skin/system_color.h"
 

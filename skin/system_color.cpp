@@ -13,4 +13,12 @@ void FillSolid(HDC dc, const RECT& rect, Color c) {
   ::FillRect(dc, &rect, brush.get());
 }
 
+void DrawFramedRect(HDC dc, const RECT& rect, Color outline, Color inside) {
+  OwnedPen pen(::CreatePen(PS_SOLID, 1, ResolveColor(outline)));
+  OwnedBrush brush(::CreateSolidBrush(ResolveColor(inside)));
+  const ScopedSelect selectPen(dc, pen.get());
+  const ScopedSelect selectBrush(dc, brush.get());
+  ::Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
 }  // namespace kx

@@ -15,4 +15,7 @@ Color ResolveColor(Color c);
 // Fills `rect` in one colour (a system colour reference is resolved).
 void FillSolid(HDC dc, const RECT& rect, Color c);
 
+// A one-pixel outline around an inside of another colour.
+void DrawFramedRect(HDC dc, const RECT& rect, Color outline, Color inside);
+
 }  // namespace kx

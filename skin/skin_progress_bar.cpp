@@ -53,6 +53,11 @@ TSkinProgressBar::TSkinProgressBar(HWND window)
 TSkinProgressBar::~TSkinProgressBar() { marqueeTimer_->SetEnabled(false); }
 
 void TSkinProgressBar::Initialize() {
+  RebuildBlock();
+  Invalidate();
+}
+
+void TSkinProgressBar::RebuildBlock() {
   paintedBlocks_ = 0;
   RECT client{};
   ::GetClientRect(Handle(), &client);
@@ -66,7 +71,6 @@ void TSkinProgressBar::Initialize() {
       DrawEdges(dc.get(), RECT{0, 0, size.width, size.height}, clSkinProgressEdges);
     }
   }
-  Invalidate();
 }
 
 bool TSkinProgressBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -121,7 +125,8 @@ bool TSkinProgressBar::Paint(TCanvas& canvas, const RECT& rect) {
   const int height = std::max(0, HeightOf(rect));
   if (backBuffer_.Width() != width || backBuffer_.Height() != height) {
     backBuffer_.SetSize(width, height, clSkinWindow);
-    Initialize();
+    // This paint draws it all: no second one is asked for.
+    RebuildBlock();
   }
   const int pitch = ProgressPitch({block_.Width(), block_.Height()});
   RECT inner = rect;

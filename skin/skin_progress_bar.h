@@ -46,6 +46,8 @@ class TSkinProgressBar : public TSkinControl {
   const TTimer& MarqueeTimer() const { return *marqueeTimer_; }
 
  private:
+  // The block picture for the present height; every block is drawn anew.
+  void RebuildBlock();
   void SetMarquee(WPARAM on, LPARAM period);
   void PaintMarquee(HDC dc, const RECT& rect, const RECT& inner, int pitch);
   void PaintProgress(TCanvas& canvas, const RECT& rect, RECT inner, int pitch);

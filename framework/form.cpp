@@ -82,12 +82,6 @@ void TForm::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
-RECT TForm::AlignRect() const {
-  RECT r = {0, 0, ClientWidth(), ClientHeight()};
-  InflateRect(&r, -BorderWidth(), -BorderWidth());
-  return r;
-}
-
 void TForm::SetStayOnTop(bool onTop) {
   stayOnTop_ = onTop;
   if (HandleAllocated())

@@ -114,7 +114,6 @@ class TForm : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void InitializeWindow() override;
   void WndProc(TMessage& m) override;
-  RECT AlignRect() const override;
 
  private:
   void PlaceOnScreen();

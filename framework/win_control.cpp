@@ -239,10 +239,6 @@ void TWinControl::AlignControls() {
   for (TControl* c : controls_) c->AnchorTo(ClientWidth(), ClientHeight());
 }
 
-void TWinControl::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-}
-
 void TWinControl::BoundsChanged() {
   if (handle_)
     SetWindowPos(handle_, nullptr, Left(), Top(), Width(), Height(),

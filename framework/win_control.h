@@ -61,7 +61,6 @@ class TWinControl : public TControl {
   void DisableAlign() { ++alignLock_; }
   void EnableAlign();
 
-  void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool visible) override;
   void SetEnabled(bool enabled) override;
   void SetCaption(const std::string& caption) override;

@@ -13,10 +13,6 @@ TSkinCheckBox::~TSkinCheckBox() { TraceScope trace("TSkinCheckBox.Destroy"); }
 
 bool TSkinCheckBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
-    case WM_LBUTTONDOWN:
-      SetState(State() | kSkinPressed);
-      result = 0;
-      return false;
     case WM_LBUTTONUP:
       ButtonUp(lParam);
       result = 0;

@@ -36,10 +36,6 @@ TSkinComboBox::~TSkinComboBox() {
 
 bool TSkinComboBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
-    case WM_LBUTTONDOWN:
-      SetState(State() | kSkinPressed);
-      result = 0;
-      return false;
     case WM_LBUTTONUP:
       ButtonUp();
       result = 0;

@@ -103,8 +103,8 @@ void TfmMain::PrepareRun() {
   workDir_ = CreateFreshTempDirectory("KX");  // raises the system's text on failure
   if (workDir_.empty()) {
     // Only a directory this run made itself is ever filled.
+    // The program start sees the empty path and ends without a run.
     MsgBox(GetLangMsg(G_Lang_ErroreCartella), GetLangMsg(G_Lang_Errore), MB_ICONSTOP);
-    Application().Terminate();
     return;
   }
   if (noDelete_) Application().ShowMessage(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir_);

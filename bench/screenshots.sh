@@ -41,7 +41,7 @@ cp "$stub" "$work/nopayload.exe"
 # more so that it has painted.
 shoot_running() {  # name, installer
   local name=$1; shift
-  wine "$@" >/dev/null 2>&1 &
+  timeout 60 wine "$@" >/dev/null 2>&1 &  # a box nobody answers must not hold the script
   local pid=$! seen=0
   for _ in $(seq 1 60); do
     import -window root "$out/$name.png"
@@ -57,7 +57,7 @@ shoot_running() {  # name, installer
 
 shoot() {  # name, delay, installer, args...
   local name=$1 delay=$2; shift 2
-  wine "$@" >/dev/null 2>&1 &
+  timeout 60 wine "$@" >/dev/null 2>&1 &  # a box nobody answers must not hold the script
   local pid=$!
   sleep "$delay"
   import -window root "$out/$name.png"

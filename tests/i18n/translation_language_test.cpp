@@ -17,6 +17,7 @@
 #include "i18n/translation_language.h"
 #include "i18n/translation_service.h"
 #include "tests/i18n/translation_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace kx::translation_test {
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvironmentCase{"Lang", {{"LANG", "de_DE.UTF-8"}}, "Installieren"},
         EnvironmentCase{"ItalianOnlySecond", {{"LANGUAGE", "de:it"}}, "Installieren"},
         EnvironmentCase{"CLocaleHidesLanguage", {{"LC_ALL", "C"}, {"LANGUAGE", "it"}}, "Install"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

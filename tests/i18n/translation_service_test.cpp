@@ -8,8 +8,9 @@
 
 #include "i18n/translation_platform.h"
 #include "i18n/translation_service.h"
-#include "tests/i18n/translation_test_support.h"
 #include "platform/file_io.h"
+#include "tests/i18n/translation_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_support.h"
 
 namespace kx::translation_test {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TreeCase{"NoCatalogueForDomain", true, "it", "setup", {}},
                       TreeCase{"NoCatalogueForLanguage", true, "es", "install", {}},
                       TreeCase{"NoLocaleDirectory", false, "it", "install", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // The lookup behind every translation, one text at a time.
 struct LanguageCase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/gdi_handles.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -57,10 +58,6 @@ struct BitmapCase {
 
 void PrintTo(const BitmapCase& c, std::ostream* out) { *out << c.name; }
 
-std::string CaseName(const testing::TestParamInfo<BitmapCase>& info) {
-  return info.param.name;
-}
-
 const BitmapCase kBitmaps[] = {
     {"BANNER_TOP_IT", 166, 310, false},      {"BANNER_BOTTOM_IT", 166, 52, false},
     {"BANNER_TOP_ESTERO_EN", 166, 310, false}, {"BANNER_TOP_EN", 166, 310, false},
@@ -104,7 +101,7 @@ TEST_P(BitmapResourceTest, OnlyTransparentOnesCarryTheKeyColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, BitmapResourceTest, testing::ValuesIn(kBitmaps), CaseName);
+INSTANTIATE_TEST_SUITE_P(All, BitmapResourceTest, testing::ValuesIn(kBitmaps), test::CaseName());
 
 // Pictures for different states must not be the same picture.
 TEST(BitmapStatesTest, EachStateHasItsOwnPicture) {

@@ -9,6 +9,7 @@
 #include "skin/skin_button.h"
 #include "skin/skin_trace.h"
 #include "tests/skin/button_windows.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"DoubleClick",
                     {{WM_MOUSEMOVE, 5, 5}, {WM_LBUTTONDOWN, 5, 5}, {WM_LBUTTONUP, 5, 5},
                      {WM_MOUSEMOVE, 5, 5}, {WM_LBUTTONDBLCLK, 5, 5}, {WM_LBUTTONUP, 5, 5}}, 2}),
-    [](const testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(ButtonClickTest, TheNotificationNamesTheButtonAndArrivesDuringTheRelease) {
   MoveTo(button, 5, 5);

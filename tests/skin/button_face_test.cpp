@@ -15,6 +15,7 @@
 #include "skin/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  clSkinFaceDisabled, 0},
         FaceCase{"HotDisabled", kSkinDisabled, true, std::nullopt, false, clSkinBorder,
                  clSkinFacePressed, 0}),
-    [](const testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // The caption, against text drawn by hand at the place the rules give.
 class SkinTextTest : public testing::Test {
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     Alignments, SkinTextAlignTest,
     testing::Values(TextCase{"Left", kCaptionLeft, DT_LEFT}, TextCase{"Right", kCaptionRight, DT_RIGHT},
                     TextCase{"Centre", kCaptionCenter, DT_CENTER}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(SkinTextTest, AWrappedBlockIsCentredAsAWhole) {
   MemoryCanvas got(60, 80, kUntouched);

@@ -1,6 +1,7 @@
 // The buttons' arithmetic: skin class by button type, font size from the
 // host's hundredths, caption alignment, image placement.
 #include "skin/button_layout.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"NegativeMarginCentres", {101, 31, 16, 15, 41, 2, -3}, {63, 8, 0, 16}},
         // Wider than the button: the halvings truncate toward zero.
         GlyphCase{"TooWide", {20, 10, 16, 15, 41, 0, 0}, {-18, -2, 16, 0}}),
-    [](const testing::TestParamInfo<GlyphCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(ButtonLayoutTest, TheLowerFaceStartsAtFiftyFivePercent) {
   EXPECT_EQ(FaceSplitRow(1, 19), 11);   // 11.0

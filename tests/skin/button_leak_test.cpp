@@ -15,6 +15,7 @@
 #include "skin/skin_properties.h"
 #include "skin/skin_trace.h"
 #include "tests/skin/button_windows.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ::SetFocus(w);
                    ::ReleaseCapture();
                  }}),
-    [](const testing::TestParamInfo<LeakCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kx

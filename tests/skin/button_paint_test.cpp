@@ -14,6 +14,7 @@
 #include "skin/system_color.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/color_text.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"ColouredHot", [](HWND b) { Colour(b, kCustom); Hover(b); }, kHotFace},
         StateCase{"Released", [](HWND b) { Press(b); test::MoveTo(b, 500, 15); },
                   {clSkinBorder, clSkinWindow, clSkinFaceShade, clSkinButtonEdges.left}}),
-    [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(ButtonPaintTest, ADisabledParentPaintsTheButtonDisabledWithoutChangingIt) {
   const HWND button = MakeButton();
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RingCase{"FocusEdgeSuppresses", BS_PUSHBUTTON, true, true, false, false, false},
                     RingCase{"FocusEdgeOnDefault", BS_DEFPUSHBUTTON, false, true, false, false, false},
                     RingCase{"DefaultDisabled", BS_DEFPUSHBUTTON, false, false, true, false, false}),
-    [](const testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // ---- The image ---------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "skin/skin_radio_btn.h"
 #include "skin/skin_trace.h"
 #include "tests/skin/button_windows.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeCase{"HalfDownToEven", 1050, 10}, SizeCase{"HalfUpToEven", 1150, 12},
                     SizeCase{"EightAndAHalf", 850, 8}, SizeCase{"Nearest", 1130, 11},
                     SizeCase{"AbsentKeepsEight", 0, 8}, SizeCase{"NegativeKeepsEight", -1200, 8}),
-    [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(ButtonPropertiesTest, FaceAndStyleComeFromTheirProperties) {
   const HWND button = MakeButton();
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"ComboBox", "COMBOBOX", CBS_DROPDOWNLIST, SkinComboWindow,
                     {kPropBtnImage, kPropBtnImageAlign, kPropBtnImageMargin, kPropBtnColor,
                      kPropFocusEdge}}),
-    [](const testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // ---- Trace points --------------------------------------------------------------
 

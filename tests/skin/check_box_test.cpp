@@ -12,6 +12,7 @@
 #include "skin/skin_palette.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/color_text.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ToggleCase{"AutoThreeStateOn", BS_AUTO3STATE, 0, 1},
                     ToggleCase{"AutoThreeStateOff", BS_AUTO3STATE, 1, 0},
                     ToggleCase{"AutoThreeStateIndeterminate", BS_AUTO3STATE, 2, 1}),
-    [](const testing::TestParamInfo<ToggleCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(CheckBoxTest, AThreeStateBoxLeavesIndeterminateAndThenAlternates) {
   const HWND box = MakeCheck(BS_AUTO3STATE);
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                      test::MoveTo(b, 5, 5);
                      test::ReleaseAt(b, 5, 5);
                    }}),
-    [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(CheckBoxTest, TheSpaceBarTogglesOnceWithOneNotification) {
   const HWND box = MakeCheck(BS_AUTOCHECKBOX);
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"IndeterminateShowsUnchecked", BST_INDETERMINATE, true, "CHECKBOX_EU"},
                     BoxCase{"DisabledChecked", BST_CHECKED, false, "CHECKBOX_DC"},
                     BoxCase{"DisabledUnchecked", BST_UNCHECKED, false, "CHECKBOX_DU"}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(CheckBoxTest, TheBackgroundIsTheColourOfTheParentsBrush) {
   const HWND box = MakeCheck(BS_AUTOCHECKBOX, "");

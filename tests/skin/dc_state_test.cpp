@@ -9,6 +9,7 @@
 #include "skin/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"DrawEdges", [](HDC dc) { DrawEdges(dc, kRect, clSkinButtonEdges); }},
         HelperCase{"DrawSides", [](HDC dc) { DrawSides(dc, kRect, true, true, true, true); }},
         HelperCase{"FillSolid", [](HDC dc) { FillSolid(dc, kRect, clSkinFaceDisabled); }}),
-    [](const testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kx

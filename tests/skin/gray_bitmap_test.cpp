@@ -8,6 +8,7 @@
 #include "skin/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A system colour key is compared as it stands, never resolved.
         GrayCase{"SystemKeyNotResolved", SystemColor(COLOR_BTNFACE),
                  ::GetSysColor(COLOR_BTNFACE), Hex(0x0000FF), false}),
-    [](const testing::TestParamInfo<GrayCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(GrayBitmapErrorsTest, NoBitmapIsLeftAlone) { GrayBitmap(nullptr, kKey, kKey); }
 

@@ -10,6 +10,7 @@
 #include "skin/skin_radio_btn.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/color_text.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RadioPaintCase{"Unchecked", BST_UNCHECKED, true, "RADIOBUTTON_EU"},
                     RadioPaintCase{"DisabledChecked", BST_CHECKED, false, "RADIOBUTTON_DC"},
                     RadioPaintCase{"DisabledUnchecked", BST_UNCHECKED, false, "RADIOBUTTON_DU"}),
-    [](const testing::TestParamInfo<RadioPaintCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(RadioButtonTest, AChangeByTheApplicationRepaintsTheSkin) {
   const HWND radio = MakeRadio(0);

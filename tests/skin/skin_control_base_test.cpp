@@ -8,6 +8,7 @@
 #include "skin/skin_properties.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         BaseCase{"OnlyTheLowByteEnables", WM_ENABLE, 0x100, 0, false, 0, D, 1, 0},
         BaseCase{"ReinitialiseRunsInitialize", kSkinReinitializeMessage, 0, 0, false, 0, 0, 1, 1},
         BaseCase{"OthersAreLeftAlone", WM_USER + 7, 0, F, false, 99, F, 0, 0}),
-    [](const testing::TestParamInfo<BaseCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(SkinControlBaseTest, NotHandledMessagesStillReachTheNativeProcedure) {
   for (UINT msg : {static_cast<UINT>(WM_SETFOCUS), static_cast<UINT>(WM_KILLFOCUS),

@@ -15,6 +15,7 @@
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"Border", "STATIC", WS_BORDER, 0, true},
                     FrameCase{"Both", "STATIC", WS_BORDER, WS_EX_CLIENTEDGE, true},
                     FrameCase{"None", "EDIT", 0, 0, false}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(SkinEditBoxTest, FrameIsABorderLineWithAWindowLineInside) {
   const HWND edit = MakeEdit(0, WS_EX_CLIENTEDGE);
@@ -184,7 +185,7 @@ TEST_P(SelectOnFocusTest, UserDataDecides) {
 INSTANTIATE_TEST_SUITE_P(
     UserData, SelectOnFocusTest,
     testing::Values(FocusCase{"ZeroSelectsAll", 0, 0, 5}, FocusCase{"NonZeroKeeps", 1, 1, 2}),
-    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(SkinEditBoxTest, FocusEnableEraseAndPaintStayNative) {
   const HWND edit = MakeEdit(0, WS_EX_CLIENTEDGE);

@@ -17,6 +17,7 @@
 #include "skin/skin_trace.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ::SendMessageA(w, PBM_SETPOS, 60, 0);
                    ::SendMessageA(w, PBM_SETMARQUEE, 1, 30);  // destroyed with its timer running
                  }}),
-    [](const testing::TestParamInfo<LeakCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kx

@@ -15,6 +15,7 @@
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"
+#include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"Full", 0, 100, 100, 100}, FillCase{"NegativeLow", -50, 50, 0, 50},
                     FillCase{"EmptyRangeIsFull", 7, 7, 7, 100},
                     FillCase{"HalvesToEven", 0, 200, 5, 2}),  // 2.5 pixels
-    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct MarqueeCase {
   const char* name;
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarqueeCase{"NegativeStops", 1, -5, false, 0},
                     MarqueeCase{"TenThousandStops", 1, 10000, false, 0},
                     MarqueeCase{"OffIsOff", 0, 30, false, 0}),
-    [](const testing::TestParamInfo<MarqueeCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(SkinProgressBarTest, ASecondMarqueeStartKeepsPlaceAndDirection) {
   TSkinProgressBar& skin = MakeBar(104, 24);

@@ -28,22 +28,8 @@ if [ ! -f "$stub" ]; then
   i686-w64-mingw32-gcc-posix -O2 -s -o "$stub" "$work/stub.c"
 fi
 
-# A setup folder of about $2 MiB: 40% random bytes, 30% base64 text, 30%
-# counting text, in 1 MiB files across nested folders, plus 200 small files.
-make_tree() {
-  local dir=$1 mib=$2 i
-  mkdir -p "$dir/bin" "$dir/data/a/b" "$dir/docs" "$dir/small"
-  printf 'MZ stand-in setup program\n' > "$dir/setup.exe"
-  printf 'version 6.0.1\r\n' > "$dir/version.txt"
-  for ((i = 0; i < mib * 4 / 10; i++)); do head -c 1048576 /dev/urandom > "$dir/bin/r$i.bin"; done
-  for ((i = 0; i < mib * 3 / 10; i++)); do
-    head -c 786432 /dev/urandom | base64 -w 0 > "$dir/data/a/b/t$i.txt"
-  done
-  for ((i = 0; i < mib * 3 / 10; i++)); do
-    { seq $((i * 200000)) $((i * 200000 + 200000)) || true; } | head -c 1048576 > "$dir/docs/c$i.txt"
-  done
-  for ((i = 0; i < 200; i++)); do head -c $((1024 + i * 37)) /dev/urandom > "$dir/small/s$i.dat"; done
-}
+source "$root/bench/payload_case.sh"
+printf 'MZ stand-in setup program\n' > "$work/setup.exe"
 
 # Runs a command under /usr/bin/time; prints "wall_seconds max_rss_kib".
 measure() {
@@ -61,7 +47,6 @@ PY
   fi
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 max() { sort -n | tail -1; }
 
 run_kx() { rm -rf "$1/kx"; measure "$kxbuild" extract "$1/installer.exe" "$1/kx" --expand; }
@@ -81,12 +66,7 @@ printf '%8s %10s %10s | %9s %9s %6s | %12s %12s\n' \
   payload installer stz kx_s native_s ratio kx_peak_KiB native_peak_KiB
 for mib in $sizes; do
   case=$work/$mib
-  make_tree "$case/setup" "$mib"
-  printf 'files: setup.stz KX6\r\n' > "$case/manifest.txt"
-  head -c 4096 /dev/urandom > "$case/KX6"
-  "$kxbuild" build --stub "$stub" -o "$case/installer.exe" \
-    "$case/setup" "$case/manifest.txt" "$case/KX6" >/dev/null
-  "$kxbuild" extract "$case/installer.exe" "$case/raw" >/dev/null  # the same tar.gz, for gzip | tar
+  make_case "$case" "$mib" "$work/setup.exe" "$kxbuild" "$stub"
 
   n=1
   [ "$mib" = "$timed_size" ] && n=$runs

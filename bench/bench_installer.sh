@@ -67,24 +67,7 @@ mkfifo "$work/keep-wine-up"
 wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
 exec 9> "$work/keep-wine-up"
 
-# A setup folder of about $2 MiB: 40% random bytes, 30% base64 text, 30%
-# counting text, in 1 MiB files across nested folders, plus 200 small files.
-make_tree() {
-  local dir=$1 mib=$2 i
-  mkdir -p "$dir"
-  cp "$setup_exe" "$dir/setup.exe"
-  printf 'version 6.0.1\r\n' > "$dir/version.txt"
-  [ "$mib" = 0 ] && return
-  mkdir -p "$dir/bin" "$dir/data/a/b" "$dir/docs" "$dir/small"
-  for ((i = 0; i < mib * 4 / 10; i++)); do head -c 1048576 /dev/urandom > "$dir/bin/r$i.bin"; done
-  for ((i = 0; i < mib * 3 / 10; i++)); do
-    head -c 786432 /dev/urandom | base64 -w 0 > "$dir/data/a/b/t$i.txt"
-  done
-  for ((i = 0; i < mib * 3 / 10; i++)); do
-    { seq $((i * 200000)) $((i * 200000 + 200000)) || true; } | head -c 1048576 > "$dir/docs/c$i.txt"
-  done
-  for ((i = 0; i < 200; i++)); do head -c $((1024 + i * 37)) /dev/urandom > "$dir/small/s$i.dat"; done
-}
+source "$root/bench/payload_case.sh"
 
 # One installer run: appends its JSON line to $2.
 run_kx() {
@@ -124,7 +107,6 @@ print(" ".join("%.2f" % v for v in values))
 PY
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf 'stub: %s\nWine prefix: %s\n\n' "$stub" "$prefix"
 printf '%8s %9s %8s | %8s %8s %6s %6s | %8s | %6s %6s %6s %6s %6s\n' \
@@ -132,12 +114,7 @@ printf '%8s %9s %8s | %8s %8s %6s %6s | %8s | %6s %6s %6s %6s %6s\n' \
 fixed=""
 for mib in $sizes; do
   case=$work/$mib
-  make_tree "$case/setup" "$mib"
-  printf 'files: setup.stz KX6\r\n' > "$case/manifest.txt"
-  head -c 4096 /dev/urandom > "$case/KX6"
-  "$kxbuild" build --stub "$stub" -o "$case/installer.exe" \
-    "$case/setup" "$case/manifest.txt" "$case/KX6" >/dev/null
-  "$kxbuild" extract "$case/installer.exe" "$case/raw" >/dev/null  # the same tar.gz, for gzip | tar
+  make_case "$case" "$mib" "$setup_exe" "$kxbuild" "$stub"
   # Not timed: starts Wine's services again if they ended while the payload
   # was made, and reads the installer into the page cache as gzip's input is.
   run_kx "$case" "$case/warmup.txt"

@@ -9,11 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "framework/gdi_handles.h"
 #include "skin/skin_button.h"
 #include "skin/skin_combo_box.h"
 #include "skin/skin_properties.h"
-#include "skin/skin_trace.h"
 #include "tests/skin/button_windows.h"
 #include "tests/support/case_name.h"
 
@@ -33,15 +31,13 @@ struct LeakCase {
 class ButtonLeakTest : public testing::TestWithParam<LeakCase> {
  protected:
   void SetUp() override { test::MoveCursorAway(); }
-  void TearDown() override { SetTraceSink(nullptr); }
 };
 
 TEST_P(ButtonLeakTest, CyclesLeaveNothingBehind) {
   const LeakCase& c = GetParam();
   test::ButtonHost host;
   test::MemoryCanvas canvas(120, 30, 0);
-  int destroyed = 0;
-  SetTraceSink([&](const std::string& text) { destroyed += text == "INIZIO - DeleteSkinControl"; });
+  const test::DeletionCounter deleted;
   const DWORD gdiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
 
   for (int i = 0; i < kCycles; ++i) {
@@ -61,16 +57,9 @@ TEST_P(ButtonLeakTest, CyclesLeaveNothingBehind) {
     ::DestroyWindow(w);
   }
 
-  EXPECT_EQ(destroyed, kCycles);
+  EXPECT_EQ(deleted.count(), kCycles);
   EXPECT_EQ(::FindAtomA("Arial"), 0);  // every atom deleted with its property
-  const DWORD gdiAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-  if (gdiBefore != 0) {
-    EXPECT_LE(gdiAfter, gdiBefore + 10);
-  }
-  OwnedBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
-  EXPECT_TRUE(brush);
-  OwnedBitmap bitmap(::CreateCompatibleBitmap(canvas.dc(), 64, 64));
-  EXPECT_TRUE(bitmap);
+  test::ExpectGdiStillUsable(canvas.dc(), gdiBefore);
 }
 
 void Hover(HWND w) { test::MoveTo(w, 5, 5); }

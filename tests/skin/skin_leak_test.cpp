@@ -10,11 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "framework/gdi_handles.h"
 #include "skin/paint_canvas.h"
 #include "skin/skin_edit_box.h"
 #include "skin/skin_progress_bar.h"
-#include "skin/skin_trace.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"
 #include "tests/support/case_name.h"
@@ -32,10 +30,7 @@ struct LeakCase {
   std::function<void(HWND)> exercise;
 };
 
-class SkinLeakTest : public testing::TestWithParam<LeakCase> {
- protected:
-  void TearDown() override { SetTraceSink(nullptr); }
-};
+class SkinLeakTest : public testing::TestWithParam<LeakCase> {};
 
 TEST_P(SkinLeakTest, CyclesLeaveNothingBehind) {
   const LeakCase& c = GetParam();
@@ -43,8 +38,7 @@ TEST_P(SkinLeakTest, CyclesLeaveNothingBehind) {
   ::InitCommonControlsEx(&icc);
   test::TestWindow host(test::CreateHostWindow());
   test::MemoryCanvas canvas(120, 30, 0);
-  int deleted = 0;
-  SetTraceSink([&](const std::string& text) { deleted += text == "INIZIO - DeleteSkinControl"; });
+  const test::DeletionCounter deleted;
   const DWORD gdiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
 
   for (int i = 0; i < kCycles; ++i) {
@@ -62,15 +56,8 @@ TEST_P(SkinLeakTest, CyclesLeaveNothingBehind) {
     ::DestroyWindow(w);
   }
 
-  EXPECT_EQ(deleted, kCycles);
-  const DWORD gdiAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-  if (gdiBefore != 0) {
-    EXPECT_LE(gdiAfter, gdiBefore + 10);
-  }
-  OwnedBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
-  EXPECT_TRUE(brush);
-  OwnedBitmap bitmap(::CreateCompatibleBitmap(canvas.dc(), 64, 64));
-  EXPECT_TRUE(bitmap);
+  EXPECT_EQ(deleted.count(), kCycles);
+  test::ExpectGdiStillUsable(canvas.dc(), gdiBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/gdi_handles.h"
 #include "skin/paint_canvas.h"
 #include "skin/skin_font.h"
 #include "skin/skin_properties.h"
+#include "skin/skin_trace.h"
 
 namespace kx::test {
 namespace {
@@ -180,5 +182,22 @@ std::unique_ptr<TSkinCell> ProbeCell(HWND window, TProbeSkin::Log& log) {
 }
 
 TProbeSkin* ProbeOf(HWND window) { return dynamic_cast<TProbeSkin*>(SkinControlOf(window)); }
+
+DeletionCounter::DeletionCounter() {
+  SetTraceSink([this](const std::string& text) { count_ += text == "INIZIO - DeleteSkinControl"; });
+}
+
+DeletionCounter::~DeletionCounter() { SetTraceSink(nullptr); }
+
+void ExpectGdiStillUsable(HDC dc, DWORD gdiBefore) {
+  const DWORD gdiAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  if (gdiBefore != 0) {
+    EXPECT_LE(gdiAfter, gdiBefore + 10);
+  }
+  OwnedBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
+  EXPECT_TRUE(brush);
+  OwnedBitmap bitmap(::CreateCompatibleBitmap(dc, 64, 64));
+  EXPECT_TRUE(bitmap);
+}
 
 }  // namespace kx::test

@@ -129,4 +129,22 @@ std::unique_ptr<TSkinCell> ProbeCell(HWND window, TProbeSkin::Log& log);
 // The window's probe, or null.
 TProbeSkin* ProbeOf(HWND window);
 
+// Counts the skin objects deleted while it lives, through the trace sink.
+class DeletionCounter {
+ public:
+  DeletionCounter();
+  ~DeletionCounter();
+  DeletionCounter(const DeletionCounter&) = delete;
+  DeletionCounter& operator=(const DeletionCounter&) = delete;
+  int count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+// After many create-paint-destroy cycles: the GDI object count grew by at
+// most 10 (where the system gives one; under Wine it is 0), and GDI still
+// makes a brush and a bitmap compatible with `dc`.
+void ExpectGdiStillUsable(HDC dc, DWORD gdiBefore);
+
 }  // namespace kx::test

@@ -32,9 +32,7 @@ std::string TForm::DescriptionText() {
 }
 
 void TForm::Initialize() {
-  DisableAlign();
   ReadForm(*this, ParseFormDescription(DescriptionText(), ClassName()));
-  EnableAlign();
   BindFields();
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <map>
+#include <vector>
 
 #include "framework/form.h"
 #include "framework/graphic_controls.h"
@@ -42,7 +43,26 @@ void ApplyProperties(TComponent& component, const TFormNode& node, TForm& root) 
   if (auto* control = dynamic_cast<TControl*>(&component)) control->PropertiesLoaded();
 }
 
-void ReadChildren(TComponent& parent, const TFormNode& node, TForm& root) {
+// While a description loads, no container lays out its children: every
+// control stays where the description puts it, so edge-aligned controls are
+// later stacked in the order of those places, not in the order they were
+// read. Once all is read each container aligns, outermost first.
+class TLoadingAlignment {
+ public:
+  void Pause(TWinControl& container) {
+    container.DisableAlign();
+    paused_.push_back(&container);
+  }
+  void Resume() {
+    for (TWinControl* c : paused_) c->EnableAlign();
+    paused_.clear();
+  }
+
+ private:
+  std::vector<TWinControl*> paused_;  // outermost first
+};
+
+void ReadChildren(TComponent& parent, const TFormNode& node, TForm& root, TLoadingAlignment& loading) {
   for (const TFormNode& child : node.children) {
     const auto factory = Factories().find(child.className);
     if (factory == Factories().end())
@@ -54,11 +74,12 @@ void ReadChildren(TComponent& parent, const TFormNode& node, TForm& root) {
     component->SetName(child.name);
     auto* control = dynamic_cast<TControl*>(component);
     auto* container = dynamic_cast<TWinControl*>(&parent);
+    if (auto* windowed = dynamic_cast<TWinControl*>(component)) loading.Pause(*windowed);
     if (control && container) control->SetParent(container);
     ApplyProperties(*component, child, root);
     if (!child.children.empty() && !dynamic_cast<TWinControl*>(component))
       throw Error("Form " + root.ClassName() + ": " + child.name + " cannot hold components");
-    ReadChildren(*component, child, root);
+    ReadChildren(*component, child, root, loading);
   }
 }
 
@@ -67,9 +88,12 @@ void ReadChildren(TComponent& parent, const TFormNode& node, TForm& root) {
 void ReadForm(TForm& form, const TFormNode& node) {
   if (node.className != form.ClassName())
     throw Error("Form description of " + node.className + " used for " + form.ClassName());
+  TLoadingAlignment loading;
+  loading.Pause(form);
   form.SetName(node.name);
   ApplyProperties(form, node, form);
-  ReadChildren(form, node, form);
+  ReadChildren(form, node, form, loading);
+  loading.Resume();
 }
 
 std::string LoadDescriptionResource(const std::string& name) {

@@ -37,6 +37,12 @@ void TPanel::SetBorderStyleNone() {
   SetBevelInner(bvNone);
 }
 
+void TPanel::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  // Tab and the other dialog keys walk into the panel's controls.
+  p.exStyle |= WS_EX_CONTROLPARENT;
+}
+
 int TPanel::BevelWidth() const { return (bevelOuter_ != bvNone) + (bevelInner_ != bvNone); }
 
 RECT TPanel::AlignRect() const {

@@ -25,6 +25,7 @@ class TPanel : public TWinControl {
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
 
  protected:
+  void CreateParams(TCreateParams& params) override;
   RECT AlignRect() const override;
 
  private:

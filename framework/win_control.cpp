@@ -188,8 +188,29 @@ void TWinControl::EnableAlign() {
   if (--alignLock_ == 0) Realign();
 }
 
+// A container inside a hidden one keeps its children where they are until it
+// is shown: controls shown one by one in there then take the order of their
+// places, not the order in which they were shown. The top-level control is
+// laid out whether shown or not, so a form can size itself before it shows.
+bool TWinControl::InHiddenContainer() const {
+  for (const TControl* c = this; c->Parent(); c = c->Parent())
+    if (!c->Visible()) return true;
+  return false;
+}
+
+void TWinControl::RealignDeferred() {
+  if (alignDeferred_) Realign();
+  for (TControl* c : controls_)
+    if (c->IsWindowed() && c->Visible()) static_cast<TWinControl*>(c)->RealignDeferred();
+}
+
 void TWinControl::Realign() {
   if (alignLock_ > 0) return;
+  if (InHiddenContainer()) {
+    alignDeferred_ = true;
+    return;
+  }
+  alignDeferred_ = false;
   ++alignLock_;
   AlignControls();
   --alignLock_;
@@ -261,6 +282,7 @@ void TWinControl::SetVisible(bool visible) {
   if (visible == Visible()) return;
   TControl::SetVisible(visible);
   UpdateShowing();
+  if (visible) RealignDeferred();
 }
 
 void TWinControl::SetEnabled(bool enabled) {

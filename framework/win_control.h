@@ -57,6 +57,7 @@ class TWinControl : public TControl {
   virtual int ClientWidth() const;
   virtual int ClientHeight() const;
   // Lays out the aligned children and applies the anchors of the others.
+  // Inside a hidden container this waits until that container is shown.
   void Realign();
   void DisableAlign() { ++alignLock_; }
   void EnableAlign();
@@ -103,12 +104,16 @@ class TWinControl : public TControl {
   bool ReflectToChild(TMessage& m);
   TControl* GraphicControlAt(POINT p);
   void AlignControls();
+  bool InHiddenContainer() const;
+  // Runs the layouts that waited for this control to be shown.
+  void RealignDeferred();
 
   HWND handle_ = nullptr;
   WNDPROC defWndProc_ = nullptr;
   std::vector<TControl*> controls_;  // z-order: later ones on top
   int borderWidth_ = 0;
   int alignLock_ = 0;
+  bool alignDeferred_ = false;
   bool tabStop_ = false;
   std::string imeName_;
   OwnedBrush brush_;

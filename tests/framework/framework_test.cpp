@@ -235,6 +235,122 @@ TEST(FormLoaderTest, RefusesWhatItDoesNotKnow) {
   EXPECT_NO_THROW(MakeForm<TfmInline>(nullptr, "object f: TfmInline\n  OnShow = Known\nend"));
 }
 
+// Edge-aligned rows: three panels at the design places of a button row (83
+// wide, left 0, 83, 166) and two top-aligned bars read bottom one first.
+const char* const kRows = R"(object f: TfmInline
+  ClientWidth = 400
+  ClientHeight = 200
+  object pnlRow: TPanel
+    BevelOuter = bvNone
+    Left = 0
+    Top = 0
+    Width = 249
+    Height = 25
+    object pnlA: TPanel
+      Left = 0
+      Width = 83
+      Height = 25
+      Align = alRight
+    end
+    object pnlB: TPanel
+      Left = 83
+      Width = 83
+      Height = 25
+      Align = alRight
+    end
+    object pnlC: TPanel
+      Left = 166
+      Width = 83
+      Height = 25
+      Align = alRight
+    end
+  end
+  object pnlBars: TPanel
+    BevelOuter = bvNone
+    Left = 0
+    Top = 30
+    Width = 100
+    Height = 60
+    object pnlLower: TPanel
+      Top = 20
+      Height = 20
+      Align = alTop
+    end
+    object pnlUpper: TPanel
+      Top = 0
+      Height = 20
+      Align = alTop
+    end
+  end
+  object pnlLater: TPanel
+    BevelOuter = bvNone
+    Left = 0
+    Top = 100
+    Width = 300
+    Height = 25
+    Visible = False
+    object pnlD: TPanel
+      Left = 0
+      Width = 83
+      Height = 25
+      Align = alRight
+      Visible = False
+    end
+    object pnlE: TPanel
+      Left = 83
+      Width = 83
+      Height = 25
+      Align = alRight
+      Visible = False
+    end
+    object pnlF: TPanel
+      Left = 166
+      Width = 83
+      Height = 25
+      Align = alRight
+      Visible = False
+    end
+  end
+end)";
+
+struct PlaceCase {
+  const char* control;
+  const char* container;
+  bool vertical;
+  int offset;  // from the container's left (or top) edge, on the screen
+};
+
+// Where `c.control`'s window stands inside `c.container`'s, on the screen.
+int ScreenOffset(TForm& form, const PlaceCase& c) {
+  RECT inner, outer;
+  GetWindowRect(static_cast<TWinControl*>(form.FindComponent(c.control))->Handle(), &inner);
+  GetWindowRect(static_cast<TWinControl*>(form.FindComponent(c.container))->Handle(), &outer);
+  return c.vertical ? inner.top - outer.top : inner.left - outer.left;
+}
+
+TEST(FormLoaderTest, EdgeAlignedControlsStackInTheOrderOfTheirDesignPlaces) {
+  auto form = MakeForm<TfmInline>(nullptr, kRows);
+  form->Show();
+  const PlaceCase cases[] = {
+      {"pnlA", "pnlRow", false, 0},     {"pnlB", "pnlRow", false, 83},
+      {"pnlC", "pnlRow", false, 166},   {"pnlUpper", "pnlBars", true, 0},
+      {"pnlLower", "pnlBars", true, 20},
+  };
+  for (const PlaceCase& c : cases) EXPECT_EQ(ScreenOffset(*form, c), c.offset) << c.control;
+}
+
+TEST(FormLoaderTest, ControlsShownOneByOneInAHiddenContainerKeepTheirDesignOrder) {
+  auto form = MakeForm<TfmInline>(nullptr, kRows);
+  form->Show();
+  // Shown in the order read, then their row: as a message box shows its buttons.
+  for (const char* name : {"pnlD", "pnlE", "pnlF", "pnlLater"})
+    static_cast<TControl*>(form->FindComponent(name))->Show();
+  // Packed against the right edge of the 300-wide row.
+  const PlaceCase cases[] = {
+      {"pnlD", "pnlLater", false, 51}, {"pnlE", "pnlLater", false, 134}, {"pnlF", "pnlLater", false, 217}};
+  for (const PlaceCase& c : cases) EXPECT_EQ(ScreenOffset(*form, c), c.offset) << c.control;
+}
+
 TEST(FormTest, ModalLoopEndsWithTheModalResultAndFormsCanRefuseToClose) {
   auto form = MakeForm<TfmInline>(nullptr, "object f: TfmInline\n  ClientWidth = 200\n  ClientHeight = 100\nend");
   TTimer safety(nullptr);  // a test that fails must not hang

@@ -1,46 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/application.h"
-#include "framework/timer.h"
+#include "tests/ui/box_run.h"
 #include "ui/message_box.h"
 
 namespace kx {
 namespace {
 
-// Shows a box modally and lets `act` answer it once the loop runs; a safety
-// timer ends a box nobody answered, so a failing test cannot hang.
-class BoxRun {
- public:
-  explicit BoxRun(unsigned flags, std::string text = "Il file non esiste.")
-      : flags_(flags), text_(std::move(text)) {}
-
-  int Run(std::function<void(TfrmMsgBox&)> act) {
-    TTimer answer(nullptr), safety(nullptr);
-    answer.SetInterval(50);
-    answer.OnTimer = [&](TComponent*) {
-      answer.SetEnabled(false);
-      observe(*box_);
-      act(*box_);
-    };
-    answer.SetEnabled(true);
-    safety.SetInterval(5000);
-    safety.OnTimer = [&](TComponent*) { box_->SetModalResult(99); };
-    safety.SetEnabled(true);
-    return box_->Execute(text_, "Attenzione", flags_);
-  }
-
-  TfrmMsgBox& box() { return *box_; }
-  std::function<void(TfrmMsgBox&)> observe = [](TfrmMsgBox&) {};
-
- private:
-  unsigned flags_;
-  std::string text_;
-  TFormPtr<TfrmMsgBox> box_ = MakeForm<TfrmMsgBox>(nullptr, nullptr);
-};
+using box_test::BoxRun;
+using box_test::FocusedCaption;
+using box_test::Press;
 
 // The space bar: a skinned button ignores BM_CLICK's bare button-down and -up.
 void Click(TButton* b) {
@@ -122,6 +96,62 @@ TEST(MessageBoxTest, DefaultButtonBitsChooseTheFocus) {
     EXPECT_EQ(defaults[static_cast<size_t>(r.focused - 1)], true) << r.flags;
   }
 }
+
+struct RowCase {
+  const char* what;
+  unsigned flags;
+  std::vector<std::string> leftToRight;
+  std::string focused;  // the default button, which Enter presses
+  int enter;
+};
+
+class MessageBoxButtonRowTest : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(MessageBoxButtonRowTest, ButtonsStandLeftToRightAndTabFollowsThem) {
+  const RowCase& c = GetParam();
+  BoxRun run(c.flags);
+  std::vector<std::string> seen, tabs;
+  std::vector<LONG> lefts;
+  std::string focused;
+  const int result = run.Run([&](TfrmMsgBox& box) {
+    for (TButton* b : box_test::ButtonsLeftToRight(box)) {
+      seen.push_back(b->Caption());
+      lefts.push_back(box_test::ScreenLeft(b));
+    }
+    focused = FocusedCaption();
+    for (size_t i = 0; i < c.leftToRight.size(); ++i) {
+      Press(WM_KEYDOWN, VK_TAB);
+      Application().ProcessMessages();
+      tabs.push_back(FocusedCaption());
+    }
+    Press(WM_KEYDOWN, VK_RETURN);
+  });
+  EXPECT_EQ(seen, c.leftToRight) << c.what;
+  for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i] - lefts[i - 1], 83) << c.what;
+  EXPECT_EQ(focused, c.focused) << c.what;
+  // Tab goes on to the right and wraps round to the leftmost button.
+  std::vector<std::string> expectedTabs;
+  const auto start = std::find(c.leftToRight.begin(), c.leftToRight.end(), c.focused);
+  for (size_t i = 1; i <= c.leftToRight.size(); ++i)
+    expectedTabs.push_back(c.leftToRight[(static_cast<size_t>(start - c.leftToRight.begin()) + i) %
+                                         c.leftToRight.size()]);
+  EXPECT_EQ(tabs, expectedTabs) << c.what;
+  EXPECT_EQ(result, c.enter) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxButtonRowTest,
+    ::testing::Values(
+        RowCase{"ok", 0, {"&Ok"}, "&Ok", IDOK},
+        RowCase{"ok/cancel", 1, {"&Ok", "&Annulla"}, "&Ok", IDOK},
+        RowCase{"abort/retry/ignore", 2, {"&Interrompi", "&Riprova", "&Ignora"}, "&Interrompi", IDABORT},
+        RowCase{"abort/retry/ignore, third default", 2 | 0x200, {"&Interrompi", "&Riprova", "&Ignora"},
+                "&Ignora", IDIGNORE},
+        RowCase{"yes/no/cancel", 3, {"&Si", "&No", "&Annulla"}, "&Si", IDYES},
+        RowCase{"yes/no/cancel, second default", 3 | 0x100, {"&Si", "&No", "&Annulla"}, "&No", IDNO},
+        RowCase{"yes/no", 4, {"&Si", "&No"}, "&Si", IDYES},
+        RowCase{"yes/no, second default", 4 | 0x100, {"&Si", "&No"}, "&No", IDNO},
+        RowCase{"retry/cancel", 5, {"&Riprova", "&Annulla"}, "&Riprova", IDRETRY}));
 
 TEST(MessageBoxTest, NoCancelSetsLoseTheCloseCommand) {
   for (unsigned set : {0u, 1u, 2u, 3u, 4u, 5u}) {

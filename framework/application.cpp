@@ -23,18 +23,28 @@ TForm* FormOf(HWND window) {
   return nullptr;
 }
 
+// Whether the control with the focus takes typed characters itself (an edit
+// box does, a push button does not).
+bool FocusWantsChars(MSG& msg) {
+  const HWND focus = GetFocus();
+  if (!focus) return false;
+  return SendMessageA(focus, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTCHARS;
+}
+
 }  // namespace
 
 bool TApplication::PreTranslate(MSG& msg) {
-  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSCHAR) return false;
   TForm* form = FormOf(msg.hwnd);
   if (!form) return false;
-  if (msg.message == WM_CHAR && form->KeyPreview()) {
+  if (msg.message == WM_SYSCHAR) return form->DialogChar(static_cast<char>(msg.wParam));
+  if (msg.message == WM_CHAR) {
     char key = static_cast<char>(msg.wParam);
-    form->DoKeyPress(key);
+    if (form->KeyPreview()) form->DoKeyPress(key);
     if (key == 0) return true;
     msg.wParam = static_cast<unsigned char>(key);
-    return false;
+    // Alt is not needed where the focus takes no characters, as in a dialog.
+    return !FocusWantsChars(msg) && form->DialogChar(key);
   }
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
     // Enter presses the focused push button, else the default one.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "framework/access_keys.h"
 #include "framework/application.h"
 #include "framework/form_loader.h"
 #include "framework/std_controls.h"
@@ -214,6 +215,42 @@ TButton* FindDefault(TWinControl* parent) {
 }  // namespace
 
 TButton* TForm::DefaultButton() { return FindDefault(this); }
+
+namespace {
+
+// The showing, enabled push buttons, in the order of the description.
+void FindPushButtons(TWinControl* parent, std::vector<TButton*>& out) {
+  for (TControl* c : parent->Controls()) {
+    if (auto* b = dynamic_cast<TButton*>(c)) {
+      if (b->Showing() && b->Enabled()) out.push_back(b);
+    } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
+      FindPushButtons(w, out);
+    }
+  }
+}
+
+// The same buttons, starting after the focused one and going round the end.
+std::vector<TButton*> FromFocus(std::vector<TButton*> buttons) {
+  const HWND focus = GetFocus();
+  const auto focused = std::find_if(buttons.begin(), buttons.end(),
+                                    [focus](TButton* b) { return b->HandleAllocated() && b->Handle() == focus; });
+  if (focused != buttons.end()) std::rotate(buttons.begin(), focused + 1, buttons.end());
+  return buttons;
+}
+
+}  // namespace
+
+bool TForm::DialogChar(char key) {
+  std::vector<TButton*> buttons;
+  FindPushButtons(this, buttons);
+  std::vector<TButton*> marked;
+  for (TButton* b : FromFocus(buttons))
+    if (IsAccessKey(key, b->Caption())) marked.push_back(b);
+  if (marked.empty()) return false;
+  marked.front()->SetFocus();
+  if (marked.size() == 1) marked.front()->Click();
+  return true;
+}
 
 void TForm::DoKeyPress(char& key) {
   if (OnKeyPress) OnKeyPress(this, key);

@@ -71,6 +71,10 @@ class TForm : public TWinControl {
   // Key preview: the form's OnKeyPress sees a character before the control
   // with the focus; a key set to 0 is swallowed.
   void DoKeyPress(char& key);
+  // An access key: presses the push button it marks. When several buttons
+  // share it, it moves the focus to the next of them and presses none, so
+  // an ambiguous key never answers for the user. True when a button took it.
+  bool DialogChar(char key);
 
   TNotifyEvent OnCreate, OnShow, OnActivate, OnDestroy, OnHide;
   TCloseQueryEvent OnCloseQuery;

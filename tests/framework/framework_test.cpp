@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/access_keys.h"
 #include "framework/application.h"
 #include "framework/form.h"
 #include "framework/graphic_controls.h"
@@ -169,6 +170,52 @@ TEST_F(LayoutFormTest, KeyPreviewSeesCharactersFirstAndEnterPressesTheDefaultBut
   EXPECT_EQ(form->keys, "qz");
   EXPECT_EQ(form->edtName->Text(), "z");
   EXPECT_EQ(form->clicks, (std::vector<TComponent*>{form->btnOk}));
+}
+
+TEST(AccessKeyTest, TheLetterAfterASingleAmpersandIsTheKey) {
+  struct Row {
+    const char* caption;
+    char key;
+  };
+  const Row rows[] = {{"&Ok", 'O'},  {"&Annulla", 'A'}, {"Ri&prova", 'p'}, {"a&&b", 0},
+                      {"a&&&b", 'b'}, {"&&", 0},         {"x&", 0},          {"", 0},
+                      {"Ok", 0}};
+  for (const Row& r : rows) EXPECT_EQ(AccessKeyOf(r.caption), r.key) << r.caption;
+  struct Match {
+    char key;
+    const char* caption;
+    bool matches;
+  };
+  const Match matches[] = {{'s', "&Si", true},  {'S', "&si", true},  {'n', "&Si", false},
+                           {'\xE0', "&\xC0nno", true},  // a grave, either case
+                           {'b', "a&&b", false}, {0, "Ok", false}};
+  for (const Match& m : matches) EXPECT_EQ(IsAccessKey(m.key, m.caption), m.matches) << m.caption;
+}
+
+TEST_F(LayoutFormTest, AccessKeysPressButtonsWithAltOrWhereTheFocusTakesNoText) {
+  form->Show();
+  struct Row {
+    const char* what;
+    TWinControl* focus;
+    UINT message;
+    size_t clicks;
+    const char* editText;
+  };
+  const Row rows[] = {
+      {"letter in the edit box", form->edtName, WM_CHAR, 0, "o"},
+      {"Alt+letter in the edit box", form->edtName, WM_SYSCHAR, 1, ""},
+      {"letter on a check box", form->chkOption, WM_CHAR, 1, ""},
+      {"Alt+letter on a check box", form->chkOption, WM_SYSCHAR, 1, ""},
+  };
+  for (const Row& r : rows) {
+    form->clicks.clear();
+    form->edtName->SetText("");
+    r.focus->SetFocus();
+    PostMessageA(r.focus->Handle(), r.message, 'o', r.message == WM_SYSCHAR ? 0x20000000 : 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(form->clicks, std::vector<TComponent*>(r.clicks, form->btnOk)) << r.what;
+    EXPECT_EQ(form->edtName->Text(), r.editText) << r.what;
+  }
 }
 
 TEST_F(LayoutFormTest, DispatchMethodCanBeReplacedAndRestored) {

@@ -153,6 +153,55 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"yes/no, second default", 4 | 0x100, {"&Si", "&No"}, "&No", IDNO},
         RowCase{"retry/cancel", 5, {"&Riprova", "&Annulla"}, "&Riprova", IDRETRY}));
 
+struct KeyCase {
+  const char* what;
+  unsigned flags;
+  std::vector<std::pair<UINT, WPARAM>> keys;
+  int expected;
+  bool byButton;  // ended by a button, not closed with the fallback result
+};
+
+class MessageBoxAccessKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(MessageBoxAccessKeyTest, TheLetterOrAltLetterPressesItsButton) {
+  const KeyCase& c = GetParam();
+  BoxRun run(c.flags);
+  const int result = run.Run([&](TfrmMsgBox& box) {
+    for (const auto& [message, key] : c.keys) {
+      Press(message, key);
+      Application().ProcessMessages();
+      if (box.ModalResult() != mrNone) break;  // the box's loop ends here
+    }
+  });
+  EXPECT_EQ(result, c.expected) << c.what;
+  EXPECT_EQ(run.box().ModalResult() == mrOk, c.byButton) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxAccessKeyTest,
+    ::testing::Values(
+        KeyCase{"ok, O", 0, {{WM_CHAR, 'o'}}, IDOK, true},
+        KeyCase{"ok/cancel, A", 1, {{WM_CHAR, 'a'}}, IDCANCEL, true},
+        KeyCase{"ok/cancel, Alt+A", 1, {{WM_SYSCHAR, 'a'}}, IDCANCEL, true},
+        KeyCase{"abort/retry/ignore, R", 2, {{WM_CHAR, 'r'}}, IDRETRY, true},
+        KeyCase{"abort/retry/ignore, Alt+R", 2, {{WM_SYSCHAR, 'R'}}, IDRETRY, true},
+        // Interrompi and Ignora share I: it moves the focus to the next of
+        // them and presses neither.
+        KeyCase{"abort/retry/ignore, I then Enter", 2, {{WM_CHAR, 'i'}, {WM_KEYDOWN, VK_RETURN}}, IDIGNORE, true},
+        KeyCase{"abort/retry/ignore, I twice then Enter", 2,
+                {{WM_CHAR, 'i'}, {WM_SYSCHAR, 'i'}, {WM_KEYDOWN, VK_RETURN}}, IDABORT, true},
+        KeyCase{"abort/retry/ignore from Riprova, I then Enter", 2 | 0x100,
+                {{WM_CHAR, 'i'}, {WM_KEYDOWN, VK_RETURN}}, IDIGNORE, true},
+        KeyCase{"abort/retry/ignore, I presses nothing, then Esc", 2, {{WM_CHAR, 'i'}, {WM_CHAR, 27}}, IDCANCEL,
+                false},
+        KeyCase{"yes/no/cancel, A", 3, {{WM_CHAR, 'A'}}, IDCANCEL, true},
+        KeyCase{"yes/no/cancel, a key of no button, then Esc", 3, {{WM_CHAR, 'x'}, {WM_CHAR, 27}}, IDCANCEL,
+                false},
+        KeyCase{"yes/no, N", 4, {{WM_CHAR, 'n'}}, IDNO, true},
+        KeyCase{"yes/no, Alt+S", 4, {{WM_SYSCHAR, 's'}}, IDYES, true},
+        KeyCase{"yes/no, S with No the default", 4 | 0x100, {{WM_CHAR, 'S'}}, IDYES, true},
+        KeyCase{"retry/cancel, Alt+R", 5, {{WM_SYSCHAR, 'r'}}, IDRETRY, true}));
+
 TEST(MessageBoxTest, NoCancelSetsLoseTheCloseCommand) {
   for (unsigned set : {0u, 1u, 2u, 3u, 4u, 5u}) {
     BoxRun run(set);

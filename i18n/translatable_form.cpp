@@ -3,22 +3,15 @@
 #include <windows.h>
 
 #include "i18n/build_settings.h"
+#include "i18n/text_domain.h"
 #include "i18n/translation_platform.h"
 
 namespace kx {
 
-std::string FormDomain(const std::string& textDomain, const std::string& programPath) {
-  if (!textDomain.empty()) return textDomain;
-  const size_t slash = programPath.find_last_of("\\/");
-  std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 TTForm::TTForm(TComponent* owner) : TForm(owner) {}
 
 void TTForm::Initialize() {
-  CreateWithDomain(FormDomain(std::string(TextDomain), ProgramFile()));
+  CreateWithDomain(EffectiveDomain(std::string(TextDomain), ProgramFile()));
 }
 
 void TTForm::CreateWithDomain(const std::string& domain) {

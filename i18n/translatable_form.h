@@ -9,10 +9,6 @@
 
 namespace kx {
 
-// The domain a form is translated in: `textDomain`, or when that is empty
-// the program file's name without directory and extension.
-std::string FormDomain(const std::string& textDomain, const std::string& programPath);
-
 class TTForm : public TForm {
   KX_CLASS(TTForm, TForm)
  public:

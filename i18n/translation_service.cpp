@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "i18n/build_settings.h"
+#include "i18n/text_domain.h"
 #include "i18n/translation_intl.h"
 #include "i18n/translation_language.h"
 #include "i18n/translation_memory.h"
@@ -111,6 +112,14 @@ std::vector<std::string> TTranslationService::LookupAll(const std::vector<std::s
 TTranslationService& TranslationService() {
   static TTranslationService service(ProgramDirectory(), std::string(LanguageCode),
                                      std::string(TextDomain));
+  // The string table follows the catalogue of the forms: with no text domain
+  // of the build, the one named after the program file. Otherwise no
+  // catalogue could ever reach the message box's button captions.
+  static const bool programDomain = [] {
+    service.AddDomainForResourceString(EffectiveDomain(std::string(TextDomain), ProgramFile()));
+    return true;
+  }();
+  (void)programDomain;
   return service;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/graphic_controls.h"
 #include "framework/std_controls.h"
+#include "i18n/text_domain.h"
 #include "i18n/translatable_form.h"
 
 namespace kx {
@@ -100,14 +101,14 @@ TEST_F(TranslatableFormTest, RetranslateHandlerFromTheDescriptionDoesNotSurvive)
   EXPECT_EQ(form->Caption(), "Installa");
 }
 
-TEST(FormDomainTest, EmptyTextDomainMeansTheProgramsFileName) {
+TEST(EffectiveDomainTest, EmptyTextDomainMeansTheProgramsFileName) {
   const std::tuple<const char*, const char*, const char*> rows[] = {
       {"", "C:\\Program Files\\KX\\install.exe", "install"},
       {"", "C:\\x\\KX6Setup.EXE", "KX6Setup"},
       {"", "C:\\x.y\\noext", "noext"},
       {"kx", "C:\\x\\install.exe", "kx"},
   };
-  for (const auto& [domain, path, expected] : rows) EXPECT_EQ(FormDomain(domain, path), expected);
+  for (const auto& [domain, path, expected] : rows) EXPECT_EQ(EffectiveDomain(domain, path), expected);
 }
 
 }  // namespace

@@ -135,7 +135,9 @@ TEST(TranslationServiceTest, ProcessServiceUsesTheBuildSettings) {
   EXPECT_EQ(&service, &TranslationService());
   EXPECT_EQ(service.Language(), "it");
   EXPECT_EQ(service.DefaultDomain(), "");
-  EXPECT_EQ(service.ResourceStringDomains(), std::vector<std::string>{""});
+  // The string table also reads the catalogue named after the program file,
+  // as the forms do while the build's text domain is empty.
+  EXPECT_EQ(service.ResourceStringDomains(), (std::vector<std::string>{"", "i18n_translation_tests"}));
   EXPECT_EQ(service.CatalogueDirectory(), ProgramDirectory() + "locale");
 }
 

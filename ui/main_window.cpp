@@ -11,6 +11,7 @@
 #include "platform/temp_dir.h"
 #include "skin/skin_assign.h"
 #include "skin/skin_properties.h"
+#include "ui/banners.h"
 #include "ui/message_box.h"
 
 namespace kx {
@@ -80,12 +81,12 @@ void TfmMain::UnskinTheWindow() {
 }
 
 void TfmMain::LoadBanners() {
-  const bool italian = LanguageCode == "it";
+  const TBannerNames names = BannerNames(LanguageCode);
   try {
     const HINSTANCE module = GetModuleHandleA(nullptr);
-    imgBanner->Picture().Bitmap().LoadFromResourceName(module, italian ? "BANNER_TOP_IT" : "BANNER_TOP_ESTERO_EN");
+    imgBanner->Picture().Bitmap().LoadFromResourceName(module, names.top);
     imgBanner->Picture().Changed();
-    imgFooter->Picture().Bitmap().LoadFromResourceName(module, italian ? "BANNER_BOTTOM_IT" : "BANNER_BOTTOM_EN");
+    imgFooter->Picture().Bitmap().LoadFromResourceName(module, names.bottom);
     imgFooter->Picture().Changed();
     // The column below the top banner takes the footer's background.
     const COLORREF corner = imgFooter->Picture().Bitmap().Pixel(0, 0);

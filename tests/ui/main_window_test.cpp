@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "framework/application.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
+#include "ui/banners.h"
 #include "ui/main_window.h"
 
 namespace kx {
@@ -39,6 +43,68 @@ TEST_F(MainWindowTest, ShowsTheItalianBannersAndTheFootersColourInTheColumn) {
   EXPECT_EQ(ColorToRGB(form->pnlLeft->Color()), footer.Pixel(0, 0));
   EXPECT_NE(form->pnlLeft->Color(), 0xFEFEFEu);
   EXPECT_EQ(form->imgFooter->Cursor(), crHandPoint);
+}
+
+// Every pixel of a bitmap, 32 bits each, top row first.
+std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+  BITMAP info = {};
+  GetObjectA(bitmap, sizeof info, &info);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = info.bmWidth;
+  bi.bmiHeader.biHeight = -info.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> out(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+  const HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), out.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  return out;
+}
+
+// The pixels of the executable's bitmap resource `name`, read beside the
+// window's own loading.
+std::vector<uint32_t> ResourcePixels(const char* name) {
+  const HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  if (!bitmap) return {};
+  std::vector<uint32_t> out = Pixels(static_cast<HBITMAP>(bitmap));
+  DeleteObject(bitmap);
+  return out;
+}
+
+TEST(BannerTest, OnlyTheItalianBuildShowsTheItalianBanners) {
+  struct Row {
+    const char* language;
+    const char* top;
+    const char* bottom;
+  };
+  const Row rows[] = {
+      {"it", "BANNER_TOP_IT", "BANNER_BOTTOM_IT"},      {"en", "BANNER_TOP_ESTERO_EN", "BANNER_BOTTOM_EN"},
+      {"de", "BANNER_TOP_ESTERO_EN", "BANNER_BOTTOM_EN"}, {"fr", "BANNER_TOP_ESTERO_EN", "BANNER_BOTTOM_EN"},
+      {"", "BANNER_TOP_ESTERO_EN", "BANNER_BOTTOM_EN"},   {"IT", "BANNER_TOP_ESTERO_EN", "BANNER_BOTTOM_EN"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_STREQ(BannerNames(r.language).top, r.top) << r.language;
+    EXPECT_STREQ(BannerNames(r.language).bottom, r.bottom) << r.language;
+  }
+}
+
+TEST_F(MainWindowTest, ThisItalianBuildShowsTheItalianBannersPixelForPixel) {
+  struct Row {
+    TImage* image;
+    const char* shown;
+    const char* other;
+  };
+  const Row rows[] = {{form->imgBanner, "BANNER_TOP_IT", "BANNER_TOP_ESTERO_EN"},
+                      {form->imgFooter, "BANNER_BOTTOM_IT", "BANNER_BOTTOM_EN"}};
+  for (const Row& r : rows) {
+    const std::vector<uint32_t> shown = Pixels(r.image->Picture().Bitmap().Handle());
+    const std::vector<uint32_t> expected = ResourcePixels(r.shown);
+    ASSERT_FALSE(expected.empty()) << r.shown;
+    ASSERT_NE(expected, ResourcePixels(r.other)) << r.shown << " must differ from " << r.other;
+    EXPECT_TRUE(shown == expected) << r.image->Name() << " does not show " << r.shown;
+  }
 }
 
 TEST_F(MainWindowTest, SizesItsClientAreaByTheScreensPixelsPerInch) {

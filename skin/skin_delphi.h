@@ -27,7 +27,6 @@ class TSkinDelphi {
   // destructor must then touch nothing of it. The kept method is copied,
   // not moved: it may be running further up the stack.
   void Release();
-  bool Released() const { return control_ == nullptr; }
 
  private:
   TWinControl* control_;

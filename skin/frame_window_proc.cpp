@@ -67,7 +67,8 @@ LRESULT FrameWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
       RedrawFrame(window);
       return 0;
     case WM_NCACTIVATE:
-      if ((GetFrameFlags(window) & FrameCaptionOff) == 0) PaintNonClient(window, wParam != 0);
+      // A frame without caption still changes its border colour.
+      if ((GetFrameFlags(window) & FrameNone) == 0) PaintNonClient(window, wParam != 0);
       return TRUE;
     case WM_SETTEXT: {
       const LRESULT result = CallOldWndProc(window, msg, wParam, lParam);

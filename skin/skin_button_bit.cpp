@@ -24,7 +24,7 @@ TSkinBitButton::~TSkinBitButton() {
   TraceScope trace("TSkinBitButton.Destroy");
   glyph_.Clear();
   disabledGlyph_.Clear();
-  if (Handle() == nullptr) return;
+  if (Handle() == nullptr || !Attached()) return;
   DeleteStrProperty(kPropBtnImage);
   ::RemovePropA(Handle(), kPropBtnImageAlign);
   ::RemovePropA(Handle(), kPropBtnImageMargin);

@@ -28,7 +28,8 @@ TSkinCustomButton::TSkinCustomButton(HWND window) : TSkinControl(window) {
 
 TSkinCustomButton::~TSkinCustomButton() {
   TraceScope trace("TSkinCustomButton.Destroy");
-  if (Handle() != nullptr) {
+  // A skin that failed to build never was the window's.
+  if (Handle() != nullptr && Attached()) {
     DeleteStrProperty(kPropFontName);
     ::RemovePropA(Handle(), kPropFontSize);
     ::RemovePropA(Handle(), kPropFontFlags);

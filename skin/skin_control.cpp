@@ -149,6 +149,9 @@ void TSkinControl::Subclass(HWND window) {
 void TSkinControl::Dispose() {
   TraceScope trace("TSkinControl.Dispose");
   disposed_ = true;
+  // The window is going, its control is still there: the deletion may wait
+  // for an outer message, and by then a host may have freed the control.
+  if (hook_) hook_->Release();
   CheckDeletion();
 }
 

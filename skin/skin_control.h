@@ -72,12 +72,16 @@ class TSkinControl {
   // ControlWndProc, and makes it this object's window.
   void Subclass(HWND window);
   // Marks the object for deletion; it goes as soon as no message holds it.
+  // A hooked framework control gets its dispatch back at once.
   void Dispose();
   void Lock() { ++nesting_; }
   // The last thing a caller may do with the object: it may be deleted here.
   void Unlock();
 
   HWND Handle() const { return handle_; }
+  // The object was attached to its window: only then is what the host set
+  // on the window the object's to remove when it goes.
+  bool Attached() const { return cell_ != nullptr; }
   std::int16_t NestingCount() const { return nesting_; }
   bool Disposed() const { return disposed_; }
   TSkinDelphi* Hook() const { return hook_.get(); }

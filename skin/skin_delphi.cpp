@@ -5,11 +5,16 @@
 namespace kx {
 
 TSkinDelphi::TSkinDelphi(TWinControl& control, TWndMethod method)
-    : control_(control), savedWindowProc_(control.WindowProc) {
-  control_.WindowProc = std::move(method);
+    : control_(&control), savedWindowProc_(control.WindowProc) {
+  control_->WindowProc = std::move(method);
 }
 
-TSkinDelphi::~TSkinDelphi() { control_.WindowProc = std::move(savedWindowProc_); }
+TSkinDelphi::~TSkinDelphi() { Release(); }
+
+void TSkinDelphi::Release() {
+  if (control_ == nullptr) return;
+  std::exchange(control_, nullptr)->WindowProc = savedWindowProc_;
+}
 
 void HookFrameworkControl(TSkinControl& object, TWinControl& control) {
   if (object.hook_ != nullptr) return;

@@ -13,16 +13,23 @@ class TSkinDelphi {
  public:
   // Keeps the control's dispatch method and installs `method` in its place.
   TSkinDelphi(TWinControl& control, TWndMethod method);
-  // Puts the kept method back.
+  // Puts the kept method back, unless Release did.
   ~TSkinDelphi();
   TSkinDelphi(const TSkinDelphi&) = delete;
   TSkinDelphi& operator=(const TSkinDelphi&) = delete;
 
-  TWinControl& Control() const { return control_; }
+  TWinControl& Control() const { return *control_; }
   const TWndMethod& SavedWindowProc() const { return savedWindowProc_; }
 
+  // Gives the control its kept method back now, while it is alive, and
+  // forgets it. Runs when the window is destroyed: the object may outlive
+  // the control (a click handler that frees its own form), and its
+  // destructor must then touch nothing of it. The kept method is copied,
+  // not moved: it may be running further up the stack.
+  void Release();
+
  private:
-  TWinControl& control_;
+  TWinControl* control_;
   TWndMethod savedWindowProc_;
 };
 

@@ -1,5 +1,7 @@
 #include "skin/skin_edit_box.h"
 
+#include <algorithm>
+
 #include "framework/gdi_handles.h"
 #include "skin/skin_palette.h"
 #include "skin/system_color.h"
@@ -33,11 +35,8 @@ bool TSkinEditBox::HandleMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& resul
   switch (msg) {
     case WM_NCCALCSIZE:
       // The first rectangle of either form of lParam is the proposed client
-      // area. The native computation (scroll bars too) never runs.
-      if (hadFrame_) {
-        auto* client = reinterpret_cast<RECT*>(lParam);
-        ::InflateRect(client, -kEditFrameWidth, -kEditFrameWidth);
-      }
+      // area. The native computation never runs.
+      FitClientArea(*reinterpret_cast<RECT*>(lParam));
       result = 0;
       return true;
     case WM_NCPAINT:
@@ -48,6 +47,17 @@ bool TSkinEditBox::HandleMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& resul
     default:
       return false;
   }
+}
+
+void TSkinEditBox::FitClientArea(RECT& client) const {
+  if (hadFrame_) ::InflateRect(&client, -kEditFrameWidth, -kEditFrameWidth);
+  // The scroll bars go between the client area and the frame, inside the
+  // window: the native control draws them there.
+  const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
+  if (style & WS_VSCROLL) client.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) client.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+  client.right = std::max(client.right, client.left);
+  client.bottom = std::max(client.bottom, client.top);
 }
 
 bool TSkinEditBox::Paint(TCanvas&, const RECT&) { return false; }

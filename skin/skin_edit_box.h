@@ -31,6 +31,8 @@ class TSkinEditBox : public TSkinControl {
 
  private:
   TSkinEditBox(HWND window, bool hadFrame);
+  // The proposed client area less the flat frame and the scroll bars.
+  void FitClientArea(RECT& client) const;
   bool hadFrame_;
 };
 

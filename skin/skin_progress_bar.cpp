@@ -75,6 +75,17 @@ void TSkinProgressBar::RebuildBlock() {
 
 bool TSkinProgressBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
+    case WM_NCCALCSIZE: {
+      // The first rectangle of either form of lParam is the proposed client
+      // area. Without a non-client outline the client paint would cover the
+      // band everywhere but at the left margin.
+      auto& client = *reinterpret_cast<RECT*>(lParam);
+      ::InflateRect(&client, -kProgressOutlineWidth, -kProgressOutlineWidth);
+      client.right = std::max(client.right, client.left);
+      client.bottom = std::max(client.bottom, client.top);
+      result = 0;
+      return true;
+    }
     case WM_NCPAINT:
       PaintFrame();
       result = 0;

@@ -1,7 +1,7 @@
 // A thousand create-skin-use-paint-destroy cycles of each button-family
-// control: every skin object goes with its window and the GDI handle table
-// stays usable. (Under Wine GetGuiResources answers 0, so the count is
-// compared only where it works; the owners in the code keep the handles.)
+// control: every skin object goes with its window and the live GDI objects
+// are as many as before (counted from the handle table under Wine, where
+// GetGuiResources answers 0).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,12 +13,14 @@
 #include "skin/skin_combo_box.h"
 #include "skin/skin_properties.h"
 #include "tests/skin/button_windows.h"
+#include "tests/skin/gdi_census.h"
 #include "tests/support/case_name.h"
 
 namespace kx {
 namespace {
 
 constexpr int kCycles = 1000;
+constexpr long kGdiSlack = 10;  // objects made once and kept (caches)
 
 struct LeakCase {
   const char* name;
@@ -38,7 +40,8 @@ TEST_P(ButtonLeakTest, CyclesLeaveNothingBehind) {
   test::ButtonHost host;
   test::MemoryCanvas canvas(120, 30, 0);
   const test::DeletionCounter deleted;
-  const DWORD gdiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  const test::GdiCensus gdi;
+  ASSERT_TRUE(gdi.Readable());
 
   for (int i = 0; i < kCycles; ++i) {
     // Hidden: the paths are the same, without the display's work (a hidden
@@ -59,7 +62,9 @@ TEST_P(ButtonLeakTest, CyclesLeaveNothingBehind) {
 
   EXPECT_EQ(deleted.count(), kCycles);
   EXPECT_EQ(::FindAtomA("Arial"), 0);  // every atom deleted with its property
-  test::ExpectGdiStillUsable(canvas.dc(), gdiBefore);
+  // One object left behind per cycle would be a thousand.
+  EXPECT_LE(gdi.Growth(), kGdiSlack) << (gdi.FromSlots() ? "from the handle table" : "counted");
+  test::ExpectGdiStillUsable(canvas.dc());
 }
 
 void Hover(HWND w) { test::MoveTo(w, 5, 5); }

@@ -148,6 +148,56 @@ TEST_F(ButtonPropertiesTest, AMissingImageLeavesTheButtonPlainAndIsReported) {
   EXPECT_NE(reported.find("NO_SUCH_BITMAP"), std::string::npos);
 }
 
+struct FailedBuildCase {
+  const char* name;
+  DWORD style;
+};
+
+class FailedBuildTest : public ButtonPropertiesTest,
+                        public testing::WithParamInterface<FailedBuildCase> {};
+
+// A skin that cannot be made was never the window's: what the host set stays
+// as the host set it, atoms included.
+TEST_P(FailedBuildTest, LeavesTheHostsPropertiesInPlace) {
+  Application().OnException = [](const std::string&) {};
+  const HWND button = MakeButton(GetParam().style);
+  test::SetAtomProperty(button, kPropFontName, "Courier New");
+  test::SetIntProperty(button, kPropFontSize, 1200);
+  test::SetIntProperty(button, kPropFontFlags, 1);
+  test::SetAtomProperty(button, kPropBtnImage, "NO_SUCH_BITMAP");
+  test::SetIntProperty(button, kPropBtnImageAlign, 2);
+  test::SetIntProperty(button, kPropBtnImageMargin, 4);
+  test::SetIntProperty(button, kPropBtnColor, 0x336699);
+  test::SetIntProperty(button, kPropFocusEdge, 1);
+  SkinButtonWindow(button);
+  ASSERT_EQ(::GetPropA(button, kPropControl), nullptr);
+
+  const struct {
+    const char* name;
+    std::uintptr_t value;
+  } ints[] = {{kPropFontSize, 1200}, {kPropFontFlags, 1},   {kPropBtnImageAlign, 2},
+              {kPropBtnImageMargin, 4}, {kPropBtnColor, 0x336699}, {kPropFocusEdge, 1}};
+  for (const auto& p : ints) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(::GetPropA(button, p.name)), p.value) << p.name;
+  }
+  const struct {
+    const char* name;
+    const char* text;
+  } atoms[] = {{kPropFontName, "Courier New"}, {kPropBtnImage, "NO_SUCH_BITMAP"}};
+  for (const auto& p : atoms) {
+    const ATOM atom = ::FindAtomA(p.text);
+    EXPECT_NE(atom, 0) << p.name;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(::GetPropA(button, p.name)), atom) << p.name;
+    ::DeleteAtom(atom);  // the host's to delete
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FailedBuildTest,
+                         testing::Values(FailedBuildCase{"PushButton", BS_PUSHBUTTON},
+                                         FailedBuildCase{"CheckBox", BS_AUTOCHECKBOX},
+                                         FailedBuildCase{"RadioButton", BS_AUTORADIOBUTTON}),
+                         test::CaseName());
+
 // ---- Removal when the window goes --------------------------------------------
 
 const char* const kHostProperties[] = {kPropFontName,      kPropFontSize,       kPropFontFlags,

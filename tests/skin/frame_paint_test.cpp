@@ -114,6 +114,31 @@ INSTANTIATE_TEST_SUITE_P(Looks, NoCaptionBorder,
                                            BorderCase{Look::Inactive, Hex(0xB9B9B9)},
                                            BorderCase{Look::Dark, Hex(0x4F4F4F)}));
 
+// Activation changes repaint the border of a frame without caption too:
+// each change is painted over the opposite look.
+TEST(NoCaptionBorder, FollowsActivationOnScreen) {
+  FrameWindowOptions options;
+  options.flags = FrameNoCaption | FrameClose;
+  FrameWindow frame(options);
+  const HWND window = frame.get();
+  ::UpdateWindow(window);
+  const struct {
+    BOOL active;
+    Color expected;
+  } steps[] = {{FALSE, Hex(0xB9B9B9)}, {TRUE, Hex(0x0065FD)}, {FALSE, Hex(0xB9B9B9)}};
+  for (const auto& step : steps) {
+    PaintNonClient(window, !step.active);
+    EXPECT_EQ(::SendMessageA(window, WM_NCACTIVATE, step.active, 0), TRUE);
+    const WindowDC whole = WindowDC::Whole(window);
+    const int w = frame.Width();
+    const int h = frame.Height();
+    for (POINT p : {POINT{150, 1}, POINT{1, 100}, POINT{w - 2, 100}, POINT{150, h - 2}}) {
+      EXPECT_EQ(ColorText(::GetPixel(whole.get(), p.x, p.y)), ColorText(step.expected))
+          << (step.active ? "active " : "inactive ") << p.x << "," << p.y;
+    }
+  }
+}
+
 // The bitmap's middle pixel shows where the frame draws it.
 void ExpectButton(const MemoryCanvas& canvas, int left, CaptionBitmap which, const char* name) {
   const TBitmap& bitmap = FrameBitmap(which);

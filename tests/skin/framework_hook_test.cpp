@@ -5,10 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <string>
 
 #include "framework/form.h"
 #include "framework/std_controls.h"
+#include "skin/skin_button.h"
 #include "skin/skin_delphi.h"
 #include "skin/skin_edit_box.h"
 #include "skin/skin_progress_bar.h"
@@ -165,6 +169,64 @@ TEST(FrameworkSkinTest, PbmSetMarqueeNeverReachesTheNativeBar) {
   bar.Perform(PBM_SETMARQUEE, 1, 30);
   ::SendMessageA(bar.Handle(), PBM_SETMARQUEE, 0, 0);
   EXPECT_EQ(seen, 0);
+}
+
+// A button whose storage outlives it: when it is freed its bytes are zeroed
+// and kept, so that anything written into the freed control shows.
+class TKeptButton : public TButton {
+ public:
+  using TButton::TButton;
+  static void* operator new(std::size_t size) {
+    if (size > sizeof storage || inUse) throw std::bad_alloc();
+    inUse = true;
+    std::fill(std::begin(storage), std::end(storage), 0xA5);
+    return storage;
+  }
+  static void operator delete(void* p, std::size_t size) {
+    std::fill(static_cast<unsigned char*>(p), static_cast<unsigned char*>(p) + size, 0);
+    freedSize = size;
+    inUse = false;
+  }
+  // The bytes written since the button was freed.
+  static std::size_t WrittenAfterFree() {
+    return static_cast<std::size_t>(
+        std::count_if(storage, storage + freedSize, [](unsigned char b) { return b != 0; }));
+  }
+
+  alignas(16) static inline unsigned char storage[4096];
+  static inline bool inUse = false;
+  static inline std::size_t freedSize = 0;
+};
+
+TEST(FrameworkSkinTest, AClickThatFreesItsFormLeavesTheFreedButtonAlone) {
+  const test::DeletionCounter deleted;
+  auto form = MakeForm<TfmSkinHost>(nullptr);
+  auto* button = new TKeptButton(form.get());  // the form owns it
+  button->SetParent(form.get());
+  button->SetBounds(150, 10, 80, 25);
+  button->SetCaption("Go");
+  bool clicked = false;
+  button->OnClick = [&](TComponent*) {
+    clicked = true;
+    form.reset();  // the host is done with the form, from inside the click
+  };
+  const HWND window = button->Handle();
+  SkinButtonWindow(window);
+  ASSERT_NE(SkinControlOf(window), nullptr);
+  HookFrameworkControl(*SkinControlOf(window), *button);
+  ::ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(::IsWindowVisible(window));
+
+  // The space bar clicks through the skin: the click arrives while the skin
+  // object still holds two of the button's messages.
+  ::SendMessageA(window, WM_CHAR, ' ', 0);
+
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(form, nullptr);
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_GT(TKeptButton::freedSize, 0u);
+  EXPECT_EQ(TKeptButton::WrittenAfterFree(), 0u);
+  EXPECT_EQ(deleted.count(), 1);  // the skin object went once the messages returned
 }
 
 }  // namespace

@@ -178,6 +178,36 @@ TEST_F(SkinAssignTest, HookNeedsAsManyStopsAsStarts) {
   EXPECT_TRUE(SkinHookInstalled());
 }
 
+TEST_F(SkinAssignTest, TheLastStopRemovesTheHookAndOneStartPutsItBack) {
+  ASSERT_TRUE(SkinHookInstalled());  // the engine's own start
+  // The engine's start stays for the tests after this one, whatever fails.
+  struct Restore {
+    ~Restore() {
+      if (!SkinHookInstalled()) StartSkinHook();
+    }
+  } restore;
+  Window top(TopLevel());
+  SkinWindow(top.get());
+
+  StartSkinHook();
+  StopSkinHook();
+  StopSkinHook();  // as many stops as starts, the engine's included
+  EXPECT_FALSE(SkinHookInstalled());
+  Window unhooked(Child("TButton", top.get(), BS_PUSHBUTTON));
+  EXPECT_FALSE(Skinned(unhooked.get()));  // nothing watches creation any more
+
+  StopSkinHook();  // without a hook: nothing, the count stays at zero
+  StartSkinHook();
+  EXPECT_TRUE(SkinHookInstalled());
+  Window hooked(Child("TButton", top.get(), BS_PUSHBUTTON));
+  EXPECT_TRUE(Skinned(hooked.get()));
+  // One start, so one stop removes it again.
+  StopSkinHook();
+  EXPECT_FALSE(SkinHookInstalled());
+  Window unhookedAgain(Child("TButton", top.get(), BS_PUSHBUTTON));
+  EXPECT_FALSE(Skinned(unhookedAgain.get()));
+}
+
 TEST_F(SkinAssignTest, PrepareSkinPanelFlattensPanelsAndSkinsTheirControls) {
   form->Handle();
   auto* outer = dynamic_cast<TPanel*>(form->FindComponent("pnlOuter"));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/gdi_handles.h"
@@ -138,12 +139,65 @@ TEST_F(SkinEditBoxTest, AScrollBarIsLeftToTheNativeControl) {
   EXPECT_FALSE(skin->DrawFrame(canvas.dc()));
   EXPECT_EQ(canvas.Pixel(0, size.cy / 2), clSkinBorder);
   EXPECT_EQ(canvas.Pixel(1, size.cy / 2), clSkinWindow);
-  // Right of the client area, where the scroll bar's width was added, the
-  // frame paint leaves the pixels alone.
+  // Right of the client area lies the scroll bar: the frame paint leaves it
+  // alone, and the frame goes on round it.
   const int scrollBarLeft = client.right + kEditFrameWidth;
-  for (int x = scrollBarLeft; x < size.cx; ++x)
+  const int scrollBarRight = scrollBarLeft + ::GetSystemMetrics(SM_CXVSCROLL);
+  ASSERT_EQ(scrollBarRight, size.cx - kEditFrameWidth);
+  for (int x = scrollBarLeft; x < scrollBarRight; ++x)
     EXPECT_EQ(canvas.Pixel(x, size.cy / 2), kUntouched) << x;
+  EXPECT_EQ(canvas.Pixel(size.cx - 2, size.cy / 2), clSkinWindow);
+  EXPECT_EQ(canvas.Pixel(size.cx - 1, size.cy / 2), clSkinBorder);
 }
+
+struct ScrollCase {
+  const char* name;
+  DWORD style;
+  DWORD exStyle;
+  int frame;  // the flat frame's width on each side
+};
+
+class ScrollBarPlaceTest : public SkinEditBoxTest, public testing::WithParamInterface<ScrollCase> {};
+
+// The scroll bars stand between the client area and the flat frame: inside
+// the window, where the native control draws and hit-tests them.
+TEST_P(ScrollBarPlaceTest, ScrollBarsStayInsideTheWindow) {
+  const ScrollCase& c = GetParam();
+  const HWND edit = MakeEdit(ES_MULTILINE | c.style, c.exStyle, "one\r\ntwo\r\nthree\r\nfour");
+  Skin(edit);
+  ::SetWindowPos(edit, nullptr, 0, 0, 0, 0, kFrameChanged);
+  RECT window{};
+  ::GetWindowRect(edit, &window);
+  RECT client{};
+  ::GetClientRect(edit, &client);
+  const int vertical = (c.style & WS_VSCROLL) ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+  const int horizontal = (c.style & WS_HSCROLL) ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
+  EXPECT_EQ(client.right, (window.right - window.left) - 2 * c.frame - vertical);
+  EXPECT_EQ(client.bottom, (window.bottom - window.top) - 2 * c.frame - horizontal);
+
+  const std::pair<LONG, DWORD> bars[] = {{OBJID_VSCROLL, WS_VSCROLL}, {OBJID_HSCROLL, WS_HSCROLL}};
+  for (const auto& [object, style] : bars) {
+    if (!(c.style & style)) continue;
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetScrollBarInfo(edit, object, &info)) << object;
+    const RECT& bar = info.rcScrollBar;
+    EXPECT_GE(bar.left, window.left + c.frame) << object;
+    EXPECT_GE(bar.top, window.top + c.frame) << object;
+    EXPECT_LE(bar.right, window.right - c.frame) << object;
+    EXPECT_LE(bar.bottom, window.bottom - c.frame) << object;
+    EXPECT_GT(bar.right, bar.left) << object;
+    EXPECT_GT(bar.bottom, bar.top) << object;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, ScrollBarPlaceTest,
+    testing::Values(ScrollCase{"Vertical", WS_VSCROLL, WS_EX_CLIENTEDGE, 2},
+                    ScrollCase{"Horizontal", WS_HSCROLL, WS_EX_CLIENTEDGE, 2},
+                    ScrollCase{"Both", WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, 2},
+                    ScrollCase{"VerticalWithoutFrame", WS_VSCROLL, 0, 0}),
+    test::CaseName());
 
 TEST_F(SkinEditBoxTest, TheWindowShowsTheFrameOnScreen) {
   const HWND edit = MakeEdit(0, WS_EX_CLIENTEDGE);

@@ -1,7 +1,6 @@
 // A thousand create-skin-paint-destroy cycles of each control: every skin
-// object is deleted and the GDI handle table stays usable. (Under Wine
-// GetGuiResources answers 0, so the count is compared only where it works;
-// the owners in the code are what keeps the handles from leaking.)
+// object is deleted and the live GDI objects are as many as before (counted
+// from the handle table under Wine, where GetGuiResources answers 0).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,6 +12,7 @@
 #include "skin/paint_canvas.h"
 #include "skin/skin_edit_box.h"
 #include "skin/skin_progress_bar.h"
+#include "tests/skin/gdi_census.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"
 #include "tests/support/case_name.h"
@@ -21,6 +21,7 @@ namespace kx {
 namespace {
 
 constexpr int kCycles = 1000;
+constexpr long kGdiSlack = 10;  // objects made once and kept (caches)
 
 struct LeakCase {
   const char* name;
@@ -39,7 +40,8 @@ TEST_P(SkinLeakTest, CyclesLeaveNothingBehind) {
   test::TestWindow host(test::CreateHostWindow());
   test::MemoryCanvas canvas(120, 30, 0);
   const test::DeletionCounter deleted;
-  const DWORD gdiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  const test::GdiCensus gdi;
+  ASSERT_TRUE(gdi.Readable());
 
   for (int i = 0; i < kCycles; ++i) {
     // Hidden: the paths are the same, without the display's work.
@@ -57,7 +59,9 @@ TEST_P(SkinLeakTest, CyclesLeaveNothingBehind) {
   }
 
   EXPECT_EQ(deleted.count(), kCycles);
-  test::ExpectGdiStillUsable(canvas.dc(), gdiBefore);
+  // One object left behind per cycle would be a thousand.
+  EXPECT_LE(gdi.Growth(), kGdiSlack) << (gdi.FromSlots() ? "from the handle table" : "counted");
+  test::ExpectGdiStillUsable(canvas.dc());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -328,10 +328,71 @@ TEST_F(SkinProgressBarTest, FrameBandIsThreePixelsWide) {
   }
 }
 
+struct ScreenCase {
+  const char* name;
+  int width;  // the window, frame included
+  int height;
+  int position;  // of 100
+};
+
+class FrameOnScreenTest : public testing::TestWithParam<ScreenCase> {};
+
+// What a person sees of a shown bar: the outline on all four sides, the
+// band's white inside at the left margin, the first block right after the
+// band. The sizes are the main window's bar at 96 and at 144 dpi.
+TEST_P(FrameOnScreenTest, OutlineShowsOnAllFourSides) {
+  const ScreenCase& c = GetParam();
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+  ::InitCommonControlsEx(&icc);
+  const test::TestWindow host(::CreateWindowExA(
+      WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 40, 40, c.width + 80, c.height + 40,
+      nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
+  ASSERT_NE(host.get(), nullptr);
+  const HWND bar = test::CreateChild(PROGRESS_CLASSA, host.get(), WS_VISIBLE, 0, "",
+                                     RECT{40, 20, 40 + c.width, 20 + c.height});
+  SkinProgressWindow(bar);
+  ::SendMessageA(bar, PBM_SETRANGE32, 0, 100);
+  ::SendMessageA(bar, PBM_SETPOS, c.position, 0);
+  MemoryCanvas screen(c.width, c.height, kUntouched);
+  test::GrabScreen(bar, screen);
+
+  const int w = c.width, h = c.height;
+  std::string wrong;
+  auto expect = [&](int x, int y, Color color) {
+    if (screen.Pixel(x, y) != color)
+      wrong += std::to_string(x) + "," + std::to_string(y) + " is " +
+               ColorText(screen.Pixel(x, y)) + " not " + ColorText(color) + "\n";
+  };
+  const Color outline = Hex(0xACA899), white = Hex(0xFFFFFF);
+  for (int x = 1; x < w - 1; ++x) {
+    expect(x, 0, outline);
+    expect(x, h - 1, outline);
+  }
+  for (int y = 1; y < h - 1; ++y) {
+    expect(0, y, outline);
+    expect(w - 1, y, outline);
+    expect(1, y, white);
+    expect(2, y, white);
+  }
+  // Right of the filled part the bar is the window colour up to the outline.
+  expect(w - 2, h / 2, Hex(0xFAFAFA));
+  if (c.position > 0) expect(3, h / 2, Hex(0xA4D498));  // the first block's left edge
+  EXPECT_EQ(wrong, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FrameOnScreenTest,
+    testing::Values(ScreenCase{"Empty96Dpi", 236, 17, 0}, ScreenCase{"Half96Dpi", 236, 17, 50},
+                    ScreenCase{"Half144Dpi", 486, 17, 50}, ScreenCase{"Full144Dpi", 486, 17, 100},
+                    ScreenCase{"Tall", 300, 26, 30}),
+    test::CaseName());
+
 TEST_F(SkinProgressBarTest, PositionAndRangeStayWithTheNativeControl) {
   bar = test::CreateChild(PROGRESS_CLASSA, host.get(), WS_VISIBLE, 0, "", RECT{10, 10, 100, 30});
   test::MessageSpy native(bar);
   SkinProgressWindow(bar);
+  // Skinning gave the bar its outline: that resize reached the native bar.
+  const int sizesBefore = native.Count(WM_SIZE);
   SetRange(10, 60, 35);
   ::SendMessageA(bar, PBM_SETMARQUEE, 1, 30);
   ::SendMessageA(bar, WM_NCPAINT, 1, 0);
@@ -340,7 +401,7 @@ TEST_F(SkinProgressBarTest, PositionAndRangeStayWithTheNativeControl) {
   EXPECT_EQ(native.Count(PBM_SETPOS), 1);
   EXPECT_EQ(native.Count(PBM_SETMARQUEE), 0);
   EXPECT_EQ(native.Count(WM_NCPAINT), 0);
-  EXPECT_EQ(native.Count(WM_SIZE), 1);
+  EXPECT_EQ(native.Count(WM_SIZE), sizesBefore + 1);
   EXPECT_EQ(::SendMessageA(bar, PBM_GETPOS, 0, 0), 35);
   PBRANGE range{};
   ::SendMessageA(bar, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));

@@ -15,6 +15,8 @@
 
 namespace kx::test {
 
+class MemoryCanvas;
+
 // Owns a window: destroyed with the object unless it is gone already.
 class TestWindow {
  public:
@@ -142,9 +144,14 @@ class DeletionCounter {
   int count_ = 0;
 };
 
-// After many create-paint-destroy cycles: the GDI object count grew by at
-// most 10 (where the system gives one; under Wine it is 0), and GDI still
-// makes a brush and a bitmap compatible with `dc`.
-void ExpectGdiStillUsable(HDC dc, DWORD gdiBefore);
+// Copies what the screen shows of the whole window (frame included) into
+// `picture` (at least the window's size): the screen DC reads the display
+// itself, so this is what a person sees. Messages are handled and the
+// display is given a moment first, for the window's picture to reach it.
+void GrabScreen(HWND window, MemoryCanvas& picture);
+
+// After many create-paint-destroy cycles GDI still makes a brush and a
+// bitmap compatible with `dc`. (The count of live objects: GdiCensus.)
+void ExpectGdiStillUsable(HDC dc);
 
 }  // namespace kx::test

@@ -35,6 +35,41 @@ TEST(OwnWindowsSkinTest, MainWindowMarksItselfAndSkinsItsProgressBar) {
   RemoveEmptyDirectory(workDir);
 }
 
+// The main window as a person sees it during a run: its progress bar has
+// the skin's outline (#ACA899) on all four sides, read from the screen.
+TEST(OwnWindowsSkinTest, MainWindowsProgressBarShowsItsOutlineOnAllFourSides) {
+  auto form = MakeForm<TfmMain>(nullptr);
+  const std::string workDir = form->WorkDirectory();
+  form->OnActivate = nullptr;  // shown, it must not start a run of the test program
+  form->SetVisible(true);
+  form->SetProgressRange(100);
+  form->SetProgressPosition(40);
+  const HWND bar = form->barInstall->Handle();
+  RedrawWindow(form->Handle(), nullptr, nullptr,
+               RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (int i = 0; i < 5; ++i) {  // time for the picture to reach the display
+    form->ProcessMessages();
+    Sleep(20);
+  }
+  RECT r{};
+  GetWindowRect(bar, &r);
+  const HDC screen = GetDC(nullptr);
+  const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+  const struct {
+    const char* side;
+    POINT at;
+  } sides[] = {{"top", {midX, r.top}},
+               {"bottom", {midX, r.bottom - 1}},
+               {"left", {r.left, midY}},
+               {"right", {r.right - 1, midY}}};
+  for (const auto& s : sides) {
+    EXPECT_EQ(GetPixel(screen, s.at.x, s.at.y), RGB(0xAC, 0xA8, 0x99)) << s.side;
+  }
+  ReleaseDC(nullptr, screen);
+  form.reset();
+  RemoveEmptyDirectory(workDir);
+}
+
 TEST(OwnWindowsSkinTest, MessageBoxIsSkinnedWholeWithACloseButtonOnly) {
   auto box = MakeForm<TfrmMsgBox>(nullptr, nullptr);
   TTimer answer(nullptr);

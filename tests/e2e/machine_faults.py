@@ -88,8 +88,9 @@ def check_write_failure(checks, result, text, file_name):
     if result.dialogs:
         message = ansi(result.dialogs[0]["text"])
         checks.that(file_name in message, f"the report does not name {file_name}: {message!r}")
-        checks.that("Success" not in message and message.rstrip().endswith("."),
-                    f"the report gives no reason: {message!r}")
+        # The reason is the failure's own, not a later call's success.
+        checks.that("Success" not in message and "completed successfully" not in message
+                    and message.rstrip().endswith("."), f"the report gives no reason: {message!r}")
     checks.that(result.report["exit_code"] == 0, f"exit code {result.report['exit_code']}")
 
 

@@ -200,7 +200,7 @@ class Harness:
     # --- one run --------------------------------------------------------
 
     def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
-            expect_setup=True, hold=None):
+            expect_setup=True, hold=None, activate_main=False):
         """hold(text of the first box) runs while that box waits for its answer."""
         report_file = self.path("report.json")
         record_file = self.path("setup-record.txt")
@@ -219,6 +219,8 @@ class Harness:
             command += ["--answer", a]
         if close_main:
             command.append("--close-main")
+        if activate_main:
+            command.append("--activate-main")
         if hold:
             command += ["--hold-first-box", win_path(signal)]
         command += ["--", win_path(installer), *arguments]

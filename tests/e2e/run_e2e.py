@@ -199,6 +199,21 @@ def nodelete_blank_path(h):
 
 
 @case
+def activation_during_run(h):
+    """The main window activated again and again while the run goes on (its
+    messages are processed inside the run): one run, one start of setup.exe."""
+    items, expected = shipped_like(h)
+    big = h.write("big.bin", h.random_bytes(3_000_000))
+    expected[big.name] = digest(big.read_bytes())
+    result = h.run(h.build("KX6Setup.exe", [big] + items), activate_main=True)
+    checks = Checks(result)
+    check_ran_through(checks, result, [], expected)
+    checks.that(result.report["main"]["activations_sent"] >= 3,
+                f"activations sent: {result.report['main']['activations_sent']}")
+    checks.done()
+
+
+@case
 def other_case_switches(h):
     """Arguments that only look like the switches are passed on and switch nothing."""
     items, expected = shipped_like(h)

@@ -42,54 +42,62 @@ const GunzipSettings& BuildGunzipSettings() {
   return settings;
 }
 
-int32_t GunzipFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings) {
+GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& target,
+                                  const GunzipSettings& settings) {
+  GunzipOutcome outcome;
   GzReader gz(gzopen(NativePath(source).c_str(), "r"));
   if (!gz) {
+    outcome = {kGunzipCannotOpen, LastErrorText()};
     Say(settings, "Can't open: " + source);
-    return kGunzipCannotOpen;
+    return outcome;
   }
   gzbuffer(gz.get(), kGzInputBuffer);
   NewFile out(target);
   if (!out.IsOpen()) {
+    outcome = {kGunzipCannotCreate, LastErrorText()};
     Say(settings, "Can't create: " + target);
-    return kGunzipCannotCreate;
+    return outcome;
   }
 
   std::vector<char> buffer(kGunzipBufferSize);
-  int32_t result = kGunzipOk;
   for (;;) {
     const int n = gzread(gz.get(), buffer.data(), kGunzipBufferSize);
     if (n == 0 && !StreamCutShort(gz.get())) break;
     if (n <= 0) {
-      result = kGunzipDamaged;
+      outcome.code = kGunzipDamaged;
       break;
     }
     if (!out.file().Write(buffer.data(), n)) {
-      result = kGunzipWriteFailed;
+      outcome = {kGunzipWriteFailed, LastErrorText()};
       break;
     }
   }
-  if (result == kGunzipOk && !out.file().Flush()) result = kGunzipWriteFailed;
+  if (outcome.code == kGunzipOk && !out.file().Flush()) outcome = {kGunzipWriteFailed, LastErrorText()};
   if (gzclose(gz.release()) != Z_OK) Say(settings, "gzclose Error.");
   if (settings.deleteSource) RemoveFile(source);
   // Anything but a whole expansion leaves no target (the guard deletes it).
-  if (result != kGunzipOk) return result;
+  if (outcome.code != kGunzipOk) return outcome;
   if (!out.Commit()) {
     Say(settings, "Can't close file " + target);
     RemoveFile(target);  // exit skips the guard
     std::exit(1);
   }
-  return kGunzipOk;
+  return outcome;
+}
+
+int32_t GunzipFile(const std::string& source, const std::string& target,
+                   const GunzipSettings& settings) {
+  return GunzipFileExplained(source, target, settings).code;
 }
 
 void GunzipOrRaise(const std::string& source, const std::string& target) {
-  switch (GunzipFile(source, target)) {
+  const GunzipOutcome outcome = GunzipFileExplained(source, target);
+  switch (outcome.code) {
     case kGunzipOk: return;
     case kGunzipDamaged: throw DamagedData("The compressed file \"" + source + "\" is damaged.");
-    case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + LastErrorText());
-    case kGunzipCannotCreate: throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
-    default: throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
+    case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + outcome.reason);
+    case kGunzipCannotCreate: throw Error("Cannot create file \"" + target + "\". " + outcome.reason);
+    default: throw Error("Cannot write file \"" + target + "\". " + outcome.reason);
   }
 }
 

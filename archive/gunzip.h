@@ -23,12 +23,22 @@ struct GunzipSettings {
 // This program's build: no dialogs, the driver deletes the source itself.
 const GunzipSettings& BuildGunzipSettings();
 
+// A result code and, for a failure the system reported, its reason as the
+// system gave it at the failure (later clean-up calls change the last error).
+struct GunzipOutcome {
+  int32_t code = 0;
+  std::string reason;
+};
+
 // Only a whole expansion leaves a target: a damaged or truncated stream, or a
 // target that cannot be written whole, gives its code and no file. A file
 // that is not gzip is copied through unchanged. A target that cannot be
 // closed ends the process with exit code 1.
 int32_t GunzipFile(const std::string& source, const std::string& target,
                    const GunzipSettings& settings = BuildGunzipSettings());
+// GunzipFile with the failure's reason.
+GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& target,
+                                  const GunzipSettings& settings = BuildGunzipSettings());
 
 // GunzipFile for callers that stop at the first failure: raises DamagedData
 // for a damaged stream and Error when the target was not made whole.

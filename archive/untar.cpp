@@ -51,27 +51,34 @@ void ExtractEntry(TTarArchive& tar, const std::string& base, const std::string& 
     tar.SaveEntryToFile(full);
 }
 
+// A hostile name shown in a report: control bytes would garble it.
+std::string Printable(std::string name) {
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return name;
+}
+
 }  // namespace
 
-int UntarFile(const std::string& archivePath) {
+std::string RefusedEntryReason(const std::string& base, const std::string& entryName) {
+  return UnsafeJoinReason(base, TarRelativePath(entryName));
+}
+
+void UntarFile(const std::string& archivePath) {
   const size_t cut = archivePath.rfind('\\');
   const std::string base = cut == std::string::npos ? "." : archivePath.substr(0, cut);
   TTarArchive tar(archivePath, /*denyWrite=*/true);
   tar.Rewind();
   tar.SeekArchive(0);
-  int refused = 0;
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
-    // Checked after the rewriting: dropping ":" turns ".:./x" into "../x".
-    const std::string relative = TarRelativePath(entry.EntryName);
-    if (!IsSafeJoin(base, relative)) {
-      ++refused;
-      continue;
-    }
-    ExtractEntry(tar, base, relative);
+    const std::string refused = RefusedEntryReason(base, entry.EntryName);
+    if (!refused.empty())
+      throw DamagedData("The archive \"" + archivePath + "\" holds the entry \"" +
+                        Printable(entry.EntryName) + "\", which is refused: " + Printable(refused) + ".");
+    ExtractEntry(tar, base, TarRelativePath(entry.EntryName));
   }
-  return refused;
 }
 
 }  // namespace kx

@@ -6,10 +6,17 @@
 namespace kx {
 
 // Extracts every entry below the archive's directory (the path up to its last
-// "\"). Entries whose names would land outside it are skipped; their count is
-// returned. Raises Error when the archive cannot be opened, a file cannot be
-// created or written, or an entry's data runs past the end of the archive.
-int UntarFile(const std::string& archivePath);
+// "\"). Raises DamagedData when an entry's name would land outside it or
+// alias another name (an archive that holds one is hostile or broken, and
+// what it would have delivered is incomplete) or an entry's data runs past
+// the end of the archive, and Error when the archive cannot be opened or a
+// file cannot be created or written.
+void UntarFile(const std::string& archivePath);
+
+// Why the entry named `entryName` may not be extracted below `base`; empty
+// when it may. Checked on the rewritten name: dropping ":" turns ".:./x"
+// into "../x".
+std::string RefusedEntryReason(const std::string& base, const std::string& entryName);
 
 // An entry's name as it is extracted: "/" becomes "\", ":" is dropped.
 std::string TarRelativePath(const std::string& entryName);

@@ -1,6 +1,7 @@
 #include "core/install_driver.h"
 
 #include "core/pack_dispatch.h"
+#include "core/pack_targets.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
 
@@ -75,10 +76,10 @@ TExtractResult TInstallDriver::ExtractPacks() {
   BusyScope busy(host_);
   File file = File::OpenRead(SourceFile());
   if (!file.IsOpen() || file.Seek(0, SeekOrigin::End) < 0) {
-    host_.ShowStop(Msg(G_Lang_ErroreDecompressione),
-                   Msg(G_Lang_FileDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto1));
+    ShowStop(Msg(G_Lang_ErroreDecompressione),
+             Msg(G_Lang_FileDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto1));
     RemoveWorkDirectory();
-    host_.Terminate();
+    Terminate();
     return TExtractResult::RunEnded;
   }
   const int32_t payloadEnd = LocatePayloadEnd(file);
@@ -89,7 +90,8 @@ TExtractResult TInstallDriver::ExtractPacks() {
   host_.SetProgressRange(payloadEnd);
   host_.ProcessMessages();
   scan_.scanPosition = 0;
-  if (BuildPackTable(file, payloadEnd, scan_) == kDamagedPayload) return TExtractResult::PayloadDamaged;
+  if (BuildPackTable(file, payloadEnd, scan_) == kDamagedPayload || !PackTableProblem(scan_.table).empty())
+    return TExtractResult::PayloadDamaged;
 
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
@@ -103,9 +105,24 @@ TExtractResult TInstallDriver::ExtractPacks() {
   return TExtractResult::PacksInPlace;
 }
 
-void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
-  host_.ShowStop(Msg(caption), text);
+void TInstallDriver::ShowStop(const std::string& caption, const std::string& text) {
+  try {
+    host_.ShowStop(caption, text);
+  } catch (const std::exception&) {
+    // A box that cannot be shown (no window can be made) must not keep the
+    // run from ending: the main window refuses to close by itself.
+  }
+}
+
+void TInstallDriver::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
   host_.Terminate();
+}
+
+void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
+  ShowStop(Msg(caption), text);
+  Terminate();
 }
 
 void TInstallDriver::FailDamaged() {
@@ -118,29 +135,43 @@ void TInstallDriver::goSetup() {
   if (started_) return;
   started_ = true;
   try {
-    const TExtractResult extracted = ExtractPacks();
-    if (extracted == TExtractResult::RunEnded) return;
-    if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
-    if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
-    for (const TExtraPack& pack : scan_.table) {
-      DispatchPack(settings_.workDir, pack.Name);
-      host_.ProcessMessages();
-    }
+    RunAndReport();
+  } catch (...) {
+    // Nothing leaves the run: what could be reported was.
+  }
+  // Every way out of the run ends the application, also one that raised.
+  Terminate();
+}
+
+void TInstallDriver::RunAndReport() {
+  try {
+    Run();
   } catch (const DamagedData&) {
     // The download is at fault, as when the payload itself is damaged.
-    return FailDamaged();
+    FailDamaged();
   } catch (const std::exception& e) {
     // A pack that cannot be written or read whole ends the run: the setup
     // program must never start with half of its files. The headline is in
     // the build's language; the file and the system's reason follow.
-    return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what());
+    Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what());
+  }
+}
+
+void TInstallDriver::Run() {
+  const TExtractResult extracted = ExtractPacks();
+  if (extracted == TExtractResult::RunEnded) return;
+  if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
+  if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
+  for (const TExtraPack& pack : scan_.table) {
+    DispatchPack(settings_.workDir, pack.Name);
+    host_.ProcessMessages();
   }
   const std::string setup = settings_.workDir + "\\" + kSetupProgram;
   int left = 0, top = 0;
   host_.WindowOrigin(left, top);
   if (!host_.StartProgram(setup, SetupParameters(left, top, settings_.arguments), settings_.workDir))
     return Fail(G_Lang_Attenzione, Msg(G_Lang_SetupNonTrovato));
-  host_.Terminate();
+  Terminate();
 }
 
 }  // namespace kx

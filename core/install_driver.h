@@ -51,14 +51,22 @@ class TInstallDriver {
  public:
   TInstallDriver(TInstallHost& host, TRunSettings settings);
 
-  // The whole run; only the first call does anything.
+  // The whole run; only the first call does anything. Ends with a
+  // termination request on every path and lets no error out.
   void goSetup();
 
  private:
+  // The run; an error raised on the way is reported here.
+  void RunAndReport();
+  void Run();
   // Copies every pack into the work directory.
   TExtractResult ExtractPacks();
   std::string SourceFile() const;
   void RemoveWorkDirectory();
+  // The host's stop box; a box that cannot be shown is passed over.
+  void ShowStop(const std::string& caption, const std::string& text);
+  // The host's termination request, made once.
+  void Terminate();
   void Fail(std::string_view caption, const std::string& text);
   // The damaged-archive report: the user is told to download again.
   void FailDamaged();
@@ -68,6 +76,7 @@ class TInstallDriver {
   TRunSettings settings_;
   PackScan scan_;
   bool started_ = false;
+  bool terminated_ = false;
   uint32_t lastYield_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "archive/gunzip.h"
 #include "archive/untar.h"
+#include "core/pack_targets.h"
 #include "platform/file_io.h"
 
 namespace kx {
@@ -31,27 +32,26 @@ bool IsExpandedPack(const std::string& name) {
   return ext == ".stz" || ext == ".sgz" || ext == ".str";
 }
 
-int DispatchPack(const std::string& workDir, const std::string& name) {
+void DispatchPack(const std::string& workDir, const std::string& name) {
+  RefuseUnsafeTarget(workDir, name);
   const std::string& w = workDir;
   const std::string& n = name;
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
   const std::string ext = PackExtension(n);
-  int refused = 0;
   if (ext == ".stz") {
     GunzipOrRaise(w + "\\" + n, w + "\\" + b + ".tar");
     RemoveFile(w + "\\" + n);
-    refused = UntarFile(w + "\\" + b + ".tar");
+    UntarFile(w + "\\" + b + ".tar");
     RemoveFile(w + "\\" + b + ".tar");
   } else if (ext == ".sgz") {
     GunzipOrRaise(w + "\\" + n, w + "\\" + b);
     RemoveFile(w + "\\" + n);
   } else if (ext == ".str") {
-    refused = UntarFile(w + "\\" + n);
+    UntarFile(w + "\\" + n);
     RemoveFile(w + "\\" + n);
   } else if (FileNamePart(n) != n) {
     CopyFileReplacing(w + "\\" + n, w + "\\" + FileNamePart(n));
   }
-  return refused;
 }
 
 }  // namespace kx

@@ -17,9 +17,9 @@ bool IsExpandedPack(const std::string& name);
 // Applies the dispatch to pack `name` inside `workDir` (no trailing
 // delimiter): ".stz" gzip around a tar, ".sgz" gzip around one file, ".str"
 // a tar; any other pack with a directory part is copied to its file-name
-// part. Raises DamagedData for damaged compressed or tar data and Error when
-// a file cannot be made: a half-expanded pack never passes unnoticed.
-// Returns how many tar entries were skipped for leading outside.
-int DispatchPack(const std::string& workDir, const std::string& name);
+// part. Raises DamagedData for damaged compressed or tar data, for a tar
+// entry or an expansion target whose name is refused, and Error when a file
+// cannot be made: a half-expanded pack never passes unnoticed.
+void DispatchPack(const std::string& workDir, const std::string& name);
 
 }  // namespace kx

@@ -1,6 +1,5 @@
 #include "platform/safe_path.h"
 
-#include <cctype>
 #include <vector>
 
 namespace kx {
@@ -18,20 +17,16 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// ASCII only: the device names are ASCII, and a locale must not decide.
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
 }
 
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$, CONOUT$, with or without an
-// extension: Windows opens the device instead of a file of that name.
-bool IsDeviceName(const std::string& component) {
-  const std::string stem = Upper(component.substr(0, component.find('.')));
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
-      stem == "CONOUT$")
-    return true;
-  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-         stem[3] >= '0' && stem[3] <= '9';
+bool IsDeviceDigit(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= '0' && u <= '9') || u == 0xB9 || u == 0xB2 || u == 0xB3;
 }
 
 bool IsForbiddenByte(unsigned char c) {
@@ -39,37 +34,61 @@ bool IsForbiddenByte(unsigned char c) {
          c == '>' || c == '|';
 }
 
-bool IsSafeComponent(const std::string& part) {
-  if (part == ".") return true;
-  if (part == "..") return false;
+std::string ComponentReason(const std::string& part) {
+  if (part == ".") return "";
+  if (part == "..") return "a \"..\" component leads outside the folder";
   for (unsigned char c : part)
-    if (IsForbiddenByte(c)) return false;
+    if (IsForbiddenByte(c)) return "a control byte or one of :*?\"<>| in \"" + part + "\"";
   // Windows strips trailing dots and blanks: "setup.exe." would open setup.exe.
   const char last = part.back();
-  if (last == '.' || last == ' ') return false;
-  return !IsDeviceName(part);
+  if (last == '.' || last == ' ')
+    return "\"" + part + "\" ends in a dot or blank, which Windows drops";
+  if (IsDeviceName(part)) return "\"" + part + "\" is a device name on Windows";
+  return "";
 }
 
 }  // namespace
 
-bool IsSafeRelativeName(const std::string& relative) {
-  if (relative.empty()) return false;
+bool IsDeviceName(const std::string& component) {
+  std::string stem = component.substr(0, component.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  stem = UpperAscii(stem);
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
+      stem == "CONOUT$")
+    return true;
+  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+         IsDeviceDigit(stem[3]);
+}
+
+std::string UnsafeNameReason(const std::string& relative) {
+  if (relative.empty()) return "the name is empty";
   const std::vector<std::string> parts = SplitComponents(relative);
   // A leading delimiter makes the name absolute (or UNC).
-  if (parts.front().empty()) return false;
+  if (parts.front().empty()) return "the name is an absolute path";
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     if (parts[i].empty()) {
       if (last) continue;  // "docs/" is a directory entry
-      return false;        // "a//b" has no meaning worth trusting
+      return "two delimiters in a row";  // "a//b" has no meaning worth trusting
     }
-    if (!IsSafeComponent(parts[i])) return false;
+    const std::string reason = ComponentReason(parts[i]);
+    if (!reason.empty()) return reason;
   }
-  return true;
+  return "";
 }
 
+std::string UnsafeJoinReason(const std::string& base, const std::string& relative) {
+  const std::string reason = UnsafeNameReason(relative);
+  if (!reason.empty()) return reason;
+  if (base.size() + 1 + relative.size() > kMaxPathLength)
+    return "the full path would be longer than " + std::to_string(kMaxPathLength) + " characters";
+  return "";
+}
+
+bool IsSafeRelativeName(const std::string& relative) { return UnsafeNameReason(relative).empty(); }
+
 bool IsSafeJoin(const std::string& base, const std::string& relative) {
-  return IsSafeRelativeName(relative) && base.size() + 1 + relative.size() <= kMaxPathLength;
+  return UnsafeJoinReason(base, relative).empty();
 }
 
 }  // namespace kx

@@ -7,6 +7,8 @@
 #include "archive/tar_reader.h"
 #include "archive/untar.h"
 #include "core/pack_dispatch.h"
+#include "core/pack_targets.h"
+#include "platform/safe_path.h"
 #include "platform/temp_dir.h"
 #include "tools/pe_image.h"
 #include "tools/tool_support.h"
@@ -23,15 +25,12 @@ File OpenInstaller(const std::string& path) {
 
 std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
 
-// Expands one pack as the installer dispatches it; other packs stay as they are.
-int ExpandPack(const std::string& dir, const std::string& name, std::ostream& out) {
-  if (!IsExpandedPack(name)) return 0;
-  const int refused = DispatchPack(dir, name);
-  if (refused > 0)
-    out << "warning: " << Join(dir, name) << ": " << refused
-        << " entries skipped: their names lead outside the folder\n";
+// Expands one pack as the installer dispatches it; other packs stay as they
+// are. A refused tar entry raises, naming the entry and why.
+void ExpandPack(const std::string& dir, const std::string& name, std::ostream& out) {
+  if (!IsExpandedPack(name)) return;
+  DispatchPack(dir, name);
   out << "expanded " << name << "\n";
-  return refused;
 }
 
 // A fresh folder under the system's temporary directory, removed with its contents.
@@ -57,16 +56,35 @@ bool IsSetupProgram(const std::string& entryName) {
   return Lower(rel) == "setup.exe";
 }
 
-bool StzHoldsSetup(File& file, const TExtraPack& pack) {
+// What an expanded pack's tar says: whether it holds setup.exe, and the
+// first entry the installer would refuse (and why), if any.
+struct TarCheck {
+  bool holdsSetup = false;
+  std::string refused;
+};
+
+TarCheck CheckPackTar(File& file, const TExtraPack& pack) {
   TempDir temp;
   CopyPackToWorkDir(pack, file, temp.path());
-  const std::string tarPath = Join(temp.path(), "pack.tar");
-  GunzipOrRaise(Join(temp.path(), pack.Name), tarPath);
+  std::string tarPath = Join(temp.path(), pack.Name);
+  if (PackExtension(pack.Name) == ".stz") {
+    tarPath = Join(temp.path(), "pack.tar");
+    GunzipOrRaise(Join(temp.path(), pack.Name), tarPath);
+  }
+  TarCheck check;
   TTarArchive tar(tarPath, false);
   TTarDirRec entry;
-  while (tar.ReadNextHeader(entry))
-    if (IsSetupProgram(entry.EntryName)) return true;
-  return false;
+  while (tar.ReadNextHeader(entry)) {
+    if (entry.EntryName.empty()) continue;
+    // The work directory's own length is not known here; names alone count.
+    const std::string reason = UnsafeNameReason(TarRelativePath(entry.EntryName));
+    if (!reason.empty()) {
+      check.refused = "entry \"" + entry.EntryName + "\": " + reason;
+      return check;
+    }
+    check.holdsSetup = check.holdsSetup || IsSetupProgram(entry.EntryName);
+  }
+  return check;
 }
 
 std::string SignatureText(File& file) {
@@ -94,6 +112,8 @@ InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
                 " packs, a pack name the installer refuses, or a "
                 "pack of negative length");
   if (count == 0) throw Error(path + ": damaged: the payload holds no packs");
+  const std::string problem = PackTableProblem(scan.table);
+  if (!problem.empty()) throw Error(path + ": damaged payload: " + problem);
   result.packs = std::move(scan.table);
   return result;
 }
@@ -122,9 +142,8 @@ int ExtractInstaller(const std::string& path, const std::string& dir, bool expan
     out << "wrote " << p.Name << " (" << PackLength(p) << " bytes)\n";
   }
   if (!expand) return 0;
-  int refused = 0;
-  for (const TExtraPack& p : installer.packs) refused += ExpandPack(dir, p.Name, out);
-  return refused > 0 ? 1 : 0;
+  for (const TExtraPack& p : installer.packs) ExpandPack(dir, p.Name, out);
+  return 0;
 }
 
 int VerifyInstaller(const std::string& path, std::ostream& out) {
@@ -139,13 +158,24 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   }
   out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
       << "packs: " << installer.packs.size() << "\n";
+  std::string setupPack;
   for (const TExtraPack& p : installer.packs) {
-    if (PackExtension(p.Name) != ".stz" || !StzHoldsSetup(file, p)) continue;
-    out << "setup program: setup.exe in " << p.Name << "\nresult: the installer will run\n";
-    return 0;
+    const std::string ext = PackExtension(p.Name);
+    if (ext != ".stz" && ext != ".str") continue;
+    const TarCheck check = CheckPackTar(file, p);
+    if (!check.refused.empty()) {
+      out << "pack " << p.Name << ": " << check.refused
+          << "; the installer reports a damaged archive\nresult: the installer will NOT run\n";
+      return 1;
+    }
+    if (ext == ".stz" && check.holdsSetup && setupPack.empty()) setupPack = p.Name;
   }
-  out << "setup program: no \".stz\" pack holds setup.exe\nresult: the installer will NOT run\n";
-  return 1;
+  if (setupPack.empty()) {
+    out << "setup program: no \".stz\" pack holds setup.exe\nresult: the installer will NOT run\n";
+    return 1;
+  }
+  out << "setup program: setup.exe in " << setupPack << "\nresult: the installer will run\n";
+  return 0;
 }
 
 }  // namespace kx::tools

@@ -10,6 +10,7 @@
 
 #include "core/pack_dispatch.h"
 #include "core/pack_format.h"
+#include "core/pack_targets.h"
 #include "core/pack_table.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
@@ -164,6 +165,10 @@ std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
     if (item.isFolder) pack.entries = CollectTarEntries(item.path);
     packs.push_back(std::move(pack));
   }
+  std::vector<TExtraPack> table;
+  for (const PlannedPack& p : packs) table.push_back(TExtraPack{p.item.name});
+  const std::string problem = PackTableProblem(table);
+  if (!problem.empty()) throw Error("the installer would refuse these packs: " + problem);
   return packs;
 }
 

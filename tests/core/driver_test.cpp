@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,13 +23,23 @@ using test::TarEnd;
 using test::TarEntry;
 using test::TarEntrySpec;
 
-// Records what the run asks of its window and of the system.
+// Records what the run asks of its window and of the system, in order.
 class FakeHost : public TInstallHost {
  public:
-  void SetStatus(const std::string& text) override { statuses.push_back(text); }
+  void SetStatus(const std::string& text) override {
+    statuses.push_back(text);
+    events.push_back("status " + text);
+  }
   void SetProgressRange(int32_t maximum) override { progressMax = maximum; }
-  void SetProgressPosition(int32_t position) override { positions.push_back(position); }
-  void ProcessMessages() override { ++yields; }
+  void SetProgressPosition(int32_t position) override {
+    positions.push_back(position);
+    events.push_back("bar " + std::to_string(position));
+  }
+  void ProcessMessages() override {
+    ++yields;
+    events.push_back("messages");
+    if (onMessages) onMessages();
+  }
   void SetBusy(bool busy) override { busyChanges.push_back(busy); }
   void WindowOrigin(int& left, int& top) override {
     left = 708;
@@ -35,21 +47,25 @@ class FakeHost : public TInstallHost {
   }
   void ShowStop(const std::string& caption, const std::string& text) override {
     stops.push_back(caption + " | " + text);
+    if (boxesFail) throw Error("Cannot create the window.");
   }
   void Terminate() override { ++terminations; }
   bool StartProgram(const std::string& path, const std::string& parameters,
                     const std::string& directory) override {
     started.push_back(path + " | " + parameters + " | " + directory);
+    if (startFails) throw Error("Cannot start.");
     return FileExists(path);
   }
-  uint32_t Milliseconds() override { return clock += 10; }
+  uint32_t Milliseconds() override { return clock += tick; }
 
-  std::vector<std::string> statuses, stops, started;
+  std::vector<std::string> statuses, stops, started, events;
   std::vector<int32_t> positions;
   std::vector<bool> busyChanges;
   int32_t progressMax = -1;
   int yields = 0, terminations = 0;
-  uint32_t clock = 0;
+  uint32_t clock = 0, tick = 10;
+  bool boxesFail = false, startFails = false;
+  std::function<void()> onMessages;  // runs inside every round of messages
 };
 
 class DriverTest : public ::testing::Test {
@@ -57,12 +73,21 @@ class DriverTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
   void TearDown() override { SetCurrentDir(root_.path()); }
 
-  void Run(const std::string& installer, std::vector<std::string> args = {}, bool debug = false) {
+  // `nested` runs inside each round of messages, with the run's driver.
+  void Run(const std::string& installer, std::vector<std::string> args = {}, bool debug = false,
+           std::function<void(TInstallDriver&)> nested = {}) {
     test::WriteWholeFile(program_, installer);
     TRunSettings s{program_, std::move(args), work_, debug};
     TInstallDriver driver(host_, s);
+    if (nested) host_.onMessages = [&] { nested(driver); };
     driver.goSetup();
     driver.goSetup();  // activation again: no second run
+    host_.onMessages = nullptr;
+  }
+
+  std::string DamagedReport() const {
+    return GetLangMsg(G_Lang_Attenzione) + " | " + GetLangMsg(G_Lang_ArchivioDanneggiato) +
+           "\r\n\r\n" + GetLangMsg(G_Lang_RiscaricaTutto2);
   }
 
   ScratchDir root_;
@@ -128,6 +153,16 @@ TEST_F(DriverTest, DamagedPayloadsAreReportedWithNothingExtracted) {
       PeImage() + Pack("setup.exe\n", "MZ") + "cut",                // no final end marker
       "MZ but nothing else",                                        // not an executable
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("..\\evil.dll\n", "x"),  // hostile name
+      // Device names: Windows would open the device, not a file.
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("CON .txt\n", "x"),
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("com\xb9.log\n", "x"),
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("Lpt0\n", "x"),
+      // Names derived from a pack's: a target that folds onto another file.
+      PeImage() + Pack("setup.stz\n", "x") + Pack("setup.exe..sgz\n", "x"),
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("setup.exe.sgz\n", "x"),
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("KX6.itz\n", "x") + Pack("kx6.ITZ.sgz\n", "x"),
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("a.tar.sgz\n", "x") + Pack("A.stz\n", "x"),
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("nul.tar.stz\n", "x"),
   };
   for (const std::string& installer : cases) {
     host_ = FakeHost();
@@ -208,6 +243,119 @@ TEST_F(DriverTest, WorkDirectoryThatCannotBeEnteredIsReported) {
                                                   GetLangMsg(G_Lang_ErroreCartella)});
   EXPECT_TRUE(host_.started.empty());
   EXPECT_EQ(host_.terminations, 1);
+}
+
+TEST_F(DriverTest, MessagesAreProcessedAndTheBarMovesDuringScanAndCopy) {
+  // Each look at the clock is a second later: no pacing by time holds a round back.
+  host_.tick = 1000;
+  const std::string big(20000, 'b');
+  std::vector<size_t> inPlaceAtRounds;  // while copying
+  bool copying = false;
+  Run(PeImage() + Pack("one.bin\n", big) + Pack("two.bin\n", big) + Pack("three.bin\n", big) +
+          Pack("setup.exe\n", "MZ"),
+      {}, false, [&](TInstallDriver&) {
+        if (!host_.statuses.empty() && host_.statuses.back() == GetLangMsg(G_Lang_EstrazioneFile)) {
+          copying = true;
+          const std::string tree = test::ListTree(work_);
+          inPlaceAtRounds.push_back(static_cast<size_t>(std::count(tree.begin(), tree.end(), '\n')));
+        }
+      });
+  ASSERT_TRUE(copying);
+  ASSERT_EQ(host_.started.size(), 1u);
+
+  // The scan: rounds of messages, each after the bar moved further on.
+  const std::string scanning = "status " + GetLangMsg(G_Lang_VerificaArchivio);
+  const std::string copyingStatus = "status " + GetLangMsg(G_Lang_EstrazioneFile);
+  const auto scanStart = std::find(host_.events.begin(), host_.events.end(), scanning);
+  const auto scanEnd = std::find(scanStart, host_.events.end(), copyingStatus);
+  ASSERT_NE(scanEnd, host_.events.end());
+  std::vector<int32_t> shown;  // the bar's position at each round of messages
+  int32_t bar = -1;
+  for (auto e = scanStart; e != scanEnd; ++e) {
+    if (e->rfind("bar ", 0) == 0) bar = std::stoi(e->substr(4));
+    if (*e == "messages" && bar >= 0 && (shown.empty() || shown.back() != bar)) shown.push_back(bar);
+  }
+  ASSERT_GE(shown.size(), 5u) << "rounds of messages with the bar moved during the scan";
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
+  EXPECT_GE(shown.back(), host_.progressMax / 2);
+  EXPECT_LE(shown.back(), host_.progressMax);
+
+  // The copy: rounds of messages while only some of the packs are in place.
+  const bool midway = std::any_of(inPlaceAtRounds.begin(), inPlaceAtRounds.end(),
+                                  [](size_t n) { return n > 0 && n < 4; });
+  EXPECT_TRUE(midway) << "no round of messages while the packs were being copied";
+}
+
+TEST_F(DriverTest, ANestedRunFromInsideItsOwnMessagesDoesNothing) {
+  int nested = 0, depth = 0;
+  Run(PeImage() + Pack("setup.stz\n", ReadWholeFile(test::FixturePath("setup.stz"))) +
+          Pack("big.bin\n", std::string(20000, 'b')),
+      {}, false, [&](TInstallDriver& driver) {
+        if (depth > 0) return;  // a broken guard must not recurse for ever
+        ++depth;
+        ++nested;
+        driver.goSetup();  // the window activated again while the run goes on
+        --depth;
+      });
+  EXPECT_GT(nested, 3);
+  EXPECT_EQ(host_.statuses, (std::vector<std::string>{GetLangMsg(G_Lang_VerificaArchivio),
+                                                      GetLangMsg(G_Lang_EstrazioneFile),
+                                                      GetLangMsg(G_Lang_AvvioSetup)}));
+  EXPECT_EQ(host_.started.size(), 1u);
+  EXPECT_TRUE(host_.stops.empty());
+  EXPECT_EQ(host_.terminations, 1);
+  EXPECT_EQ(test::ListTree(work_), "big.bin\nsetup.exe\nversion.txt\n");
+}
+
+TEST_F(DriverTest, ARefusedTarEntryEndsTheRunAsADamagedArchive) {
+  const std::string names[] = {"../evil.txt", "docs/../../evil.txt", "CON .txt", "sub/aux.log",
+                               "COM\xb3", "setup.exe.", "C:/../evil.txt"};
+  int run = 0;
+  for (const std::string& name : names) {
+    host_ = FakeHost();
+    work_ = root_ / ("KX" + std::to_string(++run) + ".tmp");
+    ASSERT_TRUE(CreateDirectories(work_));
+    Run(PeImage() + Pack("bundle.str\n", TarEntry(TarEntrySpec("first.txt", "1")) +
+                                             TarEntry(TarEntrySpec(name, "evil")) +
+                                             TarEntry(TarEntrySpec("setup.exe", "MZ")) + TarEnd()));
+    EXPECT_EQ(host_.stops, std::vector<std::string>{DamagedReport()}) << name;
+    EXPECT_TRUE(host_.started.empty()) << name;
+    EXPECT_EQ(host_.terminations, 1) << name;
+    EXPECT_EQ(test::ListTree(root_.path()).find("evil"), std::string::npos) << name;
+    EXPECT_FALSE(FileExists(work_ + "\\setup.exe")) << name;
+  }
+}
+
+TEST_F(DriverTest, EveryWayOutEndsTheRunEvenWhenNoBoxCanBeShown) {
+  struct Row {
+    const char* what;
+    std::string installer;
+    bool debug;
+  };
+  ASSERT_TRUE(CreateDirectories(root_ / "test"));
+  const Row rows[] = {
+      {"damaged payload", PeImage() + Pack("setup.exe\n", "MZ") + "cut", false},
+      {"missing source", PeImage() + Pack("setup.exe\n", "MZ"), true},
+      {"missing setup", PeImage() + Pack("readme.txt\n", "hello"), false},
+      {"damaged pack", PeImage() + Pack("setup.exe\n", "MZ") + Pack("data.sgz\n", "\x1f\x8b\x08\0cut"), false},
+      {"pack in the way", PeImage() + Pack("setup.exe\n", "MZ") + Pack("blocked\n", "x"), false},
+  };
+  int run = 0;
+  for (const Row& r : rows) {
+    host_ = FakeHost();
+    host_.boxesFail = true;
+    work_ = root_ / ("KX" + std::to_string(++run) + ".tmp");
+    ASSERT_TRUE(CreateDirectories(work_ + "\\blocked"));
+    EXPECT_NO_THROW(Run(r.installer, {}, r.debug)) << r.what;
+    EXPECT_EQ(host_.stops.size(), 1u) << r.what << ": the box was tried once";
+    EXPECT_EQ(host_.terminations, 1) << r.what;
+  }
+  host_ = FakeHost();
+  host_.startFails = true;
+  work_ = root_ / "KX0.tmp";
+  ASSERT_TRUE(CreateDirectories(work_));
+  EXPECT_NO_THROW(Run(PeImage() + Pack("setup.exe\n", "MZ")));
+  EXPECT_EQ(host_.terminations, 1) << "a start that raised";
 }
 
 TEST(SetupParametersTest, QuotesEveryArgumentAfterTheWindowPosition) {

@@ -55,6 +55,8 @@ void BoxWatcher::NoteMain(HWND window) {
   RECT r;
   if (!GetWindowRect(window, &r)) return;
   m.rect = r;
+  // Activation again while the run processes its messages.
+  if (options_.activateMain && PostMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0)) ++m.activationsSent;
   if (m.visibleSeen) return;
   m.visibleSeen = true;
   // A close request in the middle of the run: the run must go on.

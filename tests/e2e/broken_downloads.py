@@ -26,6 +26,7 @@ from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path, x_e
 from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, TEXT_CANNOT_CREATE, TEXT_CANNOT_OPEN,
                        TEXT_DAMAGED, TEXT_NO_SETUP)
 from e2e_texts import END_MARKER as END, START_MARKER as START
+from windows_names import is_device, same_file_key
 
 NAME_LINE_LIMIT = 1024  # the program gives up on longer name lines
 MAX_NAME = 259
@@ -43,9 +44,6 @@ DEFAULT_LIMIT = 42
 
 # --- a reader of the pack format ---------------------------------------------
 
-DEVICES = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}
-
-
 def safe_component(part):
     if part == b".":
         return True
@@ -53,9 +51,7 @@ def safe_component(part):
         return False
     if part[-1:] in (b".", b" "):
         return False
-    stem = part.split(b".")[0].upper().decode("latin-1")
-    device = stem in DEVICES or (len(stem) == 4 and stem[:3] in ("COM", "LPT") and stem[3].isdigit())
-    return not device
+    return not is_device(part)
 
 
 def safe_name(name):
@@ -92,7 +88,37 @@ def read_packs(data):
         if payload_end < packs[-1][1]:
             return None
         packs[-1][2] = payload_end
+    if not targets_sound([name for name, _, _ in packs]):
+        return None
     return [(name, data[start:end]) for name, start, end in packs]
+
+
+def expansion_target(name):
+    """The file a ".stz" (its name less 4 bytes, plus ".tar") or a ".sgz"
+    (its name less 4 bytes) expands into; None for the other packs."""
+    tail = name.replace(b"\\", b"/").split(b"/")[-1].lower()
+    if tail.endswith(b".stz"):
+        return name[:-4] + b".tar"
+    if tail.endswith(b".sgz"):
+        return name[:-4]
+    return None
+
+
+def targets_sound(names):
+    """No expansion target that is an unsafe name, a folder, setup.exe, or
+    another pack or target under Windows' reading of names."""
+    targets = [expansion_target(n) for n in names]
+    for i, target in enumerate(targets):
+        if target is None:
+            continue
+        if not safe_name(target) or target[-1:] in (b"/", b"\\"):
+            return False
+        key = same_file_key(target)
+        others = [same_file_key(n) for n in names] + ["SETUP.EXE"]
+        others += [same_file_key(t) for j, t in enumerate(targets) if t is not None and j != i]
+        if key in others:
+            return False
+    return True
 
 
 def predict(data, good_packs, setup_tree):
@@ -209,6 +235,8 @@ def check_run(h, result, kind, expected, before):
         problems.append("did not start: " + report["start_error"])
     if report["exit_code"] != 0:
         problems.append("crash: exit code %#x" % report["exit_code"])
+    if len(result.records) > 1:
+        problems.append("setup.exe started %d times" % len(result.records))
     escapes = sorted(str(p) for p in snapshot(h) - before)
     escapes += [p.name for p in h.temp.iterdir() if p not in result.work_dirs]
     if escapes:

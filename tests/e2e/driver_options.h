@@ -1,6 +1,7 @@
 // The driver's command line:
 //   kx_e2e_driver [--timeout SECONDS] [--env NAME=VALUE]... [--answer A]...
-//                 [--close-main] [--hold-first-box SIGNAL] [--report FILE]
+//                 [--close-main] [--activate-main] [--hold-first-box SIGNAL]
+//                 [--report FILE]
 //                 -- INSTALLER [ARGUMENTS...]
 // Everything after " -- " is the installer's command line, taken verbatim
 // from the driver's own, so the quoting a case chose reaches the installer.
@@ -19,6 +20,9 @@ struct DriverOptions {
   std::vector<Answer> answers;           // one per box, in order of appearance
   bool closeMain = false;                // WM_CLOSE to the main window when it shows
                                          // and at every box
+  bool activateMain = false;             // WM_ACTIVATE to the main window at every
+                                         // look while it shows: the run must not
+                                         // start again from inside itself
   // Before answering the first box: write its text to SIGNAL.box, then wait
   // (bounded) for SIGNAL.go, so a case can change the machine while the
   // installer stands still.

@@ -22,6 +22,10 @@ WINE_GRACE_S = 30
 # The setup program is started just before the installer ends; its record
 # may land a moment after the driver returns.
 RECORD_WAIT_S = 10
+# After the first record, how long a second start has to show.
+SECOND_START_WAIT_S = 0.5
+# Each record of the stand-in setup program ends with this line.
+RECORD_END = "end of record"
 
 
 class CaseFailure(Exception):
@@ -84,6 +88,18 @@ class SetupRecord:
     files: list
 
     @staticmethod
+    def parse_all(text):
+        """Every whole record of the file, in the order the starts wrote them."""
+        records, lines = [], []
+        for line in text.splitlines():
+            if line == RECORD_END:
+                records.append(SetupRecord.parse("\n".join(lines)))
+                lines = []
+            else:
+                lines.append(line)
+        return records
+
+    @staticmethod
     def parse(text):
         fields, files = {}, []
         for line in text.splitlines():
@@ -108,9 +124,14 @@ class SetupRecord:
 @dataclass
 class RunResult:
     report: dict
-    record: SetupRecord = None
+    records: list = field(default_factory=list)  # one per start of setup.exe
     work_dirs: list = field(default_factory=list)  # KX*.tmp entries in the case's temp
     output: str = ""
+
+    @property
+    def record(self):
+        """The first start's record; None when setup.exe was not started."""
+        return self.records[0] if self.records else None
 
     @property
     def dialogs(self):
@@ -159,7 +180,8 @@ class Harness:
     def write_ustar(self, name, entries):
         """A ustar archive of (entry name, bytes) pairs, written as `name`."""
         buffer = io.BytesIO()
-        with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as t:
+        with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT,
+                          encoding="cp1252") as t:
             for entry, data in entries:
                 info = tarfile.TarInfo(entry)
                 info.size = len(data)
@@ -178,7 +200,7 @@ class Harness:
     # --- one run --------------------------------------------------------
 
     def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
-            expect_setup=True, hold=None):
+            expect_setup=True, hold=None, activate_main=False):
         """hold(text of the first box) runs while that box waits for its answer."""
         report_file = self.path("report.json")
         record_file = self.path("setup-record.txt")
@@ -197,6 +219,8 @@ class Harness:
             command += ["--answer", a]
         if close_main:
             command.append("--close-main")
+        if activate_main:
+            command.append("--activate-main")
         if hold:
             command += ["--hold-first-box", win_path(signal)]
         command += ["--", win_path(installer), *arguments]
@@ -204,8 +228,8 @@ class Harness:
         if not report_file.is_file():
             raise CaseFailure("the driver wrote no report:\n" + output)
         report = json.loads(report_file.read_text())
-        record = self._wait_for_record(record_file, expect_setup)
-        return RunResult(report, record, self.work_dirs(), output)
+        records = self._wait_for_records(record_file, expect_setup)
+        return RunResult(report, records, self.work_dirs(), output)
 
     def _wine(self, command, meanwhile):
         env = dict(os.environ, WINEDEBUG=os.environ.get("WINEDEBUG", "-all"))
@@ -238,13 +262,19 @@ class Harness:
             go_file.write_bytes(b"")
 
     @staticmethod
-    def _wait_for_record(record_file, expect_setup):
+    def _wait_for_records(record_file, expect_setup):
+        """The whole records setup.exe wrote: waits for the first, then a
+        moment more, so that a second start shows as a second record."""
+        def read():
+            if not record_file.is_file():
+                return []
+            return SetupRecord.parse_all(record_file.read_bytes().decode("cp1252"))
         deadline = time.monotonic() + (RECORD_WAIT_S if expect_setup else 0.5)
-        while time.monotonic() < deadline and not record_file.is_file():
+        while time.monotonic() < deadline and not read():
             time.sleep(0.1)
-        if not record_file.is_file():
-            return None
-        return SetupRecord.parse(record_file.read_bytes().decode("cp1252"))
+        if read():
+            time.sleep(SECOND_START_WAIT_S)
+        return read()
 
     def work_dirs(self):
         return sorted(p for p in self.temp.iterdir() if p.name.upper().startswith("KX"))
@@ -260,6 +290,11 @@ def tree(directory):
 
 def digest(data):
     return len(data), hashlib.sha256(data).hexdigest()[:16]
+
+
+def under_ci():
+    """CI services set CI (to "true", mostly)."""
+    return os.environ.get("CI", "").lower() not in ("", "0", "false")
 
 
 def main(title, cases, before=None):
@@ -287,6 +322,10 @@ def main(title, cases, before=None):
             before(args)
         cases[args.case](Harness(args, args.case))
     except CaseSkipped as e:
+        if under_ci():
+            # CI must run every case: one it cannot stage is a failure there.
+            print(f"{title} {args.case}: FAILED: cannot run under CI: {e}")
+            return 1
         print(f"{title} {args.case}: skipped: {e}")
         return CaseSkipped.EXIT_CODE
     except CaseFailure as e:

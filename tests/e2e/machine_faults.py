@@ -21,7 +21,8 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import CaseSkipped, ansi, case_table, digest, main, tree, unix_path
 from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, OWN_OK, SYSTEM_OK,
                        TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER, TEXT_NO_SETUP, TITLE)
-from run_e2e import Checks, check_failed, only_planned_dialogs, run_to_report, shipped_like
+from run_e2e import (Checks, check_failed, ended_normally, only_planned_dialogs, run_to_report,
+                     shipped_like)
 
 KIB = 1024
 
@@ -87,8 +88,9 @@ def check_write_failure(checks, result, text, file_name):
     if result.dialogs:
         message = ansi(result.dialogs[0]["text"])
         checks.that(file_name in message, f"the report does not name {file_name}: {message!r}")
-        checks.that("Success" not in message and message.rstrip().endswith("."),
-                    f"the report gives no reason: {message!r}")
+        # The reason is the failure's own, not a later call's success.
+        checks.that("Success" not in message and "completed successfully" not in message
+                    and message.rstrip().endswith("."), f"the report gives no reason: {message!r}")
     checks.that(result.report["exit_code"] == 0, f"exit code {result.report['exit_code']}")
 
 
@@ -212,6 +214,7 @@ def read_only_in_the_way(h):
         checks.that(message.startswith(TEXT_CANNOT_CREATE) and "KX6.itz" in message,
                     f"the report {message!r}")
     checks.that(result.record is None, "setup.exe was started after a failure")
+    ended_normally(checks, result)
     if checks.equal(len(planted), 1, "files planted"):
         checks.that(planted[0].read_bytes() == kept, "the read-only file was changed")
     checks.done()
@@ -238,6 +241,7 @@ def work_dir_not_enterable(h):
              for d in result.dialogs]
     checks.equal(boxes, [(TITLE, "notice"), (CAPTION_ERROR, TEXT_FOLDER)], "message boxes")
     checks.that(result.record is None, "setup.exe was started")
+    ended_normally(checks, result)
     checks.equal(len(replaced), 1, "work directories replaced")
     checks.done()
 

@@ -77,6 +77,13 @@ def expected_parameters(result, arguments):
     return f"/p {left},{top}" + "".join(f' "{a}"' for a in arguments)
 
 
+def ended_normally(checks, result):
+    """The installer ended by itself with exit code 0, after every way through
+    the run: a report of ours is no crash."""
+    checks.that(not result.report["hang"], "the installer hung and was killed")
+    checks.equal(result.report["exit_code"], 0, "the installer's exit code")
+
+
 def only_planned_dialogs(checks, result):
     checks.that(not result.report["hang"], "the installer hung and was killed")
     checks.that(result.report["started"], "the installer did not start: " + result.report["start_error"])
@@ -90,9 +97,11 @@ def check_ran_through(checks, result, arguments, expected_tree, work_dir=None):
     """setup.exe started in the one work directory, with its files and the
     "/p" position of the main window followed by the quoted arguments."""
     only_planned_dialogs(checks, result)
+    ended_normally(checks, result)
     record = result.record
     if not checks.that(record is not None, "setup.exe was not started (no record)"):
         return
+    checks.equal(len(result.records), 1, "starts of setup.exe")
     if work_dir is None:
         if not checks.equal(len(result.work_dirs), 1, "work directories made"):
             return
@@ -115,7 +124,8 @@ def check_failed(checks, result, caption, text):
     checks.equal(boxes, [("TfrmMsgBox", caption, [OWN_OK])], "message boxes")
     texts = [ansi(d["text"]) for d in result.dialogs]
     checks.that(len(texts) == 1 and texts[0].startswith(text), f"message text {texts!r}")
-    checks.that(result.record is None, "setup.exe was started after a failure")
+    checks.equal(len(result.records), 0, "starts of setup.exe after a failure")
+    ended_normally(checks, result)
 
 
 def run_to_report(h, installer, caption, text, arguments=(), left=None, **run_options):
@@ -189,6 +199,21 @@ def nodelete_blank_path(h):
 
 
 @case
+def activation_during_run(h):
+    """The main window activated again and again while the run goes on (its
+    messages are processed inside the run): one run, one start of setup.exe."""
+    items, expected = shipped_like(h)
+    big = h.write("big.bin", h.random_bytes(3_000_000))
+    expected[big.name] = digest(big.read_bytes())
+    result = h.run(h.build("KX6Setup.exe", [big] + items), activate_main=True)
+    checks = Checks(result)
+    check_ran_through(checks, result, [], expected)
+    checks.that(result.report["main"]["activations_sent"] >= 3,
+                f"activations sent: {result.report['main']['activations_sent']}")
+    checks.done()
+
+
+@case
 def other_case_switches(h):
     """Arguments that only look like the switches are passed on and switch nothing."""
     items, expected = shipped_like(h)
@@ -247,6 +272,8 @@ def expand_kinds(h):
     expected.update(tree(folder))
     record_files = sorted(["manual", "b.ini", "fonts\\", *tree(folder)])
     only_planned_dialogs(checks, result)
+    ended_normally(checks, result)
+    checks.equal(len(result.records), 1, "starts of setup.exe")
     if checks.that(result.record is not None and len(result.work_dirs) == 1, "setup.exe not started"):
         checks.equal(tree(result.work_dirs[0]), expected, "work directory content")
         checks.equal(result.record.files, record_files, "files beside setup.exe")
@@ -319,9 +346,11 @@ def hostile_pack(h, name):
     whole = h.build("whole.exe", items).read_bytes()
     pack = START_MARKER + b"@" + name.encode("cp1252") + b"\n" + b"evil data\r\n" + END_MARKER
     installer = h.write("KX6Setup.exe", whole + pack)
-    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
+    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
     strays = [str(p) for p in h.dir.rglob("evil.txt")]
-    checks.equal(strays, [], "files written outside the work directory")
+    checks.equal(strays, [], f"{name}: files written outside the work directory")
+    for stale in result.work_dirs:
+        shutil.rmtree(stale, ignore_errors=True)
     checks.done()
 
 
@@ -333,6 +362,43 @@ def hostile_parent(h):
 @case
 def hostile_absolute(h):
     hostile_pack(h, win_path(h.path("evil.txt")))
+
+
+@case
+def hostile_device_name(h):
+    """Pack names that Windows takes for a device: written there, the pack
+    would vanish and the run go on as if it were in place."""
+    for name in ("CON .txt", "com\u00b9.log", "Lpt0", "aux"):
+        hostile_pack(h, name)
+
+
+@case
+def hostile_derived_name(h):
+    """Packs whose expansion target folds onto another file: "setup.exe."
+    is setup.exe; "kx6.ITZ" is the pack KX6.itz."""
+    for name in ("setup.exe..sgz", "setup.exe.sgz", "kx6.ITZ.sgz"):
+        hostile_pack(h, name)
+
+
+@case
+def hostile_tar_entry(h):
+    """A tar pack holding an entry the installer refuses: the damaged-archive
+    report, setup.exe (already in place) not started, nothing outside the
+    work directory."""
+    folder = h.setup_folder()
+    for entry in ("../evil.txt", "docs/../../evil.txt", "CON .txt", "sub/lpt\u00b2.txt", "setup.exe."):
+        tar = h.write_ustar("extras.str", [("good.txt", b"good\r\n"), (entry, b"evil\r\n"),
+                                           ("after.txt", b"after\r\n")])
+        installer = h.build("KX6Setup.exe", [folder, tar])
+        checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+        if checks.equal(len(result.work_dirs), 1, "work directories"):
+            left = tree(result.work_dirs[0])
+            checks.that("after.txt" not in left, f"{entry}: the walk went on past it: {sorted(left)}")
+            for stale in result.work_dirs:
+                shutil.rmtree(stale, ignore_errors=True)
+        strays = [str(p) for p in h.dir.rglob("evil.txt")]
+        checks.equal(strays, [], f"{entry}: files written outside the work directory")
+        checks.done()
 
 
 @case

@@ -30,6 +30,7 @@ struct MainWindowSeen {
   bool seen = false;
   bool visibleSeen = false;
   bool closeSentOnShow = false;  // WM_CLOSE posted when it first showed
+  unsigned activationsSent = 0;  // WM_ACTIVATE posted while it showed
   RECT rect = {0, 0, 0, 0};      // last rectangle while visible
 };
 

@@ -1,7 +1,8 @@
 // A stand-in for the delivered setup program: it records what it was given
 // (command line, working directory, the files beside it) and exits.
-// The record goes to %KX_SETUP_RECORD% when set, else to setup-record.txt
-// beside the program.
+// The record is appended to %KX_SETUP_RECORD% when set, else to
+// setup-record.txt beside the program, and ends with the line
+// "end of record": a second start shows as a second record.
 #include <windows.h>
 
 #include <string>
@@ -45,14 +46,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   record += "working directory: " + std::string(cwd, cwdLength) + "\r\n";
   record += "program directory: " + dir + "\r\n";
   record += FilesIn(dir);
-  // Written aside and renamed, so a reader never sees half a record.
-  const std::string path = RecordPath(dir), part = path + ".part";
-  HANDLE f = CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  record += "end of record\r\n";
+  // One write at the end of the file, so a record never lands inside another.
+  const std::string path = RecordPath(dir);
+  HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return 2;
   DWORD written = 0;
-  WriteFile(f, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+  const BOOL ok = WriteFile(f, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
   CloseHandle(f);
-  if (written != record.size()) return 3;
-  return MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 4;
+  return ok && written == record.size() ? 0 : 3;
 }

@@ -75,6 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"four directories", PeOptions{224, 0x10B, 4, 1024}, -1},
         HeaderCase{"PE32 signed", PeOptions{224, 0x10B, 16, 1024}, -2}));
 
+TEST(LocatePayloadEndTest, CertificateOffsetNegativeWhenReadAsSignedCountsAsUnsigned) {
+  // The offset is a 32-bit signed value: from 0x80000000 on it is negative,
+  // and the file is then checked as unsigned (its last 7 bytes).
+  const std::string unsignedFile = PeImage() + kPayload;
+  const int32_t end = static_cast<int32_t>(unsignedFile.size()) - 7;
+  for (uint32_t offset : {0x80000000u, 0xFFFFFFF2u, 0xFFFFFFFFu, 0x80000000u + 14u}) {
+    std::string file = unsignedFile;
+    test::SetCertificateOffset(file, static_cast<int32_t>(offset));
+    EXPECT_EQ(Locate(file), end) << std::hex << offset;
+    // A signed file's table is not looked for then: no final marker, no payload.
+    std::string signedFile = Sign(unsignedFile, 3);
+    test::SetCertificateOffset(signedFile, static_cast<int32_t>(offset));
+    EXPECT_EQ(Locate(signedFile), -1) << std::hex << offset;
+  }
+}
+
 TEST(LocatePayloadEndTest, RefusesFilesThatAreNotExecutables) {
   std::string noMz = PeImage() + kPayload;
   noMz[0] = 'X';

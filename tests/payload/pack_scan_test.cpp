@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/pack_table.h"
@@ -57,17 +58,39 @@ TEST_F(ScanFixture, WorkedExampleWithAndWithoutEndMarkerBetweenPacks) {
 }
 
 TEST_F(ScanFixture, FindsMarkersAcrossWindowBoundariesAndInTheLastShortWindow) {
-  // Put the second start marker at every offset around the 4096 and 8192
-  // boundaries, so that it straddles the overlap of the scan windows.
-  for (int at : {4088, 4090, 4093, 4095, 4096, 8176, 8180, 8184, 8187, 8191}) {
-    const std::string head = PeImage() + Pack("first.bin\n", "", false);
-    const std::string data(static_cast<size_t>(at) - head.size(), 'd');
-    Load(head + data + Pack("second.bin\n", "tail"));
-    ASSERT_EQ(Build(), 2) << at;
-    EXPECT_EQ(scan_.table[1].DataStart, at + 10 + 11) << at;
-    EXPECT_EQ(Data(scan_.table[0]), data) << at;
-    EXPECT_EQ(Data(scan_.table[1]), "tail") << at;
+  // The scan for the second pack starts at the first pack's data; its
+  // windows are 4096 bytes long and each starts 8 bytes before the end of
+  // the one before: at s, s + 4088, s + 8176. Put the second start marker
+  // (9 bytes) at every offset around the first two window ends, so that it
+  // lies wholly in a window, straddles its end, or starts the next one.
+  const std::string head = PeImage() + Pack("first.bin\n", "", false);
+  const int s = static_cast<int>(head.size());
+  for (int end : {s + 4096, s + 4088 + 4096}) {
+    for (int at = end - 10; at <= end + 1; ++at) {
+      const std::string data(static_cast<size_t>(at - s), 'd');
+      Load(head + data + Pack("second.bin\n", "tail"));
+      std::vector<int32_t> windows{s};  // where each window of the scan started
+      const int32_t payloadEnd = LocatePayloadEnd(file_);
+      file_.Seek(0, SeekOrigin::Begin);
+      scan_ = PackScan();
+      scan_.progress = [&](int32_t p) { windows.push_back(p); };
+      ASSERT_EQ(BuildPackTable(file_, payloadEnd, scan_), 2) << at;
+      EXPECT_EQ(scan_.table[0].DataStart, s) << at;
+      EXPECT_EQ(scan_.table[1].DataStart, at + 10 + 11) << at;
+      EXPECT_EQ(Data(scan_.table[0]), data) << at;
+      EXPECT_EQ(Data(scan_.table[1]), "tail") << at;
+      // A marker that straddles a window's end was really cut by it.
+      const bool straddles = at < end && at + 9 > end;
+      const bool cut = std::any_of(windows.begin(), windows.end(), [&](int32_t w) {
+        return w + 4096 == end && at < w + 4096 && at + 9 > w + 4096;
+      });
+      EXPECT_EQ(cut, straddles) << at;
+    }
   }
+  // And the last, short window: a marker in it is found, then the scan ends.
+  Load(head + std::string(100, 'd') + Pack("second.bin\n", "tail"));
+  ASSERT_EQ(Build(), 2);
+  EXPECT_EQ(Data(scan_.table[1]), "tail");
 }
 
 TEST_F(ScanFixture, NameLinesAreTrimmedOfBlanksAndControlBytes) {

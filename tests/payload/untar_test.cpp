@@ -20,11 +20,10 @@ class UntarFixture : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(CreateDirectories(work())); }
   std::string work() const { return root_ / "work"; }
-  int Untar(const std::string& bytes) {
+  void Untar(const std::string& bytes) {
     test::WriteWholeFile(work() + "\\a.tar", bytes);
-    const int refused = UntarFile(work() + "\\a.tar");
+    UntarFile(work() + "\\a.tar");
     RemoveFile(work() + "\\a.tar");
-    return refused;
   }
   std::string OutsideWork() const {
     std::string tree = ListTree(root_.path());
@@ -46,7 +45,7 @@ TEST_F(UntarFixture, ExtractsArchivesOfTheRealTools) {
     ScratchDir dir;
     const std::string archive = dir / "a.tar";
     test::WriteWholeFile(archive, ReadWholeFile(test::FixturePath(fixture)));
-    EXPECT_EQ(UntarFile(archive), 0);
+    UntarFile(archive);
     RemoveFile(archive);
     EXPECT_EQ(ListTree(dir.path()),
               "docs\\\ndocs\\a.txt\nempty.txt\nsub\\\nsub\\deep\\\nsub\\deep\\file.bin\nversion.txt\n")
@@ -65,12 +64,11 @@ TEST_F(UntarFixture, CreatesMissingParentsOfFilesWithoutDirectoryEntries) {
 }
 
 TEST_F(UntarFixture, FollowsTheDirectoryRules) {
-  const int refused = Untar(
+  Untar(
       TarEntry(TarEntrySpec(".\\", "", '5')) + TarEntry(TarEntrySpec("docs/", "", '5')) + TarEntry(TarEntrySpec("docs/a.txt", "A")) +
       TarEntry(TarEntrySpec("link", "", '2').Link("/etc/passwd")) +
       TarEntry(TarEntrySpec("dev:ice.txt", "colon dropped")) + TarEntry(TarEntrySpec("x/y/", "", '5')) +
       TarEntry(TarEntrySpec("replace.txt", "first")) + TarEntry(TarEntrySpec("replace.txt", "second")) + TarEnd());
-  EXPECT_EQ(refused, 0);
   EXPECT_EQ(ListTree(work()),
             "device.txt\ndocs\\\ndocs\\a.txt\nlink\nreplace.txt\nx\\\nx\\y\\\n");
   EXPECT_EQ(ReadWholeFile(work() + "\\link"), "");  // links become empty files
@@ -93,23 +91,35 @@ TEST_F(UntarFixture, RaisesWhenEntryDataRunsPastTheEnd) {
 
 class HostileEntryTest : public UntarFixture, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(HostileEntryTest, IsRefusedAndNothingLeavesTheDirectory) {
+TEST_P(HostileEntryTest, EndsTheWalkAsDamagedNamingTheEntryAndNothingLeavesTheDirectory) {
   const std::string name = GetParam();
-  const int refused = Untar(TarEntry(TarEntrySpec(name, "evil")) + TarEntry(TarEntrySpec("setup.exe", "good")) + TarEnd());
-  EXPECT_EQ(refused, 1) << name;
+  const std::string archive = TarEntry(TarEntrySpec("first.txt", "good")) +
+                              TarEntry(TarEntrySpec(name, "evil")) +
+                              TarEntry(TarEntrySpec("setup.exe", "MZ")) + TarEnd();
+  try {
+    Untar(archive);
+    ADD_FAILURE() << name << ": no error raised";
+  } catch (const DamagedData& e) {
+    EXPECT_NE(std::string(e.what()).find("which is refused: "), std::string::npos) << e.what();
+    if (static_cast<unsigned char>(name[1]) >= 0x20) {
+      EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();
+    }
+  }
   EXPECT_EQ(OutsideWork(), "") << name;
-  EXPECT_EQ(ListTree(work()), "setup.exe\n") << name;
-  EXPECT_EQ(ReadWholeFile(work() + "\\setup.exe"), "good") << name;
+  // The entries before it are out; the walk stops there, setup.exe never comes.
+  EXPECT_EQ(ListTree(work()), "a.tar\nfirst.txt\n") << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, HostileEntryTest,
     ::testing::Values("../x", "..\\x", "a/../../x", ".:./x", ":../x", "C:../x",
                       "/abs", "\\\\server\\share\\x", "\\\\?\\C:\\x", "setup.exe.", "setup.exe ",
-                      "CON", "NUL", "COM1", "aux.txt", "a\x01" "b", "sub/../../x"));
+                      "CON", "NUL", "COM1", "aux.txt", "a\x01" "b", "sub/../../x", "CON .txt",
+                      "sub/aux  .log", "COM\xb9", "lpt\xb2.dat", "Com0", "LPT0 .x", "docs./a.txt",
+                      "CON:.txt", "nul/"));
 
 TEST_F(UntarFixture, DriveLettersLoseTheirColonAndStayInside) {
-  EXPECT_EQ(Untar(TarEntry(TarEntrySpec("C:\\x", "confined")) + TarEnd()), 0);
+  Untar(TarEntry(TarEntrySpec("C:\\x", "confined")) + TarEnd());
   EXPECT_EQ(OutsideWork(), "");
   EXPECT_EQ(ReadWholeFile(work() + "\\C\\x"), "confined");
 }

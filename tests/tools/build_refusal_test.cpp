@@ -111,6 +111,12 @@ const RefusalCase kCases[] = {
        return s.Build(items);
      },
      "p51=", "at most 50"},
+    {"ExpansionFallsOnAnotherPack",
+     [](const Scene& s) { return s.Build({"m.txt=" + s.Manifest(), "M.TXT.sgz=" + s.Manifest()}); },
+     "\"M.TXT.sgz\" expands into \"M.TXT\"", "Windows takes for the pack \"m.txt\""},
+    {"ExpansionFallsOnSetup",
+     [](const Scene& s) { return s.Build({"setup.exe.sgz=" + s.Manifest()}); },
+     "\"setup.exe.sgz\"", "Windows takes for setup.exe"},
     {"NoPacks", [](const Scene& s) { return s.Build({}); }, "", "no packs given"},
     {"MissingItem", [](const Scene& s) { return s.Build({s.Path("absent.txt")}); }, "absent.txt",
      "no such file or folder"},

@@ -213,21 +213,62 @@ TEST_F(InstallerTest, PackHiddenAfterTheSignatureMakesThePayloadDamaged) {
   }
 }
 
-TEST_F(InstallerTest, ExtractSkipsTarEntriesLeadingOutsideAndSaysSo) {
+// A tar entry the installer refuses ends its run as a damaged archive; the
+// builder's extract and verify name the entry and the reason.
+struct RefusedEntryCase {
+  const char* title;
+  const char* packName;  // ".str" as it is, ".stz" gzip-compressed
+  const char* entry;
+  const char* reason;
+};
+
+void PrintTo(const RefusedEntryCase& c, std::ostream* os) { *os << c.title; }
+
+const RefusedEntryCase kRefusedEntries[] = {
+    {"ParentInStr", "hostile.str", "../evil.txt", "leads outside the folder"},
+    {"DeviceInStr", "hostile.str", "docs/CON .txt", "is a device name"},
+    {"TrailingDotInStz", "hostile.stz", "setup.exe.", "ends in a dot or blank"},
+    {"ParentInStz", "hostile.stz", "a/../../evil.txt", "leads outside the folder"},
+};
+
+class RefusedEntryTest : public InstallerTest,
+                         public ::testing::WithParamInterface<RefusedEntryCase> {};
+
+TEST_P(RefusedEntryTest, ExtractAndVerifyNameTheEntryAndWhy) {
+  const RefusedEntryCase& c = GetParam();
   const std::string script =
-      "import io, sys, tarfile\n"
-      "with tarfile.open(sys.argv[1], 'w', format=tarfile.USTAR_FORMAT) as t:\n"
-      "    for name in ('../evil.txt', 'good.txt'):\n"
+      "import gzip, io, sys, tarfile\n"
+      "buffer = io.BytesIO()\n"
+      "with tarfile.open(fileobj=buffer, mode='w', format=tarfile.USTAR_FORMAT) as t:\n"
+      "    for name in ('good.txt', sys.argv[2], 'setup.exe'):\n"
       "        info = tarfile.TarInfo(name); info.size = 4\n"
-      "        t.addfile(info, io.BytesIO(b'data'))\n";
-  ASSERT_EQ(RunProgram({"python3", "-c", script, Path("hostile.tar")}).exitCode, 0);
-  const std::string installer = Build(Path("kx.exe"), {"hostile.str=" + Path("hostile.tar")});
-  const ProgramRun run = RunKxbuild({"extract", installer, Path("work/out"), "--expand"});
-  EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("1 entries skipped"), std::string::npos) << run.output;
+      "        t.addfile(info, io.BytesIO(b'data'))\n"
+      "data = buffer.getvalue()\n"
+      "open(sys.argv[1], 'wb').write(gzip.compress(data) if sys.argv[1].endswith('.stz') else data)\n";
+  const std::string pack = Path(c.packName);
+  ASSERT_EQ(RunProgram({"python3", "-c", script, pack, c.entry}).exitCode, 0);
+  WriteSetupTree(Path("setup"));
+  const std::string installer = Build(Path("kx.exe"), {Path("setup"), pack});
+  const std::string named = std::string("\"") + c.entry + "\"";
+
+  const ProgramRun extract = RunKxbuild({"extract", installer, Path("work/out"), "--expand"});
+  EXPECT_EQ(extract.exitCode, 1) << extract.output;
+  EXPECT_NE(extract.output.find(named), std::string::npos) << extract.output;
+  EXPECT_NE(extract.output.find(c.reason), std::string::npos) << extract.output;
   EXPECT_EQ(ReadWholeFile(Path("work/out/good.txt")), "data");
   EXPECT_FALSE(fs::exists(Path("work/evil.txt")));
+  EXPECT_FALSE(fs::exists(Path("evil.txt")));
+
+  const ProgramRun verify = RunKxbuild({"verify", installer});
+  EXPECT_EQ(verify.exitCode, 1) << verify.output;
+  EXPECT_NE(verify.output.find(std::string("pack ") + c.packName + ": entry " + named),
+            std::string::npos) << verify.output;
+  EXPECT_NE(verify.output.find(c.reason), std::string::npos) << verify.output;
+  EXPECT_NE(verify.output.find("will NOT run"), std::string::npos) << verify.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, RefusedEntryTest, ::testing::ValuesIn(kRefusedEntries),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 // A damaged installer from a sound one's bytes and the stub's.
 using Damage = std::string (*)(const std::string& installer, const std::string& stub);
@@ -257,6 +298,14 @@ const DamagedCase kDamaged[] = {
      }},
     {"PackNameLeadsOutside",
      [](const std::string&, const std::string& s) { return s + Pack("..\\evil.txt\n", "x"); }},
+    {"ExpansionEndsInADot",
+     [](const std::string&, const std::string& s) {
+       return s + Pack("setup.exe\n", "MZ") + Pack("setup.exe..sgz\n", "x");
+     }},
+    {"ExpansionFallsOnAnotherPack",
+     [](const std::string&, const std::string& s) {
+       return s + Pack("Manual.TXT\n", "kept") + Pack("manual.txt.sgz\n", "x");
+     }},
     {"EndMarkerWithoutPacks",
      [](const std::string&, const std::string& s) { return s + Markers().end; }},
 };

@@ -26,6 +26,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
   wineserver -w
 fi
+bash "$root/scripts/wine-test-screen.sh" "$WINEPREFIX" >/dev/null
 
 # The installers: one large enough to be caught extracting, and the failures.
 work=$out/work

@@ -9,6 +9,7 @@
 #include "core/pack_dispatch.h"
 #include "platform/temp_dir.h"
 #include "tools/pe_image.h"
+#include "tools/stub_version.h"
 #include "tools/tool_support.h"
 
 namespace kx::tools {
@@ -103,6 +104,7 @@ int ListInstaller(const std::string& path, std::ostream& out) {
   const InstallerPacks installer = ReadInstallerPacks(file, path);
   out << path << ": payload end at offset " << installer.payloadEnd
       << ", signature: " << SignatureText(file) << "\n";
+  out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
   out << std::setw(3) << "#" << std::setw(12) << "offset" << std::setw(12) << "size"
       << "  name\n";
   int index = 1;
@@ -130,6 +132,7 @@ int ExtractInstaller(const std::string& path, const std::string& dir, bool expan
 int VerifyInstaller(const std::string& path, std::ostream& out) {
   File file = OpenInstaller(path);
   out << "signature: " << SignatureText(file) << "\n";
+  out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
   InstallerPacks installer;
   try {
     installer = ReadInstallerPacks(file, path);

@@ -104,13 +104,13 @@ int ListInstaller(const std::string& path, std::ostream& out) {
   const InstallerPacks installer = ReadInstallerPacks(file, path);
   out << path << ": payload end at offset " << installer.payloadEnd
       << ", signature: " << SignatureText(file) << "\n";
-  out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
   out << std::setw(3) << "#" << std::setw(12) << "offset" << std::setw(12) << "size"
       << "  name\n";
   int index = 1;
   for (const TExtraPack& p : installer.packs)
     out << std::setw(3) << index++ << std::setw(12) << p.DataStart << std::setw(12) << PackLength(p)
         << "  " << p.Name << "\n";
+  out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
   return 0;
 }
 

@@ -36,6 +36,8 @@ struct IconCase {
   int metric;      // its size
 };
 
+std::ostream& operator<<(std::ostream& os, const IconCase& c) { return os << c.name; }
+
 class MainWindowIcon : public MainWindowIconTest,
                        public ::testing::WithParamInterface<IconCase> {};
 

@@ -23,7 +23,10 @@ GzipWriter::GzipWriter(ByteSink& out)
   // zlib names the system it was built for in the header (3 on Unix, 10 on
   // Windows); one fixed value makes both builders write the same bytes.
   header_->os = kGzipOsUnix;
-  if (deflateSetHeader(z_.get(), header_.get()) != Z_OK) throw Error("zlib refused the gzip header");
+  if (deflateSetHeader(z_.get(), header_.get()) != Z_OK) {
+    deflateEnd(z_.get());  // no destructor runs for a constructor that throws
+    throw Error("zlib refused the gzip header");
+  }
 }
 
 GzipWriter::~GzipWriter() { deflateEnd(z_.get()); }

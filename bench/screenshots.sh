@@ -26,6 +26,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
   wineserver -w
 fi
+bash "$root/scripts/wine-test-screen.sh" "$WINEPREFIX" >/dev/null
 
 # The installers: one large enough to be caught extracting, and the failures.
 work=$out/work
@@ -80,5 +81,19 @@ run_all() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 }
 
+# The installer is not DPI-aware (resources/MANIFEST.md): at 150 % and 200 %
+# Windows stretches its 96-dpi window, text and all. This Wine tells every
+# program the screen's real dpi and stretches nothing, so its 144-dpi shot
+# shows what a DPI-aware declaration would give (small text in a big window);
+# the stretched 96-dpi window shows what a Windows user at those scales sees.
+stretch() {  # percent
+  convert "$out/main-extracting-96.png" -fuzz 3% -trim +repage -filter Triangle \
+    -resize "$1%" "$out/main-not-aware-at-$1pct.png"
+  echo "  $out/main-not-aware-at-$1pct.png"
+}
+
 run_all
+echo "== not DPI-aware, as Windows scales it"
+stretch 150
+stretch 200
 rm -rf "$work"

@@ -48,6 +48,8 @@ WNDPROC RegisterFrameworkClass(const TCreateParams& p) {
   }
   wc.lpfnWndProc = FrameworkWndProc;
   wc.hInstance = GetModuleHandleA(nullptr);
+  // The program's own icon for the caption and the taskbar, when it has one.
+  if (!p.superclass) wc.hIcon = LoadIconA(wc.hInstance, "MAINICON");
   wc.lpszClassName = p.className.c_str();
   if (!RegisterClassA(&wc)) throw Error("Cannot register window class " + p.className);
   ClassProcs()[p.className] = original;

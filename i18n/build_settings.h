@@ -4,13 +4,15 @@
 
 #include <string_view>
 
+#include "i18n/product_settings.h"
+
 namespace kx {
 
 // Constant-initialised, so they hold before any other module initialises.
 inline constexpr std::string_view LanguageCode = "it";
 inline constexpr std::string_view TextDomain = "";  // empty: the program's file name
 
-inline constexpr std::string_view ProductName = "Calderion";
-inline constexpr std::string_view ProductDisplayName = "Calderion 6";
+inline constexpr std::string_view ProductName = KX_PRODUCT_NAME;
+inline constexpr std::string_view ProductDisplayName = KX_PRODUCT_DISPLAY_NAME;
 
 }  // namespace kx

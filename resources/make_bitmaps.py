@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the installer's bitmap resources and the resource script naming them.
+"""Writes the installer's bitmap and icon resources and the resource script naming them.
 
 usage: make_bitmaps.py OUTPUT_DIR
 
@@ -12,7 +12,8 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 
-from artwork import banners, caption_buttons, skin_controls  # noqa: E402
+from artwork import app_icon, banners, caption_buttons, skin_controls  # noqa: E402
+from artwork.icon_file import encode_ico  # noqa: E402
 
 # Resource name -> painter. The names are the ones the program loads.
 BITMAPS = {
@@ -46,6 +47,12 @@ BITMAPS = {
     "COMBO_D": lambda: skin_controls.combo_arrow(False),
 }
 
+# The program's icon: the first icon group in the file, so it is the one
+# the file, the window's caption and the taskbar show.
+ICONS = {
+    "MAINICON": lambda: {size: app_icon.rgba_rows(size) for size in app_icon.SIZES},
+}
+
 RC_FILE = "bitmaps.rc"
 
 
@@ -66,6 +73,9 @@ def main(argv):
     for name, paint in BITMAPS.items():
         write(os.path.join(out_dir, name + ".bmp"), paint().to_bmp())
         lines.append('%s BITMAP "%s.bmp"\n' % (name, name))
+    for name, paint in ICONS.items():
+        write(os.path.join(out_dir, name + ".ico"), encode_ico(paint()))
+        lines.append('%s ICON "%s.ico"\n' % (name, name))
     write(os.path.join(out_dir, RC_FILE), "".join(lines).encode("ascii"))
     return 0
 

@@ -12,12 +12,21 @@ namespace {
 constexpr size_t kOutputChunk = 64 * 1024;
 constexpr int kGzipWindowBits = 15 + 16;  // 32 KiB window, gzip wrapper
 constexpr int kMemLevel = 8;
+constexpr int kGzipOsUnix = 3;
 }  // namespace
 
-GzipWriter::GzipWriter(ByteSink& out) : out_(out), z_(new z_stream_s{}), buffer_(kOutputChunk) {
+GzipWriter::GzipWriter(ByteSink& out)
+    : out_(out), z_(new z_stream_s{}), header_(new gz_header_s{}), buffer_(kOutputChunk) {
   if (deflateInit2(z_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemLevel,
                    Z_DEFAULT_STRATEGY) != Z_OK)
     throw Error("zlib could not start a gzip stream");
+  // zlib names the system it was built for in the header (3 on Unix, 10 on
+  // Windows); one fixed value makes both builders write the same bytes.
+  header_->os = kGzipOsUnix;
+  if (deflateSetHeader(z_.get(), header_.get()) != Z_OK) {
+    deflateEnd(z_.get());  // no destructor runs for a constructor that throws
+    throw Error("zlib refused the gzip header");
+  }
 }
 
 GzipWriter::~GzipWriter() { deflateEnd(z_.get()); }

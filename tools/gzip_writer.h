@@ -1,6 +1,6 @@
 // Gzip compression as a ByteSink stage, through zlib's deflate. The gzip
-// header zlib writes carries no file name and a zero time stamp, so the same
-// input always gives the same bytes.
+// header carries no file name, a zero time stamp and a fixed system byte, so
+// the same input always gives the same bytes, whichever system builds it.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "tools/byte_sink.h"
 
 struct z_stream_s;
+struct gz_header_s;
 
 namespace kx::tools {
 
@@ -28,6 +29,7 @@ class GzipWriter : public ByteSink {
 
   ByteSink& out_;
   std::unique_ptr<z_stream_s> z_;
+  std::unique_ptr<gz_header_s> header_;  // zlib reads it when the stream starts
   std::vector<char> buffer_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/safe_path.h"
 #include "platform/temp_dir.h"
 #include "tools/pe_image.h"
+#include "tools/stub_version.h"
 #include "tools/tool_support.h"
 
 namespace kx::tools {
@@ -129,6 +130,7 @@ int ListInstaller(const std::string& path, std::ostream& out) {
   for (const TExtraPack& p : installer.packs)
     out << std::setw(3) << index++ << std::setw(12) << p.DataStart << std::setw(12) << PackLength(p)
         << "  " << p.Name << "\n";
+  out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
   return 0;
 }
 
@@ -149,6 +151,7 @@ int ExtractInstaller(const std::string& path, const std::string& dir, bool expan
 int VerifyInstaller(const std::string& path, std::ostream& out) {
   File file = OpenInstaller(path);
   out << "signature: " << SignatureText(file) << "\n";
+  out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
   InstallerPacks installer;
   try {
     installer = ReadInstallerPacks(file, path);

@@ -1,8 +1,5 @@
 #include "tools/installer_writer.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -14,6 +11,7 @@
 #include "core/pack_table.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
+#include "platform/unique_file.h"
 #include "tools/byte_sink.h"
 #include "tools/gzip_writer.h"
 #include "tools/pe_image.h"
@@ -33,11 +31,8 @@ constexpr uint64_t kMaxInstallerSize = 0x7FFFFFFF;  // the stub's offsets are 32
 class StagedOutput : public ByteSink {
  public:
   explicit StagedOutput(const fs::path& target) : target_(target) {
-    std::string name = target.string() + ".partXXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) Refuse(target, "cannot create a file beside it: " + LastErrorText());
-    close(fd);
-    temp_ = name;
+    temp_ = CreateUniqueFile(target.string() + ".part");
+    if (temp_.empty()) Refuse(target, "cannot create a file beside it: " + LastErrorText());
     file_ = File::Create(temp_);
     if (file_.IsOpen()) return;
     // A constructor that throws runs no destructor: the name goes here.
@@ -66,8 +61,10 @@ class StagedOutput : public ByteSink {
     if (!file_.Close()) Refuse(target_, "cannot be written: " + LastErrorText());
     fs::permissions(temp_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
-      Refuse(target_, "cannot be written: " + LastErrorText());
+    // Replaces an existing installer on Windows too, where rename() would not.
+    std::error_code moved;
+    fs::rename(temp_, target_, moved);
+    if (moved) Refuse(target_, "cannot be written: " + moved.message());
     temp_.clear();
   }
 

@@ -68,6 +68,7 @@ class TInstallDriver {
   TRunSettings settings_;
   PackScan scan_;
   bool started_ = false;
+  bool recorded_ = false;  // the payload carried an integrity record
   uint32_t lastYield_ = 0;
 };
 

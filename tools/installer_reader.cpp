@@ -9,6 +9,7 @@
 #include "core/pack_dispatch.h"
 #include "platform/temp_dir.h"
 #include "tools/pe_image.h"
+#include "tools/record_writer.h"
 #include "tools/tool_support.h"
 
 namespace kx::tools {
@@ -76,6 +77,30 @@ std::string SignatureText(File& file) {
          std::to_string(image.certificateSize) + " bytes";
 }
 
+std::string RecordText(const TPackRecordCheck& record) {
+  if (!record.present()) return "none";
+  return "present (format " + std::to_string(kPackRecordVersion) + ", " +
+         std::to_string(record.packCount()) + " packs with their lengths and checksums)";
+}
+
+// Every pack's checksum against the record; false after naming the first
+// pack that differs.
+bool PacksMatchRecord(File& file, InstallerPacks& installer, std::ostream& out) {
+  TPackRecordCheck& record = installer.record;
+  if (!record.present()) {
+    out << "integrity record: none; changed bytes inside packs go unnoticed\n";
+    return true;
+  }
+  for (size_t i = 0; i < installer.packs.size(); ++i) {
+    ReadPackBlocks(file, installer.packs[i], record.Observe(i));
+    if (record.Matches(i, installer.packs[i].Name)) continue;
+    out << "integrity record: " << record.problem() << "\nresult: the installer will NOT run\n";
+    return false;
+  }
+  out << "integrity record: " << RecordText(record) << ", all match\n";
+  return true;
+}
+
 }  // namespace
 
 InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
@@ -94,6 +119,8 @@ InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
                 " packs, a pack name the installer refuses, or a "
                 "pack of negative length");
   if (count == 0) throw Error(path + ": damaged: the payload holds no packs");
+  if (result.record.Begin(file, scan.table) == RecordState::Damaged)
+    throw Error(path + ": damaged: " + result.record.problem());
   result.packs = std::move(scan.table);
   return result;
 }
@@ -109,6 +136,7 @@ int ListInstaller(const std::string& path, std::ostream& out) {
   for (const TExtraPack& p : installer.packs)
     out << std::setw(3) << index++ << std::setw(12) << p.DataStart << std::setw(12) << PackLength(p)
         << "  " << p.Name << "\n";
+  out << "integrity record: " << RecordText(installer.record) << "\n";
   return 0;
 }
 
@@ -139,6 +167,7 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   }
   out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
       << "packs: " << installer.packs.size() << "\n";
+  if (!PacksMatchRecord(file, installer, out)) return 1;
   for (const TExtraPack& p : installer.packs) {
     if (PackExtension(p.Name) != ".stz" || !StzHoldsSetup(file, p)) continue;
     out << "setup program: setup.exe in " << p.Name << "\nresult: the installer will run\n";

@@ -71,6 +71,9 @@ bool ParseLine(std::string_view line, RecordedPack& pack) {
     pack.kind = PackCheckKind::Crc32Ends;
   else
     return false;
+  // Pack names never hold control bytes (a CR would be trimmed from the name line).
+  for (char c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   pack.name = std::string(line);
   return ParseChecksum(checksum, pack.checksum) && ParseLength(length, pack.length) &&
          !pack.name.empty();

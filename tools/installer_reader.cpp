@@ -70,6 +70,17 @@ bool StzHoldsSetup(File& file, const TExtraPack& pack) {
   return false;
 }
 
+bool GzipIsWhole(File& file, const TExtraPack& pack) {
+  TempDir temp;
+  CopyPackToWorkDir(pack, file, temp.path());
+  try {
+    GunzipOrRaise(Join(temp.path(), pack.Name), Join(temp.path(), "expanded"));
+  } catch (const DamagedData&) {
+    return false;
+  }
+  return true;
+}
+
 std::string SignatureText(File& file) {
   const PeImage image = ReadPeImage(file);
   if (image.certificateOffset == 0) return "none";
@@ -92,9 +103,15 @@ bool PacksMatchRecord(File& file, InstallerPacks& installer, std::ostream& out) 
     return true;
   }
   for (size_t i = 0; i < installer.packs.size(); ++i) {
-    ReadPackBlocks(file, installer.packs[i], record.Observe(i));
-    if (record.Matches(i, installer.packs[i].Name)) continue;
-    out << "integrity record: " << record.problem() << "\nresult: the installer will NOT run\n";
+    const TExtraPack& p = installer.packs[i];
+    ReadPackBlocks(file, p, record.Observe(i));
+    std::string problem = record.Matches(i, p.Name) ? "" : record.problem();
+    // The record sums a gzip pack's ends; its own CRC-32 covers the rest.
+    if (problem.empty() && CheckKindFor(p.Name) == PackCheckKind::Crc32Ends && !GzipIsWhole(file, p))
+      problem = "pack " + std::to_string(i + 1) + " \"" + p.Name +
+                "\": its gzip data does not expand whole (CRC-32 or length differs)";
+    if (problem.empty()) continue;
+    out << "integrity record: " << problem << "\nresult: the installer will NOT run\n";
     return false;
   }
   out << "integrity record: " << RecordText(record) << ", all match\n";

@@ -106,11 +106,26 @@ const RefusalCase kCases[] = {
      "m.txt", "another pack has this name"},
     {"FiftyOnePacks",
      [](const Scene& s) {
-       std::vector<std::string> items;
+       std::vector<std::string> items{"--no-record"};
        for (int i = 1; i <= 51; ++i) items.push_back("p" + std::to_string(i) + "=" + s.Manifest());
        return s.Build(items);
      },
      "p51=", "at most 50"},
+    {"FiftyPacksBesideTheRecord",
+     [](const Scene& s) {
+       std::vector<std::string> items;
+       for (int i = 1; i <= 50; ++i) items.push_back("p" + std::to_string(i) + "=" + s.Manifest());
+       return s.Build(items);
+     },
+     "p50=", "at most 50 packs, the integrity record among them"},
+    {"RecordsName", [](const Scene& s) { return s.Build({"kx-pack-record=" + s.Manifest()}); },
+     "m.txt", "reserved for the integrity record"},
+    {"RecordsNameInOtherCase",
+     [](const Scene& s) { return s.Build({s.Manifest(), "KX-Pack-Record=" + s.Manifest()}); },
+     "m.txt", "reserved for the integrity record"},
+    {"RecordsNameWithoutRecord",
+     [](const Scene& s) { return s.Build({"--no-record", "kx-pack-record=" + s.Manifest()}); },
+     "m.txt", "reserved for the integrity record"},
     {"NoPacks", [](const Scene& s) { return s.Build({}); }, "", "no packs given"},
     {"MissingItem", [](const Scene& s) { return s.Build({s.Path("absent.txt")}); }, "absent.txt",
      "no such file or folder"},

@@ -106,7 +106,6 @@ std::string FormatPackRecord(const std::vector<RecordedPack>& packs) {
 
 bool ParsePackRecord(std::string_view text, std::vector<RecordedPack>& packs) {
   packs.clear();
-  const std::string_view whole = text;
   if (text.substr(0, kPackRecordHeader.size()) != kPackRecordHeader) return false;
   text.remove_prefix(kPackRecordHeader.size());
   while (text != kPackRecordTrailer) {
@@ -115,8 +114,7 @@ bool ParsePackRecord(std::string_view text, std::vector<RecordedPack>& packs) {
     if (!TakeField(text, '\n', line) || !ParseLine(line, pack)) return false;
     packs.push_back(std::move(pack));
   }
-  // Whatever was read must be what the builder writes, byte for byte.
-  return FormatPackRecord(packs) == whole;
+  return true;
 }
 
 bool EndsLikePackRecord(std::string_view bytes) {

@@ -56,6 +56,8 @@ RecordState TPackRecordCheck::CheckRecord(File& file, std::vector<TExtraPack>& t
                   " bytes, the record " + std::to_string(packs_[i].length));
   }
   for (const RecordedPack& p : packs_) sums_.emplace_back(p.kind, p.length);
+  recordStart_ = table.front().DataStart;
+  recordLength_ = length;
   table.erase(table.begin());
   present_ = true;
   return RecordState::Present;

@@ -28,8 +28,11 @@ class TPackRecordCheck {
   bool present() const { return present_; }
   // The first difference, in words; empty while there is none.
   const std::string& problem() const { return problem_; }
-  // Format version and pack count of a present record.
+  // Pack count of a present record, and where its text stands in the file.
   size_t packCount() const { return packs_.size(); }
+  int32_t recordStart() const { return recordStart_; }
+  int32_t recordLength() const { return recordLength_; }
+  uint32_t recordedChecksum(size_t index) const { return packs_.at(index).checksum; }
 
   // Feeds table entry `index`'s bytes to its checksum while it is copied;
   // empty without a record.
@@ -44,6 +47,8 @@ class TPackRecordCheck {
   RecordState LookForDamagedRecord(File& file, const TExtraPack& first);
 
   bool present_ = false;
+  int32_t recordStart_ = 0;
+  int32_t recordLength_ = 0;
   std::string problem_;
   std::vector<RecordedPack> packs_;
   std::vector<PackSum> sums_;

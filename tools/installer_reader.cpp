@@ -70,17 +70,6 @@ bool StzHoldsSetup(File& file, const TExtraPack& pack) {
   return false;
 }
 
-bool GzipIsWhole(File& file, const TExtraPack& pack) {
-  TempDir temp;
-  CopyPackToWorkDir(pack, file, temp.path());
-  try {
-    GunzipOrRaise(Join(temp.path(), pack.Name), Join(temp.path(), "expanded"));
-  } catch (const DamagedData&) {
-    return false;
-  }
-  return true;
-}
-
 std::string SignatureText(File& file) {
   const PeImage image = ReadPeImage(file);
   if (image.certificateOffset == 0) return "none";
@@ -119,6 +108,17 @@ bool PacksMatchRecord(File& file, InstallerPacks& installer, std::ostream& out) 
 }
 
 }  // namespace
+
+bool GzipIsWhole(File& file, const TExtraPack& pack) {
+  TempDir temp;
+  CopyPackToWorkDir(pack, file, temp.path());
+  try {
+    GunzipOrRaise(Join(temp.path(), pack.Name), Join(temp.path(), "expanded"));
+  } catch (const DamagedData&) {
+    return false;
+  }
+  return true;
+}
 
 InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
   InstallerPacks result;

@@ -24,6 +24,9 @@ struct InstallerPacks {
 // integrity record that does not name the packs found.
 InstallerPacks ReadInstallerPacks(File& file, const std::string& path);
 
+// Whether gzip pack `pack` expands whole, its CRC-32 and length as stored.
+bool GzipIsWhole(File& file, const TExtraPack& pack);
+
 // Each returns the process exit code; failures raise kx::Error.
 int ListInstaller(const std::string& path, std::ostream& out);
 // Writes the packs into `dir` (created if missing); with `expand` also

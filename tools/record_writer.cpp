@@ -38,6 +38,13 @@ std::string RecordPackFor(const std::string& path) {
       sum.Add(at, data, static_cast<size_t>(size));
     });
     r.checksum = sum.Value();
+    // The record sums only the ends of a gzip pack and leaves its middle to
+    // the stream's own CRC-32: that must hold now, or the record vouches
+    // for bytes no check covers.
+    if (r.kind == PackCheckKind::Crc32Ends && !GzipIsWhole(file, p))
+      throw Error("pack \"" + p.Name +
+                  "\": its gzip data does not expand whole (CRC-32 or length differs); the "
+                  "installer would report a damaged download");
     packs.push_back(std::move(r));
   }
   const PackMarkers& markers = Markers();

@@ -118,6 +118,13 @@ const RefusalCase kCases[] = {
        return s.Build(items);
      },
      "p50=", "at most 50 packs, the integrity record among them"},
+    {"DamagedGzipPackBesideTheRecord",
+     [](const Scene& s) {
+       std::string gz = ReadWholeFile(FixturePath("data.sgz"));
+       gz[gz.size() - 6] ^= 0x01;  // the stored CRC-32
+       return s.Build({"data.sgz=" + s.Write("data.gz", gz)});
+     },
+     "data.sgz", "does not expand whole"},
     {"RecordsName", [](const Scene& s) { return s.Build({"kx-pack-record=" + s.Manifest()}); },
      "m.txt", "reserved for the integrity record"},
     {"RecordsNameInOtherCase",

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The cost of the integrity record: the real installer under Wine, launch to
+# setup.exe started (its record file appears), built from the same packs
+# with the record and without it (--no-record), the two runs alternating so
+# that both see the same machine. Prints medians, the difference in percent
+# (the goal: at most 3 % slower), and what the check reads while copying:
+# the bytes summed by CRC-32 ("crc32" packs whole, "crc32-ends" packs at
+# their two ends) against all the payload's bytes.
+#
+#   bench/bench_record.sh                    # 64 and 128 MiB, 5 runs each
+#   RUNS=9 SIZES="128" bench/bench_record.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
+stub=${KX_STUB:-$root/build/win/core/kxstub.exe}
+setup_exe=$root/build/win/tests/fixture_setup/setup.exe
+runs=${RUNS:-5}
+sizes=${SIZES:-"64 128"}
+for f in "$kxbuild" "$stub" "$setup_exe"; do
+  [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
+done
+
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
+export WINEDEBUG=-all
+prefix=${WINEPREFIX:-$HOME/.wine}
+wine_temp=$(ls -d "$prefix"/drive_c/users/*/Temp | head -1)
+[ -d "$wine_temp" ] || { echo "no temp folder in $prefix: run scripts/install-deps.sh" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench-record.XXXXXX")
+made_dirs=$work/made-work-dirs.txt
+: > "$made_dirs"
+cleanup() {
+  exec 9>&-
+  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made_dirs"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Wine's services stay up for the whole run (see bench_installer.sh).
+mkfifo "$work/keep-wine-up"
+wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
+exec 9> "$work/keep-wine-up"
+
+source "$root/bench/payload_case.sh"
+
+# One run of installer $1: appends its seconds to setup start to $2.
+run_one() {
+  local installer=$1 out=$2 line status=0
+  rm -f "$work/record.txt"
+  line=$(python3 "$root/bench/installer_run.py" "$installer" "$wine_temp" "$work/record.txt") \
+    || status=$?
+  python3 -c 'import json,sys; print(json.loads(sys.argv[1])["work_dir"] or "")' "$line" \
+    >> "$made_dirs" 2>/dev/null || true
+  [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
+  python3 -c 'import json,sys; print(json.loads(sys.argv[1])["setup_s"])' "$line" >> "$out"
+}
+
+# "summed of total" bytes: what the record's check runs CRC-32 over.
+summed_bytes() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+start = data.index(b"kx-pack-record 1\n") + len(b"kx-pack-record 1\n")
+summed = total = 0
+for line in data[start:data.index(b"end kx-pack-record\n", start)].decode().splitlines():
+    kind, _, length, _ = line.split(" ", 3)
+    total += int(length)
+    summed += int(length) if kind == "crc32" else min(int(length), 128)
+print(summed, total)
+PY
+}
+
+printf 'stub: %s\nWine prefix: %s\n\n' "$stub" "$prefix"
+printf '%8s %10s | %9s %9s %8s | %12s %12s\n' payload installer with_s without_s slower \
+  summed_B payload_B
+for mib in $sizes; do
+  case=$work/$mib
+  make_case "$case" "$mib" "$setup_exe" "$kxbuild" "$stub"
+  "$kxbuild" build --no-record --stub "$stub" -o "$case/plain.exe" \
+    "$case/setup" "$case/manifest.txt" "$case/KX6" >/dev/null
+  "$kxbuild" verify "$case/installer.exe" | grep -q "integrity record: present" \
+    || { echo "no integrity record in $case/installer.exe" >&2; exit 1; }
+  # Not timed: Wine's services and the page cache warmed for both.
+  run_one "$case/installer.exe" "$case/warmup.txt"
+  run_one "$case/plain.exe" "$case/warmup.txt"
+  : > "$case/with.txt"; : > "$case/without.txt"
+  for ((r = 0; r < runs; r++)); do
+    sync; run_one "$case/installer.exe" "$case/with.txt"
+    sync; run_one "$case/plain.exe" "$case/without.txt"
+  done
+  with_s=$(median < "$case/with.txt")
+  without_s=$(median < "$case/without.txt")
+  slower=$(awk -v a="$with_s" -v b="$without_s" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }')
+  read -r summed total <<< "$(summed_bytes "$case/installer.exe")"
+  printf '%5s MiB %9sM | %9.2f %9.2f %8s | %12s %12s\n' "$mib" \
+    "$(( $(stat -c %s "$case/installer.exe") / 1048576 ))" "$with_s" "$without_s" "$slower" \
+    "$summed" "$total"
+  [ -z "${VERBOSE:-}" ] || { echo "  with:    $(tr '\n' ' ' < "$case/with.txt")"; \
+                             echo "  without: $(tr '\n' ' ' < "$case/without.txt")"; }
+  rm -rf "$case"
+done
+printf '\n(medians of %s alternating runs; launch to setup.exe started)\n' "$runs"

@@ -3,7 +3,8 @@
 # setup.exe started (its record file appears), built from the same packs
 # with the record and without it (--no-record), the two runs alternating so
 # that both see the same machine. Prints medians, the difference in percent
-# (the goal: at most 3 % slower), and what the check reads while copying:
+# (the goal: at most 3 % slower), the fastest run of each (less disturbed
+# by other work on a shared machine), and what the check reads while copying:
 # the bytes summed by CRC-32 ("crc32" packs whole, "crc32-ends" packs at
 # their two ends) against all the payload's bytes.
 #
@@ -60,7 +61,8 @@ summed_bytes() {
   python3 - "$1" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
-start = data.index(b"kx-pack-record 1\n") + len(b"kx-pack-record 1\n")
+head = b"@kx-pack-record\nkx-pack-record 1\n"  # the stub holds the bare texts
+start = data.index(head) + len(head)
 summed = total = 0
 for line in data[start:data.index(b"end kx-pack-record\n", start)].decode().splitlines():
     kind, _, length, _ = line.split(" ", 3)
@@ -71,8 +73,8 @@ PY
 }
 
 printf 'stub: %s\nWine prefix: %s\n\n' "$stub" "$prefix"
-printf '%8s %10s | %9s %9s %8s | %12s %12s\n' payload installer with_s without_s slower \
-  summed_B payload_B
+printf '%8s %10s | %9s %9s %8s | %9s %9s %8s | %10s %10s\n' payload installer with_s without_s \
+  slower with_min w/o_min slower summed_B payload_B
 for mib in $sizes; do
   case=$work/$mib
   make_case "$case" "$mib" "$setup_exe" "$kxbuild" "$stub"
@@ -91,12 +93,15 @@ for mib in $sizes; do
   with_s=$(median < "$case/with.txt")
   without_s=$(median < "$case/without.txt")
   slower=$(awk -v a="$with_s" -v b="$without_s" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }')
+  with_min=$(sort -n "$case/with.txt" | head -1)
+  without_min=$(sort -n "$case/without.txt" | head -1)
+  slower_min=$(awk -v a="$with_min" -v b="$without_min" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }')
   read -r summed total <<< "$(summed_bytes "$case/installer.exe")"
-  printf '%5s MiB %9sM | %9.2f %9.2f %8s | %12s %12s\n' "$mib" \
+  printf '%5s MiB %9sM | %9.2f %9.2f %8s | %9.2f %9.2f %8s | %10s %10s\n' "$mib" \
     "$(( $(stat -c %s "$case/installer.exe") / 1048576 ))" "$with_s" "$without_s" "$slower" \
-    "$summed" "$total"
+    "$with_min" "$without_min" "$slower_min" "$summed" "$total"
   [ -z "${VERBOSE:-}" ] || { echo "  with:    $(tr '\n' ' ' < "$case/with.txt")"; \
                              echo "  without: $(tr '\n' ' ' < "$case/without.txt")"; }
   rm -rf "$case"
 done
-printf '\n(medians of %s alternating runs; launch to setup.exe started)\n' "$runs"
+printf '\n(medians and fastest of %s alternating runs; launch to setup.exe started, seconds)\n' "$runs"

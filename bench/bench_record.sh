@@ -3,8 +3,10 @@
 # setup.exe started (its record file appears), built from the same packs
 # with the record and without it (--no-record), the two runs alternating so
 # that both see the same machine. Prints medians, the difference in percent
-# (the goal: at most 3 % slower), the fastest run of each (less disturbed
-# by other work on a shared machine), and what the check reads while copying:
+# (the goal: at most 3 % slower), the same for the part of the run the check
+# is in (from the work directory's creation until every pack is copied: the
+# scan, the check and the copy; Wine's start and the window, which vary most
+# on a shared machine, left out), and what the check sums while copying:
 # the bytes summed by CRC-32 ("crc32" packs whole, "crc32-ends" packs at
 # their two ends) against all the payload's bytes.
 #
@@ -44,7 +46,9 @@ exec 9> "$work/keep-wine-up"
 
 source "$root/bench/payload_case.sh"
 
-# One run of installer $1: appends its seconds to setup start to $2.
+# One run of installer $1: appends "seconds to setup start, seconds from the
+# work directory to every pack copied" to $2. The second leaves out Wine's
+# start and the window, which the record cannot touch and which vary most.
 run_one() {
   local installer=$1 out=$2 line status=0
   rm -f "$work/record.txt"
@@ -53,7 +57,8 @@ run_one() {
   python3 -c 'import json,sys; print(json.loads(sys.argv[1])["work_dir"] or "")' "$line" \
     >> "$made_dirs" 2>/dev/null || true
   [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
-  python3 -c 'import json,sys; print(json.loads(sys.argv[1])["setup_s"])' "$line" >> "$out"
+  python3 -c 'import json,sys; r = json.loads(sys.argv[1]); m = r["marks"]
+print(r["setup_s"], "%.3f" % (m["gunzip"] - m["work_dir"]))' "$line" >> "$out"
 }
 
 # "summed of total" bytes: what the record's check runs CRC-32 over.
@@ -74,7 +79,7 @@ PY
 
 printf 'stub: %s\nWine prefix: %s\n\n' "$stub" "$prefix"
 printf '%8s %10s | %9s %9s %8s | %9s %9s %8s | %10s %10s\n' payload installer with_s without_s \
-  slower with_min w/o_min slower summed_B payload_B
+  slower copy_with copy_w/o slower summed_B payload_B
 for mib in $sizes; do
   case=$work/$mib
   make_case "$case" "$mib" "$setup_exe" "$kxbuild" "$stub"
@@ -86,22 +91,26 @@ for mib in $sizes; do
   run_one "$case/installer.exe" "$case/warmup.txt"
   run_one "$case/plain.exe" "$case/warmup.txt"
   : > "$case/with.txt"; : > "$case/without.txt"
+  # Either goes first in turn, so neither always follows the other.
   for ((r = 0; r < runs; r++)); do
-    sync; run_one "$case/installer.exe" "$case/with.txt"
-    sync; run_one "$case/plain.exe" "$case/without.txt"
+    if ((r % 2 == 0)); then order="installer plain"; else order="plain installer"; fi
+    for which in $order; do
+      sync; run_one "$case/$which.exe" "$case/$which.txt"
+    done
   done
-  with_s=$(median < "$case/with.txt")
-  without_s=$(median < "$case/without.txt")
+  mv "$case/installer.txt" "$case/with.txt"; mv "$case/plain.txt" "$case/without.txt"
+  with_s=$(cut -d' ' -f1 "$case/with.txt" | median)
+  without_s=$(cut -d' ' -f1 "$case/without.txt" | median)
   slower=$(awk -v a="$with_s" -v b="$without_s" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }')
-  with_min=$(sort -n "$case/with.txt" | head -1)
-  without_min=$(sort -n "$case/without.txt" | head -1)
+  with_min=$(cut -d' ' -f2 "$case/with.txt" | median)
+  without_min=$(cut -d' ' -f2 "$case/without.txt" | median)
   slower_min=$(awk -v a="$with_min" -v b="$without_min" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }')
   read -r summed total <<< "$(summed_bytes "$case/installer.exe")"
   printf '%5s MiB %9sM | %9.2f %9.2f %8s | %9.2f %9.2f %8s | %10s %10s\n' "$mib" \
     "$(( $(stat -c %s "$case/installer.exe") / 1048576 ))" "$with_s" "$without_s" "$slower" \
     "$with_min" "$without_min" "$slower_min" "$summed" "$total"
-  [ -z "${VERBOSE:-}" ] || { echo "  with:    $(tr '\n' ' ' < "$case/with.txt")"; \
-                             echo "  without: $(tr '\n' ' ' < "$case/without.txt")"; }
+  [ -z "${VERBOSE:-}" ] || { echo "  with:    $(tr '\n' ',' < "$case/with.txt")"; \
+                             echo "  without: $(tr '\n' ',' < "$case/without.txt")"; }
   rm -rf "$case"
 done
-printf '\n(medians and fastest of %s alternating runs; launch to setup.exe started, seconds)\n' "$runs"
+printf '\n(medians of %s runs each, alternating; seconds: launch to setup.exe started, and\n work directory made to packs copied)\n' "$runs"

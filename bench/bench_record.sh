@@ -8,7 +8,9 @@
 # scan, the check and the copy; Wine's start and the window, which vary most
 # on a shared machine, left out), and what the check sums while copying:
 # the bytes summed by CRC-32 ("crc32" packs whole, "crc32-ends" packs at
-# their two ends) against all the payload's bytes.
+# their two ends) against all the payload's bytes. The last two columns are
+# what a CRC-32 over every byte would add instead, at zlib's speed in the
+# installer's build under Wine: why gzip packs are summed at their ends only.
 #
 #   bench/bench_record.sh                    # 64 and 128 MiB, 5 runs each
 #   RUNS=9 SIZES="128" bench/bench_record.sh
@@ -46,6 +48,11 @@ exec 9> "$work/keep-wine-up"
 
 source "$root/bench/payload_case.sh"
 
+# What a CRC-32 of every byte would cost instead: zlib's throughput in the
+# installer's own build, under Wine.
+i686-w64-mingw32-g++ -O2 -static -o "$work/crc_speed.exe" "$root/bench/crc_speed.cpp" -lz
+crc_mbs=$(wine "$work/crc_speed.exe" | cut -d' ' -f1)
+
 # One run of installer $1: appends "seconds to setup start, seconds from the
 # work directory to every pack copied" to $2. The second leaves out Wine's
 # start and the window, which the record cannot touch and which vary most.
@@ -77,9 +84,9 @@ print(summed, total)
 PY
 }
 
-printf 'stub: %s\nWine prefix: %s\n\n' "$stub" "$prefix"
-printf '%8s %10s | %9s %9s %8s | %9s %9s %8s | %10s %10s\n' payload installer with_s without_s \
-  slower copy_with copy_w/o slower summed_B payload_B
+printf 'stub: %s\nWine prefix: %s\nCRC-32 under Wine: %s MB/s\n\n' "$stub" "$prefix" "$crc_mbs"
+printf '%8s %10s | %9s %9s %8s | %9s %9s %8s | %10s %10s | %8s %7s\n' payload installer with_s \
+  without_s slower copy_with copy_w/o slower summed_B payload_B full_s full
 for mib in $sizes; do
   case=$work/$mib
   make_case "$case" "$mib" "$setup_exe" "$kxbuild" "$stub"
@@ -106,9 +113,12 @@ for mib in $sizes; do
   without_min=$(cut -d' ' -f2 "$case/without.txt" | median)
   slower_min=$(awk -v a="$with_min" -v b="$without_min" 'BEGIN { printf "%+.1f%%", (a / b - 1) * 100 }')
   read -r summed total <<< "$(summed_bytes "$case/installer.exe")"
-  printf '%5s MiB %9sM | %9.2f %9.2f %8s | %9.2f %9.2f %8s | %10s %10s\n' "$mib" \
+  # A CRC-32 over every pack byte, at the speed above.
+  full_s=$(awk -v b="$total" -v r="$crc_mbs" 'BEGIN { printf "%.3f", b / (r * 1e6) }')
+  full=$(awk -v f="$full_s" -v b="$without_s" 'BEGIN { printf "+%.1f%%", f / b * 100 }')
+  printf '%5s MiB %9sM | %9.2f %9.2f %8s | %9.2f %9.2f %8s | %10s %10s | %8s %7s\n' "$mib" \
     "$(( $(stat -c %s "$case/installer.exe") / 1048576 ))" "$with_s" "$without_s" "$slower" \
-    "$with_min" "$without_min" "$slower_min" "$summed" "$total"
+    "$with_min" "$without_min" "$slower_min" "$summed" "$total" "$full_s" "$full"
   [ -z "${VERBOSE:-}" ] || { echo "  with:    $(tr '\n' ',' < "$case/with.txt")"; \
                              echo "  without: $(tr '\n' ',' < "$case/without.txt")"; }
   rm -rf "$case"

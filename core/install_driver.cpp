@@ -2,6 +2,7 @@
 
 #include "core/pack_dispatch.h"
 #include "core/pack_targets.h"
+#include "core/pack_record_check.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
 
@@ -90,13 +91,21 @@ TExtractResult TInstallDriver::ExtractPacks() {
   host_.SetProgressRange(payloadEnd);
   host_.ProcessMessages();
   scan_.scanPosition = 0;
-  if (BuildPackTable(file, payloadEnd, scan_) == kDamagedPayload || !PackTableProblem(scan_.table).empty())
-    return TExtractResult::PayloadDamaged;
+  if (BuildPackTable(file, payloadEnd, scan_) == kDamagedPayload) return TExtractResult::PayloadDamaged;
+  // The integrity record, when the payload has one, leaves the table here.
+  TPackRecordCheck record;
+  if (record.Begin(file, scan_.table) == RecordState::Damaged) return TExtractResult::PayloadDamaged;
+  recorded_ = record.present();
+  if (!PackTableProblem(scan_.table).empty()) return TExtractResult::PayloadDamaged;
 
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
-  for (const TExtraPack& pack : scan_.table) {
-    CopyPackToWorkDir(pack, file, settings_.workDir);
+  for (size_t i = 0; i < scan_.table.size(); ++i) {
+    CopyPackToWorkDir(scan_.table[i], file, settings_.workDir, record.Observe(i));
+    if (!record.Matches(i, scan_.table[i].Name)) {
+      ClearWorkDirectory(settings_.workDir);
+      return TExtractResult::PayloadDamaged;
+    }
     host_.ProcessMessages();
   }
   file.Close();
@@ -147,7 +156,9 @@ void TInstallDriver::RunAndReport() {
   try {
     Run();
   } catch (const DamagedData&) {
-    // The download is at fault, as when the payload itself is damaged.
+    // The download is at fault, as when the payload itself is damaged. A
+    // payload with an integrity record promises whole packs or none.
+    if (recorded_) ClearWorkDirectory(settings_.workDir);
     FailDamaged();
   } catch (const std::exception& e) {
     // A pack that cannot be written or read whole ends the run: the setup

@@ -77,6 +77,7 @@ class TInstallDriver {
   PackScan scan_;
   bool started_ = false;
   bool terminated_ = false;
+  bool recorded_ = false;  // the payload carried an integrity record
   uint32_t lastYield_ = 0;
 };
 

@@ -25,6 +25,37 @@
 //
 // Offsets are 32-bit signed; -1 means "not found". Files of 2 GiB or more are
 // not installers.
+//
+// The integrity record (core/pack_record.h), written by the builder unless
+// told not to: one more pack, standing first, that any reader of the packs
+// above takes for an ordinary pack.
+//
+//   +--------------------------+
+//   | "PCK_START" 0x40         |  start marker and separator, as for any pack
+//   | "kx-pack-record" LF      |  the reserved name (no other pack may take it)
+//   | "kx-pack-record 1" LF    |  the record's first line: its format version
+//   | KIND SP SUM SP LEN SP    |  one line per other pack, in payload order:
+//   |   NAME LF                |    KIND "crc32": SUM covers every byte;
+//   |                          |    KIND "crc32-ends" (".stz", ".sgz" packs):
+//   |                          |      SUM covers the first 64 and last 64 bytes,
+//   |                          |      the gzip stream's own CRC-32 the rest;
+//   |                          |    SUM  CRC-32 (zlib's, as gzip's), 8 lower-case
+//   |                          |         hex digits;
+//   |                          |    LEN  the pack's length in decimal, no leading
+//   |                          |         zero, below 2^31;
+//   |                          |    NAME the pack name as trimmed from its name line
+//   | "end kx-pack-record" LF  |  the last line
+//   | "PCK_END"                |  end marker
+//   +--------------------------+
+//   | pack 1 ... pack k        |  the release engineer's packs, unchanged
+//
+// ASCII, single blanks, LF line ends, nothing else: any other text is a
+// damaged record. The record takes one of the kMaxPacks places. The packs
+// are held to it while they are copied: a pack missing, extra, renamed,
+// resized or changed, or the record's own frame damaged (its text ending the
+// first pack's data or standing before the first start marker), makes the
+// payload damaged. A payload whose first pack has another name has no record
+// and is read as above.
 #pragma once
 
 #include <cstdint>

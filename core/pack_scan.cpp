@@ -103,7 +103,8 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
   return static_cast<int32_t>(scan.table.size());
 }
 
-void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir) {
+void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir,
+                       const CopyObserver& observer) {
   const bool hasDelimiter = !workDir.empty() && workDir.back() == '\\';
   const std::string target = workDir + (hasDelimiter ? "" : "\\") + entry.Name;
   if (!IsSafeJoin(workDir, entry.Name))
@@ -118,6 +119,7 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
     const int32_t count = std::min(length - copied, kCopyBlock);
     if (file.Read(block, count) != count)
       throw DamagedData("Cannot read the pack for \"" + target + "\": the file is cut short.");
+    if (observer) observer(copied, block, count);
     if (!out.file().Write(block, count))
       throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
     copied += count;

@@ -40,9 +40,13 @@ bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan);
 // negative length, or a pack that starts after the payload end.
 // Call it with the file at offset 0 and scan.scanPosition 0.
 int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan);
+// Told every block of a pack as it is copied; `offset` within the pack.
+using CopyObserver = std::function<void(int64_t offset, const char* data, int32_t size)>;
+
 // Raises Error when the target cannot be created or written, or the pack
 // cannot be read whole.
-void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir);
+void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir,
+                       const CopyObserver& observer = CopyObserver());
 
 // The pack's length under the DataEnd convention.
 inline int32_t PackLength(const TExtraPack& p) { return p.DataEnd - p.DataStart - 1; }

@@ -74,6 +74,9 @@ printf 'KX6' > packs/KX6
    manifest.txt >/dev/null)
 (cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/empty_pack.exe" \
    update.upz KX6 >/dev/null)
+# The builds above carry the integrity record; this one is the plain format.
+(cd packs && "$kxbuild" build --no-record --stub ../stub.exe \
+   -o "$out/pack_table/shipped_like_plain.exe" setup manifest.txt data.itz prices.ptz KX6 >/dev/null)
 openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 30 \
   -subj "/CN=kxfuzz seed" 2>/dev/null
 osslsigncode sign -certs cert.pem -key key.pem -in "$out/pack_table/one_pack.exe" \

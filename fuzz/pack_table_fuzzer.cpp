@@ -1,10 +1,13 @@
 // The payload reader on an arbitrary installer file, in the order of an
-// installation run: locate the payload end, build the pack table, copy every
-// pack into the work directory.
+// installation run: locate the payload end, build the pack table, hold it to
+// its integrity record if it has one, copy every pack into the work
+// directory. The same bytes also go to the record's text reader.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/pack_record.h"
+#include "core/pack_record_check.h"
 #include "core/pack_table.h"
 #include "fuzz/scratch_box.h"
 #include "platform/file_io.h"
@@ -30,20 +33,51 @@ void CheckTable(const PackScan& scan, int32_t count, int32_t payloadEnd) {
   }
 }
 
+// What a record that Begin accepted promises: the table is the record's
+// packs, by name and length, in order.
+void CheckRecordedTable(const PackScan& scan, const std::string& input, TPackRecordCheck& record) {
+  if (!record.present()) return;
+  std::vector<RecordedPack> packs;
+  const std::string text = input.substr(static_cast<size_t>(record.recordStart()),
+                                        static_cast<size_t>(record.recordLength()));
+  if (!ParsePackRecord(text, packs)) Fail("an unreadable record was accepted");
+  if (packs.size() != scan.table.size()) Fail("the record and the table differ in length");
+  for (size_t i = 0; i < packs.size(); ++i)
+    if (packs[i].name != scan.table[i].Name || packs[i].length != PackLength(scan.table[i]))
+      Fail("the record and the table differ at pack " + std::to_string(i + 1));
+}
+
 // Copies like the run does, stopping at the first error, and checks that each
-// copy holds exactly the pack's bytes.
-void CopyAll(const PackScan& scan, File& file, const std::string& input) {
+// copy holds exactly the pack's bytes, and that the record's verdict on it is
+// the one its whole bytes give.
+void CopyAll(const PackScan& scan, File& file, const std::string& input, TPackRecordCheck& record) {
   const std::string work = Box().Work();
-  for (const TExtraPack& p : scan.table) {
+  for (size_t i = 0; i < scan.table.size(); ++i) {
+    const TExtraPack& p = scan.table[i];
     try {
-      CopyPackToWorkDir(p, file, KxPath(work));
+      CopyPackToWorkDir(p, file, KxPath(work), record.Observe(i));
     } catch (const Error&) {
       return;
     }
     const std::string copied = ReadBack(NativePath(KxPath(work) + "\\" + p.Name));
-    if (copied != input.substr(static_cast<size_t>(p.DataStart), static_cast<size_t>(PackLength(p))))
+    const std::string bytes =
+        input.substr(static_cast<size_t>(p.DataStart), static_cast<size_t>(PackLength(p)));
+    if (copied != bytes)
       Fail("the copy of pack \"" + p.Name + "\" differs from its bytes in the file");
+    if (!record.present()) continue;
+    const bool matches = record.Matches(i, p.Name);
+    if (matches != (SumOf(CheckKindFor(p.Name), bytes) == record.recordedChecksum(i)))
+      Fail("the checksum while copying differs from the whole pack's: " + p.Name);
+    if (!matches) return;  // the run stops here
   }
+}
+
+// The record's text reader on the raw bytes: whatever it takes, it must
+// write back the same way.
+void ReadRecordText(const std::string& input) {
+  std::vector<RecordedPack> packs;
+  if (!ParsePackRecord(input, packs)) return;
+  if (FormatPackRecord(packs) != input) Fail("a record was read that is not written so");
 }
 
 void ReadPayload(const std::string& input) {
@@ -70,7 +104,10 @@ void ReadPayload(const std::string& input) {
   const int32_t count = BuildPackTable(file, payloadEnd, scan);
   if (count == kDamagedPayload) return;
   CheckTable(scan, count, payloadEnd);
-  CopyAll(scan, file, input);
+  TPackRecordCheck record;
+  if (record.Begin(file, scan.table) == RecordState::Damaged) return;
+  CheckRecordedTable(scan, input, record);
+  CopyAll(scan, file, input, record);
 }
 
 }  // namespace
@@ -82,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   WriteInput(Box().Guard() + "/" + kInstaller, data, size);
   ReadPayload(input);
+  ReadRecordText(input);
   Box().CheckConfined("pack copy", kInstaller);
   Box().EmptyWork();
   return 0;

@@ -11,6 +11,7 @@
 #include "platform/safe_path.h"
 #include "platform/temp_dir.h"
 #include "tools/pe_image.h"
+#include "tools/record_writer.h"
 #include "tools/stub_version.h"
 #include "tools/tool_support.h"
 
@@ -95,7 +96,48 @@ std::string SignatureText(File& file) {
          std::to_string(image.certificateSize) + " bytes";
 }
 
+std::string RecordText(const TPackRecordCheck& record) {
+  if (!record.present()) return "none";
+  return "present (format " + std::to_string(kPackRecordVersion) + ", " +
+         std::to_string(record.packCount()) + " packs with their lengths and checksums)";
+}
+
+// Every pack's checksum against the record; false after naming the first
+// pack that differs.
+bool PacksMatchRecord(File& file, InstallerPacks& installer, std::ostream& out) {
+  TPackRecordCheck& record = installer.record;
+  if (!record.present()) {
+    out << "integrity record: none; changed bytes inside packs go unnoticed\n";
+    return true;
+  }
+  for (size_t i = 0; i < installer.packs.size(); ++i) {
+    const TExtraPack& p = installer.packs[i];
+    ReadPackBlocks(file, p, record.Observe(i));
+    std::string problem = record.Matches(i, p.Name) ? "" : record.problem();
+    // The record sums a gzip pack's ends; its own CRC-32 covers the rest.
+    if (problem.empty() && CheckKindFor(p.Name) == PackCheckKind::Crc32Ends && !GzipIsWhole(file, p))
+      problem = "pack " + std::to_string(i + 1) + " \"" + p.Name +
+                "\": its gzip data does not expand whole (CRC-32 or length differs)";
+    if (problem.empty()) continue;
+    out << "integrity record: " << problem << "\nresult: the installer will NOT run\n";
+    return false;
+  }
+  out << "integrity record: " << RecordText(record) << ", all match\n";
+  return true;
+}
+
 }  // namespace
+
+bool GzipIsWhole(File& file, const TExtraPack& pack) {
+  TempDir temp;
+  CopyPackToWorkDir(pack, file, temp.path());
+  try {
+    GunzipOrRaise(Join(temp.path(), pack.Name), Join(temp.path(), "expanded"));
+  } catch (const DamagedData&) {
+    return false;
+  }
+  return true;
+}
 
 InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
   InstallerPacks result;
@@ -113,6 +155,8 @@ InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
                 " packs, a pack name the installer refuses, or a "
                 "pack of negative length");
   if (count == 0) throw Error(path + ": damaged: the payload holds no packs");
+  if (result.record.Begin(file, scan.table) == RecordState::Damaged)
+    throw Error(path + ": damaged: " + result.record.problem());
   const std::string problem = PackTableProblem(scan.table);
   if (!problem.empty()) throw Error(path + ": damaged payload: " + problem);
   result.packs = std::move(scan.table);
@@ -130,6 +174,7 @@ int ListInstaller(const std::string& path, std::ostream& out) {
   for (const TExtraPack& p : installer.packs)
     out << std::setw(3) << index++ << std::setw(12) << p.DataStart << std::setw(12) << PackLength(p)
         << "  " << p.Name << "\n";
+  out << "integrity record: " << RecordText(installer.record) << "\n";
   out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
   return 0;
 }
@@ -161,6 +206,7 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   }
   out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
       << "packs: " << installer.packs.size() << "\n";
+  if (!PacksMatchRecord(file, installer, out)) return 1;
   std::string setupPack;
   for (const TExtraPack& p : installer.packs) {
     const std::string ext = PackExtension(p.Name);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pack_record_check.h"
 #include "core/pack_table.h"
 #include "platform/file_io.h"
 
@@ -14,12 +15,17 @@ namespace kx::tools {
 
 struct InstallerPacks {
   int32_t payloadEnd = kNotFound;
-  std::vector<TExtraPack> packs;
+  std::vector<TExtraPack> packs;  // without the integrity record's pack
+  TPackRecordCheck record;        // its names and lengths checked already
 };
 
 // The pack table as the stub builds it. Raises kx::Error when the stub would
-// report a damaged download: no payload end, a damaged payload, no packs.
+// report a damaged download: no payload end, a damaged payload, no packs, an
+// integrity record that does not name the packs found.
 InstallerPacks ReadInstallerPacks(File& file, const std::string& path);
+
+// Whether gzip pack `pack` expands whole, its CRC-32 and length as stored.
+bool GzipIsWhole(File& file, const TExtraPack& pack);
 
 // Each returns the process exit code; failures raise kx::Error.
 int ListInstaller(const std::string& path, std::ostream& out);
@@ -28,7 +34,8 @@ int ListInstaller(const std::string& path, std::ostream& out);
 int ExtractInstaller(const std::string& path, const std::string& dir, bool expand,
                      std::ostream& out);
 // 0 only when the installer would run: payload end found, pack table sound,
-// and a ".stz" pack holding "setup.exe".
+// every pack as its integrity record (if any) says, and a ".stz" pack
+// holding "setup.exe".
 int VerifyInstaller(const std::string& path, std::ostream& out);
 
 }  // namespace kx::tools

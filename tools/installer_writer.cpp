@@ -7,6 +7,7 @@
 
 #include "core/pack_dispatch.h"
 #include "core/pack_format.h"
+#include "core/pack_record.h"
 #include "core/pack_targets.h"
 #include "core/pack_table.h"
 #include "platform/file_io.h"
@@ -15,6 +16,7 @@
 #include "tools/byte_sink.h"
 #include "tools/gzip_writer.h"
 #include "tools/pe_image.h"
+#include "tools/record_writer.h"
 #include "tools/tar_writer.h"
 #include "tools/tool_support.h"
 
@@ -56,6 +58,12 @@ class StagedOutput : public ByteSink {
       Refuse(target_, "cannot be written: " + LastErrorText());
   }
   void Write(std::string_view s) { Write(s.data(), s.size()); }
+
+  // Closes the file for reading back; it is still removed at the end.
+  const std::string& Close() {
+    if (!file_.Close()) Refuse(target_, "cannot be written: " + LastErrorText());
+    return temp_;
+  }
 
   void Commit() {
     if (!file_.Close()) Refuse(target_, "cannot be written: " + LastErrorText());
@@ -218,6 +226,8 @@ std::string PackNameProblem(const std::string& name) {
   if (static_cast<unsigned char>(name.front()) <= 0x20 ||
       static_cast<unsigned char>(name.back()) <= 0x20)
     return "the installer trims leading and trailing blanks from pack names";
+  if (Lower(name) == kPackRecordName)
+    return "the name is reserved for the integrity record the builder writes";
   if (name.find(Markers().start) != std::string::npos)
     return "the name holds the start marker; the installer would split the pack there";
   if (!IsSafeRelativeName(name))
@@ -228,15 +238,28 @@ std::string PackNameProblem(const std::string& name) {
 
 void BuildInstaller(const BuildRequest& request) {
   if (request.items.empty()) throw Error("no packs given: name at least one file or folder");
-  if (request.items.size() > static_cast<size_t>(kMaxPacks))
-    throw Error(std::to_string(request.items.size()) + " packs given (" + request.items[kMaxPacks] +
-                " is pack " + std::to_string(kMaxPacks + 1) + "); an installer holds at most " +
-                std::to_string(kMaxPacks));
+  // The record takes one of the table's places.
+  const size_t most = static_cast<size_t>(kMaxPacks) - (request.record ? 1 : 0);
+  if (request.items.size() > most)
+    throw Error(std::to_string(request.items.size()) + " packs given (" + request.items[most] +
+                " is pack " + std::to_string(most + 1) + "); an installer holds at most " +
+                std::to_string(kMaxPacks) + " packs" +
+                (request.record ? ", the integrity record among them (--no-record frees its place)"
+                                : ""));
   const std::string stub = ReadStub(request.stub);
   const std::vector<PlannedPack> packs = PlanPacks(request.items);
+  // With a record, the packs go to a spool first: the record before them
+  // is computed from what the stub will read there.
+  StagedOutput spool(request.record ? fs::path(request.output.string() + ".packs")
+                                    : request.output);
+  spool.Write(stub);
+  for (size_t i = 0; i < packs.size(); ++i) WritePack(spool, packs[i], i + 1 == packs.size());
+  if (!request.record) return spool.Commit();
+  const std::string& spooled = spool.Close();
   StagedOutput out(request.output);
   out.Write(stub);
-  for (size_t i = 0; i < packs.size(); ++i) WritePack(out, packs[i], i + 1 == packs.size());
+  out.Write(RecordPackFor(spooled));
+  PourFileFrom(spooled, stub.size(), out);
   out.Commit();
 }
 

@@ -28,6 +28,9 @@ struct BuildRequest {
   std::filesystem::path stub;
   std::filesystem::path output;
   std::vector<std::string> items;
+  // The integrity record first in the payload; without it the payload is
+  // the plain pack format, byte for byte.
+  bool record = true;
 };
 
 // Raises kx::Error naming the file and the reason; the output is then left

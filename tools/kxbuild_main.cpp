@@ -16,9 +16,10 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage:\n"
-    "  kxbuild build --stub STUB.exe -o OUT.exe ITEM...\n"
+    "  kxbuild build --stub STUB.exe -o OUT.exe [--no-record] ITEM...\n"
     "      ITEM: a folder (packed as \"<folder>.stz\"), a file (packed under its name),\n"
     "            or NAME=PATH; packs follow in the order given\n"
+    "      --no-record: no integrity record before the packs (the plain pack format)\n"
     "  kxbuild list INSTALLER\n"
     "  kxbuild extract INSTALLER DIR [--expand]\n"
     "  kxbuild verify INSTALLER\n";
@@ -36,6 +37,8 @@ int Build(const std::vector<std::string>& args) {
       request.stub = args[++i];
     } else if (args[i] == "-o" && hasValue) {
       request.output = args[++i];
+    } else if (args[i] == "--no-record") {
+      request.record = false;
     } else if (args[i] == "--stub" || args[i] == "-o") {
       return Usage();
     } else {
@@ -45,7 +48,7 @@ int Build(const std::vector<std::string>& args) {
   if (request.stub.empty() || request.output.empty()) return Usage();
   kx::tools::BuildInstaller(request);
   std::cout << "wrote " << request.output.string() << " with " << request.items.size()
-            << " packs\n";
+            << " packs" << (request.record ? " and an integrity record" : "") << "\n";
   return 0;
 }
 

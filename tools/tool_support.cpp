@@ -9,21 +9,11 @@
 namespace kx::tools {
 
 namespace {
+
 constexpr size_t kChunk = 64 * 1024;
-}  // namespace
 
-void Refuse(const std::filesystem::path& file, const std::string& reason) {
-  throw Error(file.string() + ": " + reason);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-void PourFile(const std::filesystem::path& path, ByteSink& out,
-              std::optional<uint64_t> expectedSize) {
-  std::ifstream in(path, std::ios::binary);
+void Pour(const std::filesystem::path& path, std::ifstream& in, ByteSink& out,
+          std::optional<uint64_t> expectedSize) {
   if (!in) Refuse(path, "cannot be read");
   std::vector<char> chunk(kChunk);
   uint64_t done = 0;
@@ -37,6 +27,29 @@ void PourFile(const std::filesystem::path& path, ByteSink& out,
   }
   if (in.bad()) Refuse(path, "cannot be read");
   if (expectedSize && done != *expectedSize) Refuse(path, "changed size while it was being packed");
+}
+
+}  // namespace
+
+void Refuse(const std::filesystem::path& file, const std::string& reason) {
+  throw Error(file.string() + ": " + reason);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void PourFileFrom(const std::filesystem::path& path, uint64_t from, ByteSink& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.seekg(static_cast<std::streamoff>(from))) Refuse(path, "cannot be read");
+  Pour(path, in, out, std::nullopt);
+}
+
+void PourFile(const std::filesystem::path& path, ByteSink& out,
+              std::optional<uint64_t> expectedSize) {
+  std::ifstream in(path, std::ios::binary);
+  Pour(path, in, out, expectedSize);
 }
 
 }  // namespace kx::tools

@@ -19,5 +19,7 @@ std::string Lower(std::string s);
 // of another length is refused: it changed while it was being packed.
 void PourFile(const std::filesystem::path& path, ByteSink& out,
               std::optional<uint64_t> expectedSize = std::nullopt);
+// The file's bytes from offset `from` on.
+void PourFileFrom(const std::filesystem::path& path, uint64_t from, ByteSink& out);
 
 }  // namespace kx::tools

@@ -220,6 +220,51 @@ TEST_F(DriverTest, DamagedPackContentIsReportedAsADamagedArchive) {
   }
 }
 
+// With an integrity record first in the payload, a pack that is not as
+// built ends the run before setup.exe starts, with the work directory emptied
+// of what was copied; an intact payload leaves no trace of the record.
+TEST_F(DriverTest, APayloadHeldToItsIntegrityRecord) {
+  const std::string stz = ReadWholeFile(test::FixturePath("setup.stz"));
+  const std::vector<test::NamedData> packs{
+      {"KX6.itz", "interface"}, {"setup.stz", stz}, {"manifest.txt", "list"}, {"KX6", "last"}};
+  const std::string good = PeImage() + test::RecordedPayload(packs);
+  const std::string damaged = GetLangMsg(G_Lang_Attenzione) + " | " +
+                              GetLangMsg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" +
+                              GetLangMsg(G_Lang_RiscaricaTutto2);
+  auto changedAt = [&good](size_t at) {
+    std::string s = good;
+    s[at] ^= 0x20;
+    return s;
+  };
+  const size_t stzAt = good.find(stz);
+  const struct {
+    const char* title;
+    std::string installer;
+  } cases[] = {
+      {"a plain pack's byte", changedAt(good.rfind("last"))},
+      {"the gzip pack's middle, found by its expansion", changedAt(stzAt + stz.size() / 2)},
+      {"the gzip header's time", changedAt(stzAt + 5)},
+      {"a pack missing", PeImage() + test::RecordPack(packs) + Pack("KX6.itz\n", "interface")},
+      {"a pack renamed", changedAt(good.find("manifest.txt\n" + std::string("list")))},
+  };
+  for (const auto& c : cases) {
+    host_ = FakeHost();
+    Run(c.installer);
+    EXPECT_EQ(host_.stops, std::vector<std::string>{damaged}) << c.title;
+    EXPECT_TRUE(host_.started.empty()) << c.title;
+    EXPECT_EQ(test::ListTree(work_), "") << c.title;
+    EXPECT_EQ(host_.terminations, 1) << c.title;
+  }
+  host_ = FakeHost();
+  Run(good);
+  EXPECT_TRUE(host_.stops.empty());
+  EXPECT_EQ(host_.started.size(), 1u);
+  const std::string tree = test::ListTree(work_);
+  EXPECT_EQ(tree.find("kx-pack-record"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("KX6.itz\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("setup.exe\n"), std::string::npos) << tree;
+}
+
 TEST_F(DriverTest, AnExpansionWhoseTargetCannotBeMadeEndsTheRun) {
   ASSERT_TRUE(CreateDirectories(work_ + "\\data"));  // a directory where data.sgz expands
   Run(PeImage() + Pack("setup.exe\n", "MZ") +

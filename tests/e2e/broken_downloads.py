@@ -10,8 +10,14 @@ directory.
 What each variant should give is worked out by a small reader of the pack
 format below, independent of the program under test.
 
+With --record the installer carries the builder's integrity record: then
+every variant that is not byte for byte the built installer must end in the
+damaged-archive report with an empty work directory, never in a started
+setup.exe. Without it the installer is built to the plain pack format and
+each variant ends as the reader predicts.
+
     broken_downloads.py --kxbuild K --stub S --setup E --driver D --scratch DIR
-                        [--full | --limit N]   (KX_BROKEN_FULL=1 also runs all)
+                        [--record] [--full | --limit N]   (KX_BROKEN_FULL=1 also runs all)
 """
 
 import argparse
@@ -279,7 +285,7 @@ def outcome(result, boxes):
     return "box %r" % (boxes[0],)
 
 
-def build_good(h):
+def build_good(h, record):
     """Packs like the shipped payload but small, so cuts across it stay few:
     ".itz", ".ptz" (with the end marker text inside), the ".stz" with
     setup.exe, a ".txt" manifest, ".upz", and a last pack with no extension."""
@@ -289,8 +295,34 @@ def build_good(h):
     upz = h.write("in/KX6.upz", b"upz " * 2000)
     last = h.write("in/KX6", h.random_bytes(2_000))
     folder = h.setup_folder()
-    good = h.build("good.exe", [itz, ptz, folder, manifest, upz, last]).read_bytes()
+    flags = [] if record else ["--no-record"]
+    good = h.build("good.exe", flags + [itz, ptz, folder, manifest, upz, last]).read_bytes()
     return good, tree(folder)
+
+
+RECORD_NAME = b"kx-pack-record"
+
+
+def recorded_predictor(good, good_packs, setup_tree):
+    """With the integrity record, only the built bytes themselves run, and
+    the record is not left in the work directory."""
+    kind, expected = predict(good, good_packs, setup_tree)
+    expected = {n: d for n, d in expected.items() if n != RECORD_NAME.decode()}
+
+    def predict_recorded(data):
+        return (kind, expected) if data == good else (DAMAGED, {})
+    return predict_recorded
+
+
+def record_frame_labels(good, payload_start):
+    """Variants that damage the record's own frame, run in every sample: its
+    start marker's first and last byte, its name's first byte and LF, its end
+    marker's first and last byte, and the cut right after it."""
+    name_at = payload_start + len(START) + 1
+    end_at = good.find(END, payload_start)
+    flips = (payload_start, payload_start + len(START) - 1, name_at, name_at + len(RECORD_NAME),
+             end_at, end_at + len(END) - 1)
+    return {"xor 0x01 at %d" % at for at in flips} | {"cut at %d" % (end_at + len(END))}
 
 
 def main():
@@ -298,33 +330,47 @@ def main():
     for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
         parser.add_argument("--" + tool, required=True)
     parser.add_argument("--full", action="store_true")
+    parser.add_argument("--record", action="store_true")
     parser.add_argument("--limit", type=int, default=DEFAULT_LIMIT)
     args = parser.parse_args()
     full = args.full or os.environ.get("KX_BROKEN_FULL") == "1"
     try:
-        return run_all(Harness(args, "broken_downloads"), full, args.limit)
+        name = "broken_downloads" + ("_record" if args.record else "")
+        return run_all(Harness(args, name), full, args.limit, args.record)
     except CaseFailure as e:
         print("broken downloads: FAILED\n%s" % e)
         return 1
 
 
-def run_all(h, full, limit):
-    good, setup_tree = build_good(h)
+def run_all(h, full, limit, record):
+    good, setup_tree = build_good(h, record)
     payload_start = good.find(START)
     good_packs = dict(read_packs(good))
     kind, expected = predict(good, good_packs, setup_tree)
-    if kind != RAN or len(good_packs) != 6:
+    # The record is a pack of its own to a plain reader, and not left behind.
+    packs = 7 if record else 6
+    if kind != RAN or len(good_packs) != packs or (RECORD_NAME in good_packs) != record:
         raise CaseFailure("the reader does not understand the good installer: %s" % kind)
-    chosen = list(variants(good, payload_start, full))
-    total = len(chosen)
+    if record:
+        predictor = recorded_predictor(good, good_packs, setup_tree)
+    else:
+        predictor = lambda data: predict(data, good_packs, setup_tree)
+    every = list(variants(good, payload_start, full))
+    total = len(every)
+    chosen = every
     if not full:
-        chosen = sample(chosen, limit, lambda data: predict(data, good_packs, setup_tree)[0])
+        chosen = sample(every, limit, lambda data: predictor(data)[0])
+        if record:
+            frame = record_frame_labels(good, payload_start)
+            chosen += [v for v in every if v[1] in frame and v not in chosen]
+            if len({v[1] for v in chosen} & frame) != len(frame):
+                raise CaseFailure("the record's frame variants are not all made")
     installer = h.path("KX6Setup.exe")
     counts, failures = collections.Counter(), []
     crashes = escapes = hangs = 0
     for group, label, data in [("good", "unchanged", good)] + chosen:
         installer.write_bytes(data)
-        kind, expected = predict(data, good_packs, setup_tree)
+        kind, expected = predictor(data)
         before = snapshot(h)
         result = h.run(installer, answers=["esc"], expect_setup=kind in (RAN, UNSURE))
         hint = x_error_hint(result.output)
@@ -339,6 +385,7 @@ def run_all(h, full, limit):
             failures.append("%s, %s: %s" % (group, label, "; ".join(problems)))
         for stale in h.temp.iterdir():
             shutil.rmtree(stale, ignore_errors=True)
+    print("installer: " + ("with the integrity record" if record else "the plain pack format"))
     print_table(counts, len(chosen) + 1, total, crashes, hangs, escapes, failures)
     return 1 if failures else 0
 

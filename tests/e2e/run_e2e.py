@@ -334,7 +334,9 @@ def damaged_expansion(h):
     packed = bytearray(gzip.compress(h.random_bytes(200_000), mtime=0))
     packed[len(packed) // 2] ^= 0x10
     sgz = h.write("manual.sgz", bytes(packed))
-    checks, _ = run_to_report(h, h.build("KX6Setup.exe", [folder, sgz]), CAPTION_WARNING,
+    # The plain pack format: with the integrity record the builder refuses
+    # a gzip pack that does not expand whole.
+    checks, _ = run_to_report(h, h.build("KX6Setup.exe", ["--no-record", folder, sgz]), CAPTION_WARNING,
                               TEXT_DAMAGED, left={**tree(folder), sgz.name: digest(bytes(packed))})
     checks.done()
 

@@ -1,5 +1,9 @@
 #include "tests/support/installer_image.h"
 
+#include <zlib.h>
+
+#include <cstdio>
+
 #include "core/pack_format.h"
 
 namespace kx::test {
@@ -18,7 +22,40 @@ void Put32(std::string& s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+uint32_t Crc(const std::string& s) {
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+}
+
+bool IsGzipName(std::string name) {
+  for (char& c : name) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  const std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+  return ext == ".stz" || ext == ".sgz";
+}
+
 }  // namespace
+
+std::string RecordPack(const std::vector<NamedData>& packs) {
+  std::string text = "kx-pack-record 1\n";
+  for (const auto& [name, data] : packs) {
+    // A gzip pack's first and last 64 bytes; every byte of the others.
+    const bool ends = IsGzipName(name);
+    const std::string covered = ends && data.size() > 128
+                                    ? data.substr(0, 64) + data.substr(data.size() - 64)
+                                    : data;
+    char hex[9];
+    snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Crc(covered)));
+    text += std::string(ends ? "crc32-ends " : "crc32 ") + hex + " " + std::to_string(data.size()) +
+            " " + name + "\n";
+  }
+  return Pack("kx-pack-record\n", text + "end kx-pack-record\n");
+}
+
+std::string RecordedPayload(const std::vector<NamedData>& packs) {
+  std::string s = RecordPack(packs);
+  for (const auto& [name, data] : packs) s += Pack(name + "\n", data);
+  return s;
+}
 
 std::string StartMarker() { return Markers().start; }
 std::string EndMarker() { return Markers().end; }

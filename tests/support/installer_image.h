@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kx::test {
 
@@ -27,6 +29,12 @@ std::string Sign(std::string file, int filler, int32_t tableSize = 64);
 
 // Points data directory entry 4 at `offset` without appending anything.
 void SetCertificateOffset(std::string& file, int32_t offset);
+
+// The integrity record's pack for (name, data) packs, worked out here from
+// zlib's CRC-32, followed by those packs.
+using NamedData = std::pair<std::string, std::string>;
+std::string RecordPack(const std::vector<NamedData>& packs);
+std::string RecordedPayload(const std::vector<NamedData>& packs);
 
 std::string StartMarker();
 std::string EndMarker();

@@ -106,7 +106,7 @@ const RefusalCase kCases[] = {
      "m.txt", "another pack has this name"},
     {"FiftyOnePacks",
      [](const Scene& s) {
-       std::vector<std::string> items;
+       std::vector<std::string> items{"--no-record"};
        for (int i = 1; i <= 51; ++i) items.push_back("p" + std::to_string(i) + "=" + s.Manifest());
        return s.Build(items);
      },
@@ -117,6 +117,28 @@ const RefusalCase kCases[] = {
     {"ExpansionFallsOnSetup",
      [](const Scene& s) { return s.Build({"setup.exe.sgz=" + s.Manifest()}); },
      "\"setup.exe.sgz\"", "Windows takes for setup.exe"},
+    {"FiftyPacksBesideTheRecord",
+     [](const Scene& s) {
+       std::vector<std::string> items;
+       for (int i = 1; i <= 50; ++i) items.push_back("p" + std::to_string(i) + "=" + s.Manifest());
+       return s.Build(items);
+     },
+     "p50=", "at most 50 packs, the integrity record among them"},
+    {"DamagedGzipPackBesideTheRecord",
+     [](const Scene& s) {
+       std::string gz = ReadWholeFile(FixturePath("data.sgz"));
+       gz[gz.size() - 6] ^= 0x01;  // the stored CRC-32
+       return s.Build({"data.sgz=" + s.Write("data.gz", gz)});
+     },
+     "data.sgz", "does not expand whole"},
+    {"RecordsName", [](const Scene& s) { return s.Build({"kx-pack-record=" + s.Manifest()}); },
+     "m.txt", "reserved for the integrity record"},
+    {"RecordsNameInOtherCase",
+     [](const Scene& s) { return s.Build({s.Manifest(), "KX-Pack-Record=" + s.Manifest()}); },
+     "m.txt", "reserved for the integrity record"},
+    {"RecordsNameWithoutRecord",
+     [](const Scene& s) { return s.Build({"--no-record", "kx-pack-record=" + s.Manifest()}); },
+     "m.txt", "reserved for the integrity record"},
     {"NoPacks", [](const Scene& s) { return s.Build({}); }, "", "no packs given"},
     {"MissingItem", [](const Scene& s) { return s.Build({s.Path("absent.txt")}); }, "absent.txt",
      "no such file or folder"},

@@ -1,6 +1,7 @@
 // Installers built by kxbuild, read back the way the stub reads them: list,
 // extract, verify, signed and damaged.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -270,6 +271,76 @@ TEST_P(RefusedEntryTest, ExtractAndVerifyNameTheEntryAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Entries, RefusedEntryTest, ::testing::ValuesIn(kRefusedEntries),
                          [](const auto& info) { return std::string(info.param.title); });
 
+// The builder's default: an integrity record first, then exactly the packs a
+// build without it writes.
+TEST_F(InstallerTest, TheRecordStandsFirstAndNamesEveryPackWithLengthAndChecksum) {
+  const std::vector<std::string> items = Items();
+  const std::string with = ReadWholeFile(Build(Path("with.exe"), items));
+  std::vector<std::string> plainItems{"--no-record"};
+  plainItems.insert(plainItems.end(), items.begin(), items.end());
+  const std::string plain = ReadWholeFile(Build(Path("plain.exe"), plainItems));
+  const std::string stub = ReadWholeFile(ToolFixture("stub.exe"));
+
+  const std::string head = Markers().start + "@kx-pack-record\nkx-pack-record 1\n";
+  ASSERT_EQ(with.compare(stub.size(), head.size(), head), 0) << with.substr(stub.size(), 200);
+  const size_t recordEnd = with.find("end kx-pack-record\n" + Markers().end, stub.size());
+  ASSERT_NE(recordEnd, std::string::npos);
+  const size_t packsAt = recordEnd + 19 + Markers().end.size();
+  EXPECT_EQ(with.substr(0, stub.size()) + with.substr(packsAt), plain);
+  EXPECT_EQ(plain.compare(stub.size(), 20, Markers().start + "@setup.stz\n"), 0);
+
+  // Each line: kind, CRC-32 in hex, length, name; as the listed packs stand.
+  const ProgramRun list = RunKxbuild({"list", Path("with.exe")});
+  ASSERT_EQ(list.exitCode, 0) << list.output;
+  EXPECT_NE(list.output.find("integrity record: present"), std::string::npos) << list.output;
+  const std::vector<ListedPack> packs = ParseList(list.output);
+  ASSERT_EQ(packs.size(), 6u) << list.output;
+  std::istringstream lines(with.substr(stub.size() + head.size(), recordEnd - stub.size() - head.size()));
+  for (const ListedPack& p : packs) {
+    std::string kind, hex, name;
+    int64_t length = -1;
+    ASSERT_TRUE(lines >> kind >> hex >> length >> name);
+    EXPECT_EQ(name, p.name);
+    EXPECT_EQ(length, p.size);
+    std::string bytes = with.substr(p.offset, p.size);
+    const bool gzip = p.name == "setup.stz" || p.name == "counting.sgz";
+    EXPECT_EQ(kind, gzip ? "crc32-ends" : "crc32") << p.name;
+    if (gzip) bytes = bytes.substr(0, 64) + bytes.substr(bytes.size() - 64);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    EXPECT_EQ(std::stoul(hex, nullptr, 16), crc) << p.name;
+  }
+  const ProgramRun plainList = RunKxbuild({"list", Path("plain.exe")});
+  EXPECT_NE(plainList.output.find("integrity record: none"), std::string::npos) << plainList.output;
+}
+
+TEST_F(InstallerTest, VerifyNamesTheFirstPackWhoseBytesDiffer) {
+  const std::string sound = ReadWholeFile(Build(Path("kx.exe"), Items()));
+  const std::string gz = ReadWholeFile(Fixture("counting.txt.gz"));
+  const size_t sgz = sound.find(gz);
+  const size_t upz = sound.find("middle" + Markers().end);
+  const struct {
+    size_t at;
+    const char* names;
+  } cases[] = {
+      {upz, "pack 3 \"marked.upz\""},
+      {sgz + 4, "pack 4 \"counting.sgz\""},               // the gzip header's time
+      {sgz + gz.size() / 2, "pack 4 \"counting.sgz\""},   // inside, found by expanding it
+      {sound.size() - 8, "pack 6 \"KX6\""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = sound;
+    bytes[c.at] ^= 0x04;
+    WriteWholeFile(Path("changed.exe"), bytes);
+    const ProgramRun verify = RunKxbuild({"verify", Path("changed.exe")});
+    EXPECT_EQ(verify.exitCode, 1) << verify.output;
+    EXPECT_NE(verify.output.find("integrity record: " + std::string(c.names)), std::string::npos)
+        << verify.output;
+    EXPECT_NE(verify.output.find("will NOT run"), std::string::npos) << verify.output;
+  }
+  const ProgramRun verify = RunKxbuild({"verify", Path("kx.exe")});
+  EXPECT_NE(verify.output.find("integrity record: present"), std::string::npos) << verify.output;
+}
+
 // A damaged installer from a sound one's bytes and the stub's.
 using Damage = std::string (*)(const std::string& installer, const std::string& stub);
 
@@ -308,6 +379,23 @@ const DamagedCase kDamaged[] = {
      }},
     {"EndMarkerWithoutPacks",
      [](const std::string&, const std::string& s) { return s + Markers().end; }},
+    // Sound to a reader of the plain format; the integrity record tells.
+    {"CutRightAfterTheRecord",
+     [](const std::string& i, const std::string& s) {
+       return i.substr(0, i.find(Markers().end, s.size()) + Markers().end.size());
+     }},
+    {"PackRenamed",
+     [](const std::string& i, const std::string& s) {
+       std::string bytes = i;
+       bytes[bytes.find("manifest.txt\n", bytes.find("manifest.txt\n", s.size()) + 1) + 11] ^= 1;
+       return bytes;
+     }},
+    {"EndMarkerBetweenPacksDamaged",
+     [](const std::string& i, const std::string& s) {
+       std::string bytes = i;
+       bytes[bytes.find(Markers().end + Markers().start + "@manifest.txt", s.size())] ^= 1;
+       return bytes;
+     }},
 };
 
 class DamagedInstallerTest : public InstallerTest,

@@ -1,0 +1,257 @@
+// The integrity record: its text, its checksums, and a payload held to it
+// (names and lengths before the copy, checksums while copying).
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "core/pack_record.h"
+#include "core/pack_record_check.h"
+#include "tests/support/installer_image.h"
+#include "tests/support/test_support.h"
+
+namespace kx {
+namespace {
+
+using test::Pack;
+using test::PeImage;
+
+uint32_t ZlibCrc(const std::string& s) {
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()),
+                                     static_cast<uInt>(s.size())));
+}
+
+std::string Bytes(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 131 + 7);
+  return s;
+}
+
+TEST(PackRecordSum, IsCrc32OfEveryByteOrOfTheTwoEnds) {
+  // The CRC-32 check value of "123456789" (ISO 3309, as in gzip and zlib).
+  EXPECT_EQ(SumOf(PackCheckKind::Crc32, "123456789"), 0xCBF43926u);
+  EXPECT_EQ(SumOf(PackCheckKind::Crc32, ""), 0u);
+  struct Case {
+    size_t length;
+    std::string covered;  // the bytes "crc32-ends" sums
+  };
+  const std::string b = Bytes(300);
+  const Case cases[] = {
+      {0, ""},
+      {1, b.substr(0, 1)},
+      {64, b.substr(0, 64)},
+      {100, b.substr(0, 100)},          // head 64, then the last 36 (no overlap)
+      {128, b.substr(0, 128)},
+      {129, b.substr(0, 64) + b.substr(65, 64)},
+      {300, b.substr(0, 64) + b.substr(236, 64)},
+  };
+  for (const Case& c : cases) {
+    const std::string data = b.substr(0, c.length);
+    EXPECT_EQ(SumOf(PackCheckKind::Crc32Ends, data), ZlibCrc(c.covered)) << c.length;
+    // Fed in blocks of any size, the same sums.
+    for (size_t block : {1u, 7u, 63u, 64u, 65u, 4096u}) {
+      for (PackCheckKind kind : {PackCheckKind::Crc32, PackCheckKind::Crc32Ends}) {
+        PackSum sum(kind, static_cast<int64_t>(data.size()));
+        for (size_t at = 0; at < data.size(); at += block)
+          sum.Add(static_cast<int64_t>(at), data.data() + at, std::min(block, data.size() - at));
+        EXPECT_EQ(sum.Value(), SumOf(kind, data)) << c.length << " in blocks of " << block;
+      }
+    }
+  }
+}
+
+TEST(PackRecordSum, GzipPacksAloneAreSummedAtTheirEnds) {
+  const struct {
+    const char* name;
+    bool ends;
+  } cases[] = {{"setup.stz", true}, {"DATA.SGZ", true}, {"a.Stz", true},   {"files.str", false},
+               {"KX6", false},      {"KX6.itz", false}, {"x.stz.txt", false}, {"stz", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckKindFor(c.name) == PackCheckKind::Crc32Ends, c.ends) << c.name;
+}
+
+TEST(PackRecordText, IsTheDocumentedLayout) {
+  const std::vector<RecordedPack> packs{
+      {PackCheckKind::Crc32, 0xCBF43926u, 9, "KX6.itz"},
+      {PackCheckKind::Crc32Ends, 0x0000ABCDu, 2147483647, "setup.stz"},
+      {PackCheckKind::Crc32, 0, 0, "name with blanks"},
+  };
+  const std::string text =
+      "kx-pack-record 1\n"
+      "crc32 cbf43926 9 KX6.itz\n"
+      "crc32-ends 0000abcd 2147483647 setup.stz\n"
+      "crc32 00000000 0 name with blanks\n"
+      "end kx-pack-record\n";
+  EXPECT_EQ(FormatPackRecord(packs), text);
+  std::vector<RecordedPack> read;
+  ASSERT_TRUE(ParsePackRecord(text, read));
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[1].kind, PackCheckKind::Crc32Ends);
+  EXPECT_EQ(read[1].checksum, 0x0000ABCDu);
+  EXPECT_EQ(read[1].length, 2147483647);
+  EXPECT_EQ(read[2].name, "name with blanks");
+  ASSERT_TRUE(ParsePackRecord("kx-pack-record 1\nend kx-pack-record\n", read));
+  EXPECT_TRUE(read.empty());
+}
+
+TEST(PackRecordText, AnythingButTheExactLayoutIsRefused) {
+  const std::string line = "crc32 cbf43926 9 a.txt\n";
+  const std::string head = "kx-pack-record 1\n", tail = "end kx-pack-record\n";
+  const std::string cases[] = {
+      "",
+      head,
+      head + line,                                       // no trailer
+      "kx-pack-record 2\n" + line + tail,                // another version
+      head + line + tail + "x",                          // bytes after the trailer
+      head + line + tail + tail,
+      head + "crc32 CBF43926 9 a.txt\n" + tail,          // upper-case digits
+      head + "crc32 cbf4392 9 a.txt\n" + tail,           // seven digits
+      head + "crc32 cbf43926 09 a.txt\n" + tail,         // leading zero
+      head + "crc32 cbf43926 -9 a.txt\n" + tail,
+      head + "crc32 cbf43926 2147483648 a.txt\n" + tail,  // beyond 32-bit offsets
+      head + "crc32 cbf43926 9 \n" + tail,               // no name
+      head + "crc32  cbf43926 9 a.txt\n" + tail,         // two blanks
+      head + "crc32 cbf43926 9 a.txt\r\n" + tail,        // CR LF
+      head + "adler32 cbf43926 9 a.txt\n" + tail,
+      head + "crc32 cbf43926 9\n" + tail,
+      "kx-pack-record 1\r\n" + line + tail,
+      head + line + "end kx-pack-record",
+  };
+  for (const std::string& text : cases) {
+    std::vector<RecordedPack> read;
+    EXPECT_FALSE(ParsePackRecord(text, read)) << text;
+  }
+}
+
+// --- a payload held to its record -------------------------------------------
+
+using Item = test::NamedData;
+
+std::string Payload(const std::vector<Item>& items) {
+  std::string s;
+  for (const auto& [name, data] : items) s += Pack(name + "\n", data);
+  return s;
+}
+
+// The record's text alone.
+std::string RecordFor(const std::vector<Item>& items) {
+  const std::string pack = test::RecordPack(items);
+  const size_t from = pack.find('\n') + 1;
+  return pack.substr(from, pack.size() - from - test::EndMarker().size());
+}
+
+const std::vector<Item> kItems{{"KX6.itz", Bytes(5000)}, {"setup.stz", Bytes(300)}, {"KX6", "last"}};
+
+class RecordCheckTest : public ::testing::Test {
+ protected:
+  // Begin's answer and, when present, whether every pack's sum matched.
+  RecordState Check(const std::string& installer, bool* sumsMatch = nullptr) {
+    test::WriteWholeFile(dir_ / "kx.exe", installer);
+    File file = File::OpenRead(dir_ / "kx.exe");
+    const int32_t end = LocatePayloadEnd(file);
+    file.Seek(0, SeekOrigin::Begin);
+    PackScan scan;
+    // Some damage the table's own checks find already.
+    if (BuildPackTable(file, end, scan) <= 0) return RecordState::Damaged;
+    TPackRecordCheck check;
+    const RecordState state = check.Begin(file, scan.table);
+    if (state != RecordState::Present || !sumsMatch) return state;
+    EXPECT_EQ(scan.table.size(), check.packCount());
+    *sumsMatch = true;
+    for (size_t i = 0; i < scan.table.size(); ++i) {
+      const TExtraPack& p = scan.table[i];
+      const std::string data = installer.substr(p.DataStart, PackLength(p));
+      // Blocks as the copy hands them over.
+      const CopyObserver observe = check.Observe(i);
+      for (size_t at = 0; at < data.size(); at += 4096)
+        observe(static_cast<int64_t>(at), data.data() + at,
+                static_cast<int32_t>(std::min<size_t>(4096, data.size() - at)));
+      if (!check.Matches(i, p.Name)) *sumsMatch = false;
+    }
+    names_.clear();
+    for (const TExtraPack& p : scan.table) names_.push_back(p.Name);
+    return state;
+  }
+
+  test::ScratchDir dir_;
+  std::vector<std::string> names_;
+};
+
+TEST_F(RecordCheckTest, AnIntactRecordLeavesTheTableWithTheEngineersPacksOnly) {
+  bool match = false;
+  const std::string installer = PeImage() + Pack("kx-pack-record\n", RecordFor(kItems)) + Payload(kItems);
+  EXPECT_EQ(Check(installer, &match), RecordState::Present);
+  EXPECT_TRUE(match);
+  EXPECT_EQ(names_, (std::vector<std::string>{"KX6.itz", "setup.stz", "KX6"}));
+}
+
+TEST_F(RecordCheckTest, APayloadWithoutRecordIsReadAsAlways) {
+  EXPECT_EQ(Check(PeImage() + Payload(kItems)), RecordState::Absent);
+  // A record's text as an ordinary pack of another name, not first.
+  EXPECT_EQ(Check(PeImage() + Payload(kItems) + Pack("notes.txt\n", RecordFor(kItems))),
+            RecordState::Absent);
+}
+
+TEST_F(RecordCheckTest, PacksThatDifferFromTheRecordMakeThePayloadDamaged) {
+  const std::string record = Pack("kx-pack-record\n", RecordFor(kItems));
+  std::vector<Item> renamed = kItems, resized = kItems, extra = kItems, missing = kItems;
+  renamed[1].first = "setup.stx";
+  resized[0].second += "x";
+  extra.push_back({"more.txt", "more"});
+  missing.pop_back();
+  const struct {
+    const char* title;
+    std::string installer;
+  } cases[] = {
+      {"renamed", PeImage() + record + Payload(renamed)},
+      {"resized", PeImage() + record + Payload(resized)},
+      {"extra pack", PeImage() + record + Payload(extra)},
+      {"missing pack", PeImage() + record + Payload(missing)},
+      {"swapped", PeImage() + record + Payload({kItems[1], kItems[0], kItems[2]})},
+      {"record alone", PeImage() + record},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Check(c.installer), RecordState::Damaged) << c.title;
+}
+
+TEST_F(RecordCheckTest, AChangedByteInAnyPackFailsItsChecksum) {
+  const std::string good = PeImage() + Pack("kx-pack-record\n", RecordFor(kItems)) + Payload(kItems);
+    const size_t itz = good.find(kItems[0].second);
+  const size_t stz = good.find(kItems[1].second);
+  const size_t last = good.rfind("last");
+  // Every byte of the plain packs counts; of the gzip pack, its two ends.
+  for (size_t at : {itz, itz + 2500, itz + 4999, stz, stz + 63, stz + 236, stz + 299, last + 3}) {
+    std::string changed = good;
+    changed[at] ^= 0x01;
+    bool match = true;
+    EXPECT_EQ(Check(changed, &match), RecordState::Present) << at;
+    EXPECT_FALSE(match) << at;
+  }
+}
+
+TEST_F(RecordCheckTest, ADamagedRecordFrameIsStillFound) {
+  const std::string record = RecordFor(kItems);
+  std::string badStart = test::StartMarker();
+  badStart[8] ^= 0x01;
+  std::string badEnd = test::EndMarker();
+  badEnd[6] ^= 0x01;
+  const struct {
+    const char* title;
+    std::string installer;
+  } cases[] = {
+      {"start marker", PeImage() + badStart + "@kx-pack-record\n" + record + test::EndMarker() +
+                           Payload(kItems)},
+      {"name", PeImage() + Pack("kx-pack-recorc\n", record) + Payload(kItems)},
+      {"LF of the name line", PeImage() + Pack("kx-pack-record\x0b", record) + Payload(kItems)},
+      {"end marker", PeImage() + test::StartMarker() + "@kx-pack-record\n" + record + badEnd +
+                         Payload(kItems)},
+      {"record line", PeImage() + Pack("kx-pack-record\n", "kx-pack-recorc 1" + record.substr(16)) +
+                          Payload(kItems)},
+      {"too long", PeImage() + Pack("kx-pack-record\n", record + std::string(70000, 'x')) +
+                       Payload(kItems)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Check(c.installer), RecordState::Damaged) << c.title;
+}
+
+}  // namespace
+}  // namespace kx

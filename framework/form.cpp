@@ -267,14 +267,17 @@ void TForm::WndProc(TMessage& m) {
       if (LOWORD(m.WParam) != WA_INACTIVE && OnActivate) OnActivate(this);
       return;
     case WM_WINDOWPOSCHANGED: {
-      DefaultHandler(m);
+      // The window has its new place already: the bounds are taken before
+      // the WM_SIZE this sends lays out, so that layout sees them.
       const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
-      if (!(wp->flags & SWP_NOMOVE) || !(wp->flags & SWP_NOSIZE)) {
+      const bool changed = !(wp->flags & SWP_NOMOVE) || !(wp->flags & SWP_NOSIZE);
+      if (changed) {
         RECT r;
         GetWindowRect(Handle(), &r);
         StoreBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        Realign();
       }
+      DefaultHandler(m);
+      if (changed) RealignIfResized();
       return;
     }
     case WM_GETMINMAXINFO: {

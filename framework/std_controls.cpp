@@ -72,63 +72,63 @@ bool TPanel::SetProperty(const std::string& name, const TPropValue& v, TForm& ro
   return true;
 }
 
-// --- TButton ----------------------------------------------------------------
+// --- TButtonControl ---------------------------------------------------------
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) {
-  SetBounds(0, 0, 75, 25);
+TButtonControl::TButtonControl(TComponent* owner, int width, int height) : TWinControl(owner) {
+  SetBounds(0, 0, width, height);
   SetTabStopDefault(true);
 }
 
-void TButton::CreateParams(TCreateParams& p) {
+void TButtonControl::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
   p.superclass = "BUTTON";
-  p.style |= default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  p.style |= ButtonStyle();
 }
+
+void TButtonControl::WndProc(TMessage& m) {
+  if (m.Msg == CN_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
+    Clicked();
+    return;
+  }
+  TWinControl::WndProc(m);
+}
+
+// --- TButton ----------------------------------------------------------------
+
+TButton::TButton(TComponent* owner) : TButtonControl(owner, 75, 25) {}
+
+DWORD TButton::ButtonStyle() const { return default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
 
 void TButton::SetDefault(bool isDefault) {
   default_ = isDefault;
-  if (HandleAllocated())
-    SendMessageA(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  if (HandleAllocated()) SendMessageA(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
 }
 
 void TButton::Click() {
   if (modalResult_ != 0) {
     if (TForm* form = ParentForm()) form->SetModalResult(modalResult_);
   }
-  TWinControl::Click();
-}
-
-void TButton::WndProc(TMessage& m) {
-  if (m.Msg == CN_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
-    Click();
-    return;
-  }
-  TWinControl::WndProc(m);
+  TButtonControl::Click();
 }
 
 bool TButton::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "Default") SetDefault(BoolValue(v, name));
   else if (name == "ModalResult") modalResult_ = IntValue(v, name);
-  else return TWinControl::SetProperty(name, v, root);
+  else return TButtonControl::SetProperty(name, v, root);
   return true;
 }
 
 // --- TCheckBox and TRadioButton ---------------------------------------------
 
-TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
-  SetBounds(0, 0, 97, 17);
-  SetTabStopDefault(true);
-}
+TCheckBox::TCheckBox(TComponent* owner) : TCheckBox(owner, 97, 17) {}
 
-void TCheckBox::CreateParams(TCreateParams& p) {
-  TWinControl::CreateParams(p);
-  p.superclass = "BUTTON";
-  p.style |= BS_AUTOCHECKBOX;
-}
+TCheckBox::TCheckBox(TComponent* owner, int width, int height) : TButtonControl(owner, width, height) {}
+
+DWORD TCheckBox::ButtonStyle() const { return BS_AUTOCHECKBOX; }
 
 void TCheckBox::InitializeWindow() {
-  TWinControl::InitializeWindow();
-  SendMessageA(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+  TButtonControl::InitializeWindow();
+  SetChecked(checked_);
 }
 
 bool TCheckBox::Checked() const {
@@ -141,27 +141,20 @@ void TCheckBox::SetChecked(bool checked) {
   if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void TCheckBox::WndProc(TMessage& m) {
-  if (m.Msg == CN_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
-    checked_ = Checked();
-    Click();
-    return;
-  }
-  TWinControl::WndProc(m);
+void TCheckBox::Clicked() {
+  checked_ = Checked();
+  Click();
 }
 
 bool TCheckBox::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "Checked") SetChecked(BoolValue(v, name));
-  else return TWinControl::SetProperty(name, v, root);
+  else return TButtonControl::SetProperty(name, v, root);
   return true;
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TCheckBox(owner) { SetBounds(0, 0, 113, 17); }
+TRadioButton::TRadioButton(TComponent* owner) : TCheckBox(owner, 113, 17) {}
 
-void TRadioButton::CreateParams(TCreateParams& p) {
-  TCheckBox::CreateParams(p);
-  p.style = (p.style & ~0xFu) | BS_AUTORADIOBUTTON;
-}
+DWORD TRadioButton::ButtonStyle() const { return BS_AUTORADIOBUTTON; }
 
 // --- TComboBox --------------------------------------------------------------
 

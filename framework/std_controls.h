@@ -34,8 +34,25 @@ class TPanel : public TWinControl {
   TBevelCut bevelInner_ = bvNone;
 };
 
-class TButton : public TWinControl {
-  KX_CLASS(TButton, TWinControl)
+// What push buttons, check boxes and radio buttons share: a BUTTON window
+// whose style says which of them it is, in the tab order, reporting its
+// clicks as BN_CLICKED. Each kind keeps a window class of its own name.
+class TButtonControl : public TWinControl {
+  KX_CLASS(TButtonControl, TWinControl)
+ public:
+  TButtonControl(TComponent* owner, int width, int height);
+
+ protected:
+  // The BS_ style that makes the BUTTON window this kind of button.
+  virtual DWORD ButtonStyle() const = 0;
+  // The window reported a click.
+  virtual void Clicked() { Click(); }
+  void CreateParams(TCreateParams& params) override;
+  void WndProc(TMessage& m) override;
+};
+
+class TButton : public TButtonControl {
+  KX_CLASS(TButton, TButtonControl)
  public:
   explicit TButton(TComponent* owner);
   bool Default() const { return default_; }
@@ -45,16 +62,15 @@ class TButton : public TWinControl {
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
 
  protected:
-  void CreateParams(TCreateParams& params) override;
-  void WndProc(TMessage& m) override;
+  DWORD ButtonStyle() const override;
 
  private:
   bool default_ = false;
   int modalResult_ = 0;
 };
 
-class TCheckBox : public TWinControl {
-  KX_CLASS(TCheckBox, TWinControl)
+class TCheckBox : public TButtonControl {
+  KX_CLASS(TCheckBox, TButtonControl)
  public:
   explicit TCheckBox(TComponent* owner);
   bool Checked() const;
@@ -62,9 +78,11 @@ class TCheckBox : public TWinControl {
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
 
  protected:
-  void CreateParams(TCreateParams& params) override;
+  TCheckBox(TComponent* owner, int width, int height);
+  DWORD ButtonStyle() const override;
   void InitializeWindow() override;
-  void WndProc(TMessage& m) override;
+  // Keeps the state the window took, for a window made again later.
+  void Clicked() override;
 
  private:
   bool checked_ = false;
@@ -76,7 +94,7 @@ class TRadioButton : public TCheckBox {
   explicit TRadioButton(TComponent* owner);
 
  protected:
-  void CreateParams(TCreateParams& params) override;
+  DWORD ButtonStyle() const override;
 };
 
 class TComboBox : public TWinControl {

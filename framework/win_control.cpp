@@ -213,9 +213,17 @@ void TWinControl::Realign() {
     return;
   }
   alignDeferred_ = false;
+  // Taken before the layout: a size that changes during it still differs
+  // from this afterwards, and the next resize notice lays out again.
+  alignedSize_ = {ClientWidth(), ClientHeight()};
   ++alignLock_;
   AlignControls();
   --alignLock_;
+}
+
+void TWinControl::RealignIfResized() {
+  if (ClientWidth() == alignedSize_.cx && ClientHeight() == alignedSize_.cy) return;
+  Realign();
 }
 
 void TWinControl::AlignControls() {
@@ -266,7 +274,7 @@ void TWinControl::BoundsChanged() {
   if (handle_)
     SetWindowPos(handle_, nullptr, Left(), Top(), Width(), Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  Realign();
+  RealignIfResized();
 }
 
 void TWinControl::UpdateShowing() {
@@ -397,7 +405,7 @@ void TWinControl::WndProc(TMessage& m) {
       break;
     case WM_SIZE:
       DefaultHandler(m);
-      Realign();
+      RealignIfResized();
       return;
     case WM_COMMAND:
     case WM_CTLCOLORBTN:

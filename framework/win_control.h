@@ -92,6 +92,11 @@ class TWinControl : public TControl {
   void BoundsChanged() override;
   // Where aligned children go: the client area less the border width.
   virtual RECT AlignRect() const;
+  // Realigns only when the client area's size differs from the one the last
+  // layout was made for. A resize reaches a control several ways (its bounds,
+  // WM_SIZE, a form's WM_WINDOWPOSCHANGED); whichever comes first lays out,
+  // the others find nothing to do, and a move lays out nothing.
+  void RealignIfResized();
   // Shows the window if the control should be showing, creating it if needed.
   void UpdateShowing();
   HBRUSH ColorBrush();
@@ -114,6 +119,7 @@ class TWinControl : public TControl {
   int borderWidth_ = 0;
   int alignLock_ = 0;
   bool alignDeferred_ = false;
+  SIZE alignedSize_ = {-1, -1};  // the client size of the last layout
   bool tabStop_ = false;
   std::string imeName_;
   OwnedBrush brush_;

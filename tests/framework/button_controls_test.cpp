@@ -1,0 +1,127 @@
+// Push buttons, check boxes and radio buttons: the window each one makes,
+// the clicks it reports and the state a check box keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/form.h"
+#include "framework/std_controls.h"
+
+namespace kx {
+namespace {
+
+class TfmButtons : public TForm {
+  KX_CLASS(TfmButtons, TForm)
+ public:
+  explicit TfmButtons(TComponent* owner) : TForm(owner) {
+    Handler("Clicked", &TfmButtons::Clicked);
+  }
+  void Clicked(TComponent* sender) { clicks.push_back(sender); }
+  TWinControl* Control(const char* name) { return static_cast<TWinControl*>(FindComponent(name)); }
+  std::vector<TComponent*> clicks;
+
+ protected:
+  std::string DescriptionText() override {
+    return "object f: TfmButtons\n"
+           "  ClientWidth = 300\n"
+           "  ClientHeight = 200\n"
+           "  object btnGo: TButton\n"
+           "    Left = 8\n"
+           "    Top = 8\n"
+           "    Caption = 'Go'\n"
+           "    Default = True\n"
+           "    OnClick = Clicked\n"
+           "  end\n"
+           "  object btnPlain: TButton\n"
+           "    Left = 8\n"
+           "    Top = 40\n"
+           "    Caption = 'Plain'\n"
+           "    OnClick = Clicked\n"
+           "  end\n"
+           "  object chkAgree: TCheckBox\n"
+           "    Left = 8\n"
+           "    Top = 72\n"
+           "    Caption = 'Agree'\n"
+           "    OnClick = Clicked\n"
+           "  end\n"
+           "  object rbOne: TRadioButton\n"
+           "    Left = 8\n"
+           "    Top = 96\n"
+           "    Caption = 'One'\n"
+           "    OnClick = Clicked\n"
+           "  end\n"
+           "end";
+  }
+};
+
+std::string WindowClass(HWND w) {
+  char name[64] = {};
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+LONG Style(HWND w) { return GetWindowLongA(w, GWL_STYLE); }
+
+TEST(ButtonControlTest, EachKindMakesItsOwnButtonWindowAndReportsItsClicks) {
+  struct Row {
+    const char* name;
+    const char* windowClass;
+    LONG type;  // the BS_ type in the style's low bits
+    bool tabStop;
+    int width, height;
+  };
+  // An unchecked radio button leaves the tab stop to the checked one of its
+  // group: the system control clears it.
+  const Row rows[] = {
+      {"btnGo", "TButton", BS_DEFPUSHBUTTON, true, 75, 25},
+      {"btnPlain", "TButton", BS_PUSHBUTTON, true, 75, 25},
+      {"chkAgree", "TCheckBox", BS_AUTOCHECKBOX, true, 97, 17},
+      {"rbOne", "TRadioButton", BS_AUTORADIOBUTTON, false, 113, 17},
+  };
+  auto form = MakeForm<TfmButtons>(nullptr);
+  form->Show();
+  for (const Row& r : rows) {
+    TWinControl* c = form->Control(r.name);
+    ASSERT_NE(c, nullptr) << r.name;
+    const HWND w = c->Handle();
+    EXPECT_EQ(WindowClass(w), r.windowClass) << r.name;
+    EXPECT_EQ(Style(w) & 0xF, r.type) << r.name;
+    EXPECT_EQ((Style(w) & WS_TABSTOP) != 0, r.tabStop) << r.name;
+    EXPECT_EQ(c->Width(), r.width) << r.name;
+    EXPECT_EQ(c->Height(), r.height) << r.name;
+    form->clicks.clear();
+    SendMessageA(w, BM_CLICK, 0, 0);
+    EXPECT_EQ(form->clicks, std::vector<TComponent*>{c}) << r.name;
+  }
+}
+
+TEST(ButtonControlTest, TheDefaultMarkFollowsTheProperty) {
+  auto form = MakeForm<TfmButtons>(nullptr);
+  form->Show();
+  auto* go = static_cast<TButton*>(form->Control("btnGo"));
+  const std::pair<bool, LONG> rows[] = {{false, BS_PUSHBUTTON}, {true, BS_DEFPUSHBUTTON}};
+  for (const auto& [isDefault, type] : rows) {
+    go->SetDefault(isDefault);
+    EXPECT_EQ(go->Default(), isDefault);
+    EXPECT_EQ(Style(go->Handle()) & 0xF, type) << isDefault;
+  }
+}
+
+TEST(ButtonControlTest, AClickedCheckKeepsItsStateInANewWindow) {
+  auto form = MakeForm<TfmButtons>(nullptr);
+  form->Show();
+  for (const char* name : {"chkAgree", "rbOne"}) {
+    auto* box = static_cast<TCheckBox*>(form->Control(name));
+    ASSERT_FALSE(box->Checked()) << name;
+    SendMessageA(box->Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(box->Checked()) << name;
+    box->DestroyHandle();
+    ASSERT_FALSE(box->HandleAllocated()) << name;
+    EXPECT_TRUE(box->Checked()) << name;
+    EXPECT_EQ(SendMessageA(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED) << name;
+  }
+}
+
+}  // namespace
+}  // namespace kx

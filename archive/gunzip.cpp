@@ -35,6 +35,13 @@ bool StreamCutShort(gzFile_s* gz) {
   return error != Z_OK;
 }
 
+// The source's size, the whole of what the expansion reports against.
+int64_t SourceSize(const std::string& source, TProgress* progress) {
+  if (!progress) return 0;
+  File f = File::OpenRead(source);
+  return f.IsOpen() ? f.Size() : 0;
+}
+
 }  // namespace
 
 const GunzipSettings& BuildGunzipSettings() {
@@ -43,7 +50,7 @@ const GunzipSettings& BuildGunzipSettings() {
 }
 
 int32_t GunzipFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings) {
+                   const GunzipSettings& settings, TProgress* progress) {
   GzReader gz(gzopen(NativePath(source).c_str(), "r"));
   if (!gz) {
     Say(settings, "Can't open: " + source);
@@ -56,6 +63,7 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
     return kGunzipCannotCreate;
   }
 
+  const int64_t compressed = SourceSize(source, progress);
   std::vector<char> buffer(kGunzipBufferSize);
   int32_t result = kGunzipOk;
   for (;;) {
@@ -69,6 +77,7 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
       result = kGunzipWriteFailed;
       break;
     }
+    ReportProgress(progress, gzoffset(gz.get()), compressed);
   }
   if (result == kGunzipOk && !out.file().Flush()) result = kGunzipWriteFailed;
   if (gzclose(gz.release()) != Z_OK) Say(settings, "gzclose Error.");
@@ -83,8 +92,8 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
   return kGunzipOk;
 }
 
-void GunzipOrRaise(const std::string& source, const std::string& target) {
-  switch (GunzipFile(source, target)) {
+void GunzipOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
+  switch (GunzipFile(source, target, BuildGunzipSettings(), progress)) {
     case kGunzipOk: return;
     case kGunzipDamaged: throw DamagedData("The compressed file \"" + source + "\" is damaged.");
     case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + LastErrorText());

@@ -53,12 +53,13 @@ void ExtractEntry(TTarArchive& tar, const std::string& base, const std::string& 
 
 }  // namespace
 
-int UntarFile(const std::string& archivePath) {
+int UntarFile(const std::string& archivePath, TProgress* progress) {
   const size_t cut = archivePath.rfind('\\');
   const std::string base = cut == std::string::npos ? "." : archivePath.substr(0, cut);
   TTarArchive tar(archivePath, /*denyWrite=*/true);
   tar.Rewind();
   tar.SeekArchive(0);
+  tar.SetProgress(progress);
   int refused = 0;
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {

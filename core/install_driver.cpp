@@ -10,10 +10,6 @@ namespace {
 
 constexpr const char* kSetupProgram = "setup.exe";
 constexpr const char* kDebugSource = "test\\autoinstall.exe";
-// Under Wine one round of message processing costs as much as scanning
-// hundreds of kilobytes; the window stays live with a round every few frames.
-// (Processing after every 4096-byte window made the scan several times slower.)
-constexpr uint32_t kScanYieldMs = 40;
 
 std::string Msg(std::string_view key) { return GetLangMsg(key); }
 
@@ -43,23 +39,13 @@ void ClearWorkDirectory(const std::string& directory) {
 }
 
 TInstallDriver::TInstallDriver(TInstallHost& host, TRunSettings settings)
-    : host_(host), settings_(std::move(settings)) {
-  scan_.progress = [this](int32_t position) { YieldDuringScan(position); };
+    : host_(host), settings_(std::move(settings)), progress_(host) {
+  scan_.progress = [this](int32_t position) { progress_.Step(position, payloadEnd_); };
 }
 
 std::string TInstallDriver::SourceFile() const {
   if (!settings_.debug) return settings_.programPath;
   return DirectoryOf(settings_.programPath) + kDebugSource;
-}
-
-void TInstallDriver::YieldDuringScan(int32_t position) {
-  // The bar is only drawn when messages are processed: moving it in between
-  // would cost a message per window for nothing anyone sees.
-  const uint32_t now = host_.Milliseconds();
-  if (now - lastYield_ < kScanYieldMs) return;
-  lastYield_ = now;
-  host_.SetProgressPosition(position);
-  host_.ProcessMessages();
 }
 
 void TInstallDriver::RemoveWorkDirectory() {
@@ -86,15 +72,18 @@ TExtractResult TInstallDriver::ExtractPacks() {
 
   file.Seek(0, SeekOrigin::Begin);
   host_.SetStatus(Msg(G_Lang_VerificaArchivio));
-  host_.SetProgressRange(payloadEnd);
+  payloadEnd_ = payloadEnd;
+  progress_.Start(payloadEnd, ScanPlan(payloadEnd));
   host_.ProcessMessages();
   scan_.scanPosition = 0;
   if (BuildPackTable(file, payloadEnd, scan_) == kDamagedPayload) return TExtractResult::PayloadDamaged;
+  progress_.Plan(PacksPlan(scan_.table));
 
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
   for (const TExtraPack& pack : scan_.table) {
-    CopyPackToWorkDir(pack, file, settings_.workDir);
+    CopyPackToWorkDir(pack, file, settings_.workDir, &progress_);
+    progress_.NextPhase();
     host_.ProcessMessages();
   }
   file.Close();
@@ -123,7 +112,8 @@ void TInstallDriver::goSetup() {
     if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
     if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
     for (const TExtraPack& pack : scan_.table) {
-      DispatchPack(settings_.workDir, pack.Name);
+      DispatchPack(settings_.workDir, pack.Name, &progress_);
+      progress_.NextPhase();
       host_.ProcessMessages();
     }
   } catch (const DamagedData&) {

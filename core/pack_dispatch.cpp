@@ -15,6 +15,10 @@ std::string FileNamePart(const std::string& name) {
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
+// A compressed tar's expansion, then its extraction, share the pack's step
+// by the time each takes (measured under Wine on real program files).
+constexpr int kExpansionShare = 60;  // of 100
+
 }  // namespace
 
 std::string PackExtension(const std::string& name) {
@@ -31,22 +35,24 @@ bool IsExpandedPack(const std::string& name) {
   return ext == ".stz" || ext == ".sgz" || ext == ".str";
 }
 
-int DispatchPack(const std::string& workDir, const std::string& name) {
+int DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress) {
   const std::string& w = workDir;
   const std::string& n = name;
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
   const std::string ext = PackExtension(n);
   int refused = 0;
   if (ext == ".stz") {
-    GunzipOrRaise(w + "\\" + n, w + "\\" + b + ".tar");
+    TProgressPart expansion(progress, 0, kExpansionShare, 100);
+    TProgressPart extraction(progress, kExpansionShare, 100, 100);
+    GunzipOrRaise(w + "\\" + n, w + "\\" + b + ".tar", &expansion);
     RemoveFile(w + "\\" + n);
-    refused = UntarFile(w + "\\" + b + ".tar");
+    refused = UntarFile(w + "\\" + b + ".tar", &extraction);
     RemoveFile(w + "\\" + b + ".tar");
   } else if (ext == ".sgz") {
-    GunzipOrRaise(w + "\\" + n, w + "\\" + b);
+    GunzipOrRaise(w + "\\" + n, w + "\\" + b, progress);
     RemoveFile(w + "\\" + n);
   } else if (ext == ".str") {
-    refused = UntarFile(w + "\\" + n);
+    refused = UntarFile(w + "\\" + n, progress);
     RemoveFile(w + "\\" + n);
   } else if (FileNamePart(n) != n) {
     CopyFileReplacing(w + "\\" + n, w + "\\" + FileNamePart(n));

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "archive/progress.h"
+
 namespace kx {
 
 // The pack name's extension in lower case: from the last dot of the part
@@ -19,7 +21,9 @@ bool IsExpandedPack(const std::string& name);
 // a tar; any other pack with a directory part is copied to its file-name
 // part. Raises DamagedData for damaged compressed or tar data and Error when
 // a file cannot be made: a half-expanded pack never passes unnoticed.
-// Returns how many tar entries were skipped for leading outside.
-int DispatchPack(const std::string& workDir, const std::string& name);
+// Returns how many tar entries were skipped for leading outside. `progress`
+// is told how far the whole of the pack's expansion has come.
+int DispatchPack(const std::string& workDir, const std::string& name,
+                 TProgress* progress = nullptr);
 
 }  // namespace kx

@@ -103,7 +103,8 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
   return static_cast<int32_t>(scan.table.size());
 }
 
-void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir) {
+void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir,
+                       TProgress* progress) {
   const bool hasDelimiter = !workDir.empty() && workDir.back() == '\\';
   const std::string target = workDir + (hasDelimiter ? "" : "\\") + entry.Name;
   if (!IsSafeJoin(workDir, entry.Name))
@@ -121,6 +122,7 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
     if (!out.file().Write(block, count))
       throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
     copied += count;
+    ReportProgress(progress, copied, length);
   }
   if (!out.Commit()) throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
 }

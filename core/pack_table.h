@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/progress.h"
 #include "core/pack_format.h"
 #include "platform/file_io.h"
 
@@ -41,8 +42,9 @@ bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan);
 // Call it with the file at offset 0 and scan.scanPosition 0.
 int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan);
 // Raises Error when the target cannot be created or written, or the pack
-// cannot be read whole.
-void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir);
+// cannot be read whole. `progress` is told the bytes copied of the pack's length.
+void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir,
+                       TProgress* progress = nullptr);
 
 // The pack's length under the DataEnd convention.
 inline int32_t PackLength(const TExtraPack& p) { return p.DataEnd - p.DataStart - 1; }

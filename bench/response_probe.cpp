@@ -3,7 +3,8 @@
 //
 //   response_probe.exe TIMELINE.csv INSTALLER [ARGS...]
 //
-// Starts the installer, waits for its main window, then every 10 ms sends
+// Starts the installer, waits for its main window to be shown (a window
+// still being made is nothing a user can see hang), then every 10 ms sends
 // that window a message (WM_NULL) and times the answer; a second thread asks
 // its progress bar for its position as often, so that waiting for one answer
 // never delays the other. A thread that is busy answers a sent message only
@@ -84,7 +85,7 @@ bool Ended(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_OBJE
 
 // The bar's positions, read on their own thread until told to stop.
 struct BarWatch {
-  HWND bar = nullptr;
+  HWND main = nullptr;
   volatile LONG stop = 0;
   volatile LONG last = -1;  // the position read last
   std::set<int> positions;
@@ -93,9 +94,15 @@ struct BarWatch {
 
 DWORD WINAPI WatchBar(void* param) {
   auto* w = static_cast<BarWatch*>(param);
-  while (!w->stop && IsWindow(w->bar)) {
+  // The window exists before its controls do.
+  Found bar = {0, "TProgressBar", nullptr};
+  while (!w->stop && IsWindow(w->main) && !bar.window) {
+    EnumChildWindows(w->main, MatchChild, reinterpret_cast<LPARAM>(&bar));
+    if (!bar.window) Sleep(1);
+  }
+  while (!w->stop && IsWindow(bar.window)) {
     DWORD_PTR position = 0;
-    if (!SendMessageTimeoutA(w->bar, PBM_GETPOS, 0, 0, SMTO_NORMAL, kAnswerLimitMs, &position)) break;
+    if (!SendMessageTimeoutA(bar.window, PBM_GETPOS, 0, 0, SMTO_NORMAL, kAnswerLimitMs, &position)) break;
     const int p = static_cast<int>(position);
     if (p < w->last) ++w->backwards;
     w->positions.insert(p);
@@ -126,12 +133,13 @@ int main(int argc, char** argv) {
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&main));
     if (!main.window) Sleep(1);
   }
+  while (main.window && !IsWindowVisible(main.window) && !Ended(pi.hProcess) &&
+         clock.Ms() < kFindWindowLimitMs)
+    Sleep(1);
   const double windowAtMs = clock.Ms();
-  Found bar = {0, "TProgressBar", nullptr};
-  if (main.window) EnumChildWindows(main.window, MatchChild, reinterpret_cast<LPARAM>(&bar));
   BarWatch watch;
-  watch.bar = bar.window;
-  HANDLE watcher = bar.window ? CreateThread(nullptr, 0, WatchBar, &watch, 0, nullptr) : nullptr;
+  watch.main = main.window;
+  HANDLE watcher = main.window ? CreateThread(nullptr, 0, WatchBar, &watch, 0, nullptr) : nullptr;
 
   std::vector<Sample> samples;
   double next = clock.Ms();

@@ -4,6 +4,7 @@
 
 #include "archive/gunzip.h"
 #include "archive/untar.h"
+#include "core/remove_in_steps.h"
 #include "platform/file_io.h"
 
 namespace kx {
@@ -17,7 +18,7 @@ std::string FileNamePart(const std::string& name) {
 
 // A compressed tar's expansion, then its extraction, share the pack's step
 // by the time each takes (measured under Wine on real program files).
-constexpr int kExpansionShare = 60;  // of 100
+constexpr int kExpansionShare = 65;  // of 100
 
 }  // namespace
 
@@ -45,15 +46,15 @@ int DispatchPack(const std::string& workDir, const std::string& name, TProgress*
     TProgressPart expansion(progress, 0, kExpansionShare, 100);
     TProgressPart extraction(progress, kExpansionShare, 100, 100);
     GunzipOrRaise(w + "\\" + n, w + "\\" + b + ".tar", &expansion);
-    RemoveFile(w + "\\" + n);
+    RemoveFileInSteps(w + "\\" + n, &expansion);
     refused = UntarFile(w + "\\" + b + ".tar", &extraction);
-    RemoveFile(w + "\\" + b + ".tar");
+    RemoveFileInSteps(w + "\\" + b + ".tar", &extraction);
   } else if (ext == ".sgz") {
     GunzipOrRaise(w + "\\" + n, w + "\\" + b, progress);
-    RemoveFile(w + "\\" + n);
+    RemoveFileInSteps(w + "\\" + n, progress);
   } else if (ext == ".str") {
     refused = UntarFile(w + "\\" + n, progress);
-    RemoveFile(w + "\\" + n);
+    RemoveFileInSteps(w + "\\" + n, progress);
   } else if (FileNamePart(n) != n) {
     CopyFileReplacing(w + "\\" + n, w + "\\" + FileNamePart(n));
   }

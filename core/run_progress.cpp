@@ -14,16 +14,17 @@ namespace {
 // compressed pack's cost counts its compressed bytes and covers its
 // expansion and the extraction of the tar inside.
 constexpr int64_t kCopyCost = 100;
-constexpr int64_t kScanCost = 30;
+constexpr int64_t kScanCost = 100;
+constexpr int64_t kCompressedTarCost = 3000;
 
 struct TExpansionCost {
   const char* extension;
   int64_t cost;
 };
 constexpr TExpansionCost kExpansionCosts[] = {
-    {".stz", 900},  // gzip around a tar
-    {".sgz", 500},  // gzip around one file
-    {".str", 150},  // a tar
+    {".stz", kCompressedTarCost},  // gzip around a tar
+    {".sgz", 2000},                // gzip around one file
+    {".str", 400},                 // a tar
 };
 
 int64_t ExpansionCost(const std::string& name) {
@@ -99,7 +100,7 @@ void TRunProgress::Show() {
 
 std::vector<int64_t> ScanPlan(int32_t payloadEnd) {
   const int64_t bytes = std::max<int32_t>(payloadEnd, 0);
-  return {bytes * kScanCost, bytes * (kCopyCost + kExpansionCosts[0].cost)};
+  return {bytes * kScanCost, bytes * (kCopyCost + kCompressedTarCost)};
 }
 
 std::vector<int64_t> PacksPlan(const std::vector<TExtraPack>& table) {

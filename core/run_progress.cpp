@@ -42,7 +42,7 @@ void TRunProgress::Start(int32_t maximum, const std::vector<int64_t>& weights) {
   shown_ = -1;
   ends_.clear();
   phase_ = 0;
-  lastRound_ = host_.Milliseconds();
+  lastRound_ = lastMove_ = host_.Milliseconds();
   host_.SetProgressRange(maximum_);
   Divide(weights);
 }
@@ -75,7 +75,9 @@ void TRunProgress::NextPhase() {
   position_ = std::max(position_, PhaseEnd());
   if (phase_ < ends_.size()) ++phase_;
   phaseStart_ = position_;
-  Show();
+  // The last phase over, the bar is full at once.
+  if (phase_ >= ends_.size()) return Show();
+  ShowWhenDue(host_.Milliseconds());
 }
 
 void TRunProgress::Step(int64_t done, int64_t total) {
@@ -88,8 +90,14 @@ void TRunProgress::Step(int64_t done, int64_t total) {
   lastRound_ = now;
   // The bar is only drawn when messages are processed: moving it in between
   // would cost a message per block for nothing anyone sees.
-  Show();
+  ShowWhenDue(now);
   host_.ProcessMessages();
+}
+
+void TRunProgress::ShowWhenDue(uint32_t now) {
+  if (now - lastMove_ < kBarMoveMs) return;
+  lastMove_ = now;
+  Show();
 }
 
 void TRunProgress::Show() {

@@ -36,6 +36,10 @@ class TProgressHost {
 
 // At most one round of message processing per this many milliseconds.
 constexpr uint32_t kMessageRoundMs = 40;
+// At most one move of the bar per this many milliseconds: under Wine moving
+// the skinned bar and painting it costs several times a plain round, and a
+// bar moved eight times a second looks no different from one moved 25 times.
+constexpr uint32_t kBarMoveMs = 120;
 
 class TRunProgress : public TProgress {
  public:
@@ -50,7 +54,8 @@ class TRunProgress : public TProgress {
   // The current phase is over: the bar stands at its end; the next begins.
   void NextPhase();
   // How far the current phase has come. Processes pending messages when
-  // the last round is at least kMessageRoundMs ago.
+  // the last round is at least kMessageRoundMs ago, moving the bar first
+  // when its last move is at least kBarMoveMs ago.
   void Step(int64_t done, int64_t total) override;
 
   // Where the bar stands in the run (the window may show an older position).
@@ -60,6 +65,8 @@ class TRunProgress : public TProgress {
   // Shares out the bar from the current position on.
   void Divide(const std::vector<int64_t>& weights);
   int32_t PhaseEnd() const;
+  // Gives the window the current position when its last move is long enough ago.
+  void ShowWhenDue(uint32_t now);
   void Show();
 
   TProgressHost& host_;
@@ -70,6 +77,7 @@ class TRunProgress : public TProgress {
   int32_t position_ = 0;
   int32_t shown_ = -1;  // the position the window was last given
   uint32_t lastRound_ = 0;
+  uint32_t lastMove_ = 0;
 };
 
 // The phases before the scan: the scan itself, then the rest of the run as

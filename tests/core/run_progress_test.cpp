@@ -102,8 +102,10 @@ TEST(RunProgressTest, MessagesAreProcessedOnATimeBasisWithTheBarMovedFirst) {
     uint32_t msPerStep;
     int steps;
     int rounds;  // one every 40 ms of the clock, never more
+    int moves;   // of the bar: one every 120 ms, never more
   };
-  const Row rows[] = {{10, 100, 25}, {1, 400, 10}, {39, 10, 5}, {40, 10, 10}, {0, 1000, 0}, {500, 3, 3}};
+  const Row rows[] = {{10, 100, 25, 8}, {1, 400, 10, 3}, {39, 10, 5, 2},
+                      {40, 10, 10, 3},  {0, 1000, 0, 0}, {500, 3, 3, 3}};
   for (const Row& r : rows) {
     FakeWindow window;
     TRunProgress bar(window);
@@ -114,12 +116,15 @@ TEST(RunProgressTest, MessagesAreProcessedOnATimeBasisWithTheBarMovedFirst) {
       bar.Step(i, r.steps);
     }
     EXPECT_EQ(window.rounds, r.rounds) << r.msPerStep << " ms per step";
-    // Every round shows where the run stands: the bar moves, then messages.
+    // The bar is only drawn in a round: every move is followed by one.
+    int moves = 0;
     for (size_t i = 0; i < window.events.size(); ++i) {
-      if (window.events[i] != "round") continue;
-      ASSERT_GT(i, 0u);
-      EXPECT_EQ(window.events[i - 1].rfind("bar ", 0), 0u) << window.events[i - 1];
+      if (window.events[i].rfind("bar ", 0) != 0) continue;
+      ++moves;
+      ASSERT_LT(i + 1, window.events.size());
+      EXPECT_EQ(window.events[i + 1], "round") << r.msPerStep << " ms per step";
     }
+    EXPECT_EQ(moves, r.moves) << r.msPerStep << " ms per step";
   }
 }
 

@@ -7,8 +7,9 @@ namespace kx {
 
 namespace {
 
-// Small enough that one cut is over in a few milliseconds.
-constexpr int64_t kCutStep = 16 * 1024 * 1024;
+// Measured under Wine on a 550 MB file: cuts of 64 MiB took at most 40 ms
+// each and about as long in all as the removal in one go.
+constexpr int64_t kCutStep = 64 * 1024 * 1024;
 
 int64_t SizeOf(const std::string& path) {
   File f = File::OpenRead(path);

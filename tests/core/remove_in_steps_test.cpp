@@ -31,9 +31,9 @@ TEST(RemoveFileInStepsTest, LargeFilesAreCutDownWithProgressBetweenTheCuts) {
   constexpr int64_t kMiB = 1024 * 1024;
   struct Row {
     int64_t size;
-    size_t minimumReports;  // a cut at most every 16 MiB
+    size_t minimumReports;  // a cut at most every 64 MiB
   };
-  for (const Row& r : {Row{0, 0}, Row{100, 0}, Row{40 * kMiB, 2}, Row{200 * kMiB + 5, 12}}) {
+  for (const Row& r : {Row{0, 0}, Row{100, 0}, Row{40 * kMiB, 0}, Row{130 * kMiB, 2}, Row{200 * kMiB + 5, 3}}) {
     test::ScratchDir dir;
     const std::string path = dir / "setup.tar";
     test::WriteWholeFile(path, "");
@@ -46,7 +46,7 @@ TEST(RemoveFileInStepsTest, LargeFilesAreCutDownWithProgressBetweenTheCuts) {
     int64_t before = r.size;
     for (int64_t size : watch.sizes) {
       EXPECT_LT(size, before) << r.size;
-      EXPECT_GE(size, before - 16 * kMiB) << r.size;
+      EXPECT_GE(size, before - 64 * kMiB) << r.size;
       EXPECT_GT(size, 0) << r.size;
       before = size;
     }

@@ -102,7 +102,8 @@ DWORD WINAPI WatchBar(void* param) {
   }
   while (!w->stop && IsWindow(bar.window)) {
     DWORD_PTR position = 0;
-    if (!SendMessageTimeoutA(bar.window, PBM_GETPOS, 0, 0, SMTO_NORMAL, kAnswerLimitMs, &position)) break;
+    if (!SendMessageTimeoutA(bar.window, PBM_GETPOS, 0, 0, SMTO_NORMAL, kAnswerLimitMs, &position))
+      break;
     const int p = static_cast<int>(position);
     if (p < w->last) ++w->backwards;
     w->positions.insert(p);

@@ -82,7 +82,8 @@ void TRunProgress::NextPhase() {
 
 void TRunProgress::Step(int64_t done, int64_t total) {
   const int32_t end = PhaseEnd();
-  const double part = total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 1.0;
+  const double part =
+      total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 1.0;
   const int32_t at = phaseStart_ + static_cast<int32_t>((end - phaseStart_) * part);
   position_ = std::max(position_, std::min(at, end));
   const uint32_t now = host_.Milliseconds();

@@ -131,9 +131,13 @@ TEST_F(DriverProgressTest, OneBarRunsThroughTheWholeRunAndEveryLongStepProcesses
          return r.status == copying && r.Has("setup.stz") && r.Size("setup.stz") < int64_t(stz.size());
        }},
       {"gzip expansion of a compressed tar",
-       [&](const Round& r) { return r.status == expanding && r.Has("setup.stz") && r.Has("setup.tar"); }},
+       [&](const Round& r) {
+         return r.status == expanding && r.Has("setup.stz") && r.Has("setup.tar");
+       }},
       {"extraction of the tar it gave",
-       [&](const Round& r) { return r.status == expanding && !r.Has("setup.stz") && r.Has("setup.tar"); }},
+       [&](const Round& r) {
+         return r.status == expanding && !r.Has("setup.stz") && r.Has("setup.tar");
+       }},
       {"gzip expansion of one file",
        [&](const Round& r) { return r.status == expanding && r.Has("random.sgz") && r.Has("random"); }},
       {"extraction of a tar pack",

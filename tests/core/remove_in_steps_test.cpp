@@ -33,7 +33,8 @@ TEST(RemoveFileInStepsTest, LargeFilesAreCutDownWithProgressBetweenTheCuts) {
     int64_t size;
     size_t minimumReports;  // a cut at most every 64 MiB
   };
-  for (const Row& r : {Row{0, 0}, Row{100, 0}, Row{40 * kMiB, 0}, Row{130 * kMiB, 2}, Row{200 * kMiB + 5, 3}}) {
+  const Row rows[] = {{0, 0}, {100, 0}, {40 * kMiB, 0}, {130 * kMiB, 2}, {200 * kMiB + 5, 3}};
+  for (const Row& r : rows) {
     test::ScratchDir dir;
     const std::string path = dir / "setup.tar";
     test::WriteWholeFile(path, "");

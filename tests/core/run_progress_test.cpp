@@ -12,7 +12,9 @@ namespace {
 // A window that records what the bar is given, with a clock the test moves.
 class FakeWindow : public TProgressHost {
  public:
-  void SetProgressRange(int32_t maximum) override { events.push_back("range " + std::to_string(maximum)); }
+  void SetProgressRange(int32_t maximum) override {
+    events.push_back("range " + std::to_string(maximum));
+  }
   void SetProgressPosition(int32_t position) override {
     events.push_back("bar " + std::to_string(position));
   }
@@ -142,7 +144,9 @@ TEST(RunProgressTest, TheClockWrappingAroundDoesNotStopTheRounds) {
 
 TEST(ProgressPartTest, PartsReportTheirShareOfTheWholeStep) {
   struct Recorder : TProgress {
-    void Step(int64_t done, int64_t total) override { fractions.push_back(double(done) / double(total)); }
+    void Step(int64_t done, int64_t total) override {
+      fractions.push_back(double(done) / double(total));
+    }
     std::vector<double> fractions;
   };
   struct Row {

@@ -35,6 +35,10 @@ bool StreamCutShort(gzFile_s* gz) {
   return error != Z_OK;
 }
 
+// zlib asks the system where it stands in the compressed file, a call that
+// costs more under Wine than expanding a block; the bar needs it less often.
+constexpr int kReadsPerOffset = 16;
+
 // The source's size, the whole of what the expansion reports against.
 int64_t SourceSize(const std::string& source, TProgress* progress) {
   if (!progress) return 0;
@@ -66,7 +70,8 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
   const int64_t compressed = SourceSize(source, progress);
   std::vector<char> buffer(kGunzipBufferSize);
   int32_t result = kGunzipOk;
-  for (;;) {
+  int64_t consumed = 0;
+  for (int reads = 0;; ++reads) {
     const int n = gzread(gz.get(), buffer.data(), kGunzipBufferSize);
     if (n == 0 && !StreamCutShort(gz.get())) break;
     if (n <= 0) {
@@ -77,7 +82,8 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
       result = kGunzipWriteFailed;
       break;
     }
-    ReportProgress(progress, gzoffset(gz.get()), compressed);
+    if (progress && reads % kReadsPerOffset == 0) consumed = gzoffset(gz.get());
+    ReportProgress(progress, consumed, compressed);
   }
   if (result == kGunzipOk && !out.file().Flush()) result = kGunzipWriteFailed;
   if (gzclose(gz.release()) != Z_OK) Say(settings, "gzclose Error.");

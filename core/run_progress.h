@@ -38,8 +38,8 @@ class TProgressHost {
 constexpr uint32_t kMessageRoundMs = 40;
 // At most one move of the bar per this many milliseconds: under Wine moving
 // the skinned bar and painting it costs several times a plain round, and a
-// bar moved eight times a second looks no different from one moved 25 times.
-constexpr uint32_t kBarMoveMs = 120;
+// bar moved 12 times a second looks no different from one moved 25 times.
+constexpr uint32_t kBarMoveMs = 80;
 
 class TRunProgress : public TProgress {
  public:

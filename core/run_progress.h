@@ -36,10 +36,11 @@ class TProgressHost {
 
 // At most one round of message processing per this many milliseconds.
 constexpr uint32_t kMessageRoundMs = 40;
-// At most one move of the bar per this many milliseconds: under Wine moving
-// the skinned bar and painting it costs several times a plain round, and a
-// bar moved 12 times a second looks no different from one moved 25 times.
-constexpr uint32_t kBarMoveMs = 80;
+// At most one move of the bar per this many milliseconds. Under Wine moving
+// the skinned bar and painting it costs several times a plain round (1 to 3
+// ms); once a round still costs a few percent of a run and gives a large
+// installer that unpacks in 4 s some 70 positions.
+constexpr uint32_t kBarMoveMs = 40;
 
 class TRunProgress : public TProgress {
  public:

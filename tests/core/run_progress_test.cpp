@@ -104,10 +104,10 @@ TEST(RunProgressTest, MessagesAreProcessedOnATimeBasisWithTheBarMovedFirst) {
     uint32_t msPerStep;
     int steps;
     int rounds;  // one every 40 ms of the clock, never more
-    int moves;   // of the bar: one every 80 ms, never more
+    int moves;   // of the bar: at most one a round
   };
-  const Row rows[] = {{10, 100, 25, 12}, {1, 400, 10, 5}, {39, 10, 5, 2},
-                      {40, 10, 10, 5},   {0, 1000, 0, 0}, {500, 3, 3, 3}};
+  const Row rows[] = {{10, 100, 25, 25}, {1, 400, 10, 10}, {39, 10, 5, 5},
+                      {40, 10, 10, 10},  {0, 1000, 0, 0},  {500, 3, 3, 3}};
   for (const Row& r : rows) {
     FakeWindow window;
     TRunProgress bar(window);

@@ -35,6 +35,17 @@ bool StreamCutShort(gzFile_s* gz) {
   return error != Z_OK;
 }
 
+// zlib asks the system where it stands in the compressed file, a call that
+// costs more under Wine than expanding a block; the bar needs it less often.
+constexpr int kReadsPerOffset = 16;
+
+// The source's size, the whole of what the expansion reports against.
+int64_t SourceSize(const std::string& source, TProgress* progress) {
+  if (!progress) return 0;
+  File f = File::OpenRead(source);
+  return f.IsOpen() ? f.Size() : 0;
+}
+
 }  // namespace
 
 const GunzipSettings& BuildGunzipSettings() {
@@ -43,7 +54,7 @@ const GunzipSettings& BuildGunzipSettings() {
 }
 
 GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& target,
-                                  const GunzipSettings& settings) {
+                                  const GunzipSettings& settings, TProgress* progress) {
   GunzipOutcome outcome;
   GzReader gz(gzopen(NativePath(source).c_str(), "r"));
   if (!gz) {
@@ -59,8 +70,10 @@ GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& 
     return outcome;
   }
 
+  const int64_t compressed = SourceSize(source, progress);
   std::vector<char> buffer(kGunzipBufferSize);
-  for (;;) {
+  int64_t consumed = 0;
+  for (int reads = 0;; ++reads) {
     const int n = gzread(gz.get(), buffer.data(), kGunzipBufferSize);
     if (n == 0 && !StreamCutShort(gz.get())) break;
     if (n <= 0) {
@@ -71,6 +84,8 @@ GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& 
       outcome = {kGunzipWriteFailed, LastErrorText()};
       break;
     }
+    if (progress && reads % kReadsPerOffset == 0) consumed = gzoffset(gz.get());
+    ReportProgress(progress, consumed, compressed);
   }
   if (outcome.code == kGunzipOk && !out.file().Flush()) outcome = {kGunzipWriteFailed, LastErrorText()};
   if (gzclose(gz.release()) != Z_OK) Say(settings, "gzclose Error.");
@@ -86,12 +101,12 @@ GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& 
 }
 
 int32_t GunzipFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings) {
-  return GunzipFileExplained(source, target, settings).code;
+                   const GunzipSettings& settings, TProgress* progress) {
+  return GunzipFileExplained(source, target, settings, progress).code;
 }
 
-void GunzipOrRaise(const std::string& source, const std::string& target) {
-  const GunzipOutcome outcome = GunzipFileExplained(source, target);
+void GunzipOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
+  const GunzipOutcome outcome = GunzipFileExplained(source, target, BuildGunzipSettings(), progress);
   switch (outcome.code) {
     case kGunzipOk: return;
     case kGunzipDamaged: throw DamagedData("The compressed file \"" + source + "\" is damaged.");

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "archive/progress.h"
+
 namespace kx {
 
 constexpr int32_t kGunzipOk = 0;             // target made, expansion ran
@@ -33,15 +35,19 @@ struct GunzipOutcome {
 // Only a whole expansion leaves a target: a damaged or truncated stream, or a
 // target that cannot be written whole, gives its code and no file. A file
 // that is not gzip is copied through unchanged. A target that cannot be
-// closed ends the process with exit code 1.
+// closed ends the process with exit code 1. `progress` is told the
+// compressed bytes consumed of the source's size.
 int32_t GunzipFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings = BuildGunzipSettings());
+                   const GunzipSettings& settings = BuildGunzipSettings(),
+                   TProgress* progress = nullptr);
 // GunzipFile with the failure's reason.
 GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& target,
-                                  const GunzipSettings& settings = BuildGunzipSettings());
+                                  const GunzipSettings& settings = BuildGunzipSettings(),
+                                  TProgress* progress = nullptr);
 
 // GunzipFile for callers that stop at the first failure: raises DamagedData
 // for a damaged stream and Error when the target was not made whole.
-void GunzipOrRaise(const std::string& source, const std::string& target);
+void GunzipOrRaise(const std::string& source, const std::string& target,
+                   TProgress* progress = nullptr);
 
 }  // namespace kx

@@ -145,6 +145,7 @@ bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
   unsigned char block[kTarBlock];
   if (stream_.Read(block, kTarBlock) != kTarBlock) return false;
   if (block[0] == 0) return false;
+  ReportProgress(progress_, at + kTarBlock, size_);
   ParseTarHeader(block, at, entry);
   bytesToGo_ = EntryTypeCarriesData(entry.EntryType) ? entry.DataSize : 0;
   return true;
@@ -164,6 +165,7 @@ void TTarArchive::CopyData(File& target, const std::string& targetName) {
       throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
     if (!target.Write(buffer, n)) throw Error("Cannot write " + targetName + ". " + LastErrorText());
     left -= n;
+    ReportProgress(progress_, stream_.Position(), size_);
   }
   stream_.Seek(RoundUpToBlock(bytesToGo_) - bytesToGo_, SeekOrigin::Current);
   bytesToGo_ = 0;

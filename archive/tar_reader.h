@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/progress.h"
 #include "platform/file_io.h"
 
 namespace kx {
@@ -96,6 +97,8 @@ class TTarArchive {
   void CopyEntryData(File& target);
   // The same into a new file, which is removed again when the copy fails.
   void SaveEntryToFile(const std::string& fileName);
+  // Told the archive position of its size as headers and data go by.
+  void SetProgress(TProgress* progress) { progress_ = progress; }
 
  private:
   // `targetName` names the target in a write error.
@@ -104,6 +107,7 @@ class TTarArchive {
   File stream_;
   int64_t size_ = 0;
   int64_t bytesToGo_ = 0;
+  TProgress* progress_ = nullptr;
 };
 
 }  // namespace kx

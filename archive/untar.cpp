@@ -64,12 +64,13 @@ std::string RefusedEntryReason(const std::string& base, const std::string& entry
   return UnsafeJoinReason(base, TarRelativePath(entryName));
 }
 
-void UntarFile(const std::string& archivePath) {
+void UntarFile(const std::string& archivePath, TProgress* progress) {
   const size_t cut = archivePath.rfind('\\');
   const std::string base = cut == std::string::npos ? "." : archivePath.substr(0, cut);
   TTarArchive tar(archivePath, /*denyWrite=*/true);
   tar.Rewind();
   tar.SeekArchive(0);
+  tar.SetProgress(progress);
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;

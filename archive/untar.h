@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "archive/progress.h"
+
 namespace kx {
 
 // Extracts every entry below the archive's directory (the path up to its last
@@ -10,8 +12,9 @@ namespace kx {
 // alias another name (an archive that holds one is hostile or broken, and
 // what it would have delivered is incomplete) or an entry's data runs past
 // the end of the archive, and Error when the archive cannot be opened or a
-// file cannot be created or written.
-void UntarFile(const std::string& archivePath);
+// file cannot be created or written. `progress` is told the archive position
+// of its size.
+void UntarFile(const std::string& archivePath, TProgress* progress = nullptr);
 
 // Why the entry named `entryName` may not be extracted below `base`; empty
 // when it may. Checked on the rewritten name: dropping ":" turns ".:./x"

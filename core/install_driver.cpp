@@ -1,8 +1,8 @@
 #include "core/install_driver.h"
 
 #include "core/pack_dispatch.h"
-#include "core/pack_targets.h"
 #include "core/pack_record_check.h"
+#include "core/pack_targets.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
 
@@ -12,10 +12,6 @@ namespace {
 
 constexpr const char* kSetupProgram = "setup.exe";
 constexpr const char* kDebugSource = "test\\autoinstall.exe";
-// Under Wine one round of message processing costs as much as scanning
-// hundreds of kilobytes; the window stays live with a round every few frames.
-// (Processing after every 4096-byte window made the scan several times slower.)
-constexpr uint32_t kScanYieldMs = 40;
 
 std::string Msg(std::string_view key) { return GetLangMsg(key); }
 
@@ -45,23 +41,13 @@ void ClearWorkDirectory(const std::string& directory) {
 }
 
 TInstallDriver::TInstallDriver(TInstallHost& host, TRunSettings settings)
-    : host_(host), settings_(std::move(settings)) {
-  scan_.progress = [this](int32_t position) { YieldDuringScan(position); };
+    : host_(host), settings_(std::move(settings)), progress_(host) {
+  scan_.progress = [this](int32_t position) { progress_.Step(position, payloadEnd_); };
 }
 
 std::string TInstallDriver::SourceFile() const {
   if (!settings_.debug) return settings_.programPath;
   return DirectoryOf(settings_.programPath) + kDebugSource;
-}
-
-void TInstallDriver::YieldDuringScan(int32_t position) {
-  // The bar is only drawn when messages are processed: moving it in between
-  // would cost a message per window for nothing anyone sees.
-  const uint32_t now = host_.Milliseconds();
-  if (now - lastYield_ < kScanYieldMs) return;
-  lastYield_ = now;
-  host_.SetProgressPosition(position);
-  host_.ProcessMessages();
 }
 
 void TInstallDriver::RemoveWorkDirectory() {
@@ -88,7 +74,8 @@ TExtractResult TInstallDriver::ExtractPacks() {
 
   file.Seek(0, SeekOrigin::Begin);
   host_.SetStatus(Msg(G_Lang_VerificaArchivio));
-  host_.SetProgressRange(payloadEnd);
+  payloadEnd_ = payloadEnd;
+  progress_.Start(payloadEnd, ScanPlan(payloadEnd));
   host_.ProcessMessages();
   scan_.scanPosition = 0;
   if (BuildPackTable(file, payloadEnd, scan_) == kDamagedPayload) return TExtractResult::PayloadDamaged;
@@ -97,15 +84,17 @@ TExtractResult TInstallDriver::ExtractPacks() {
   if (record.Begin(file, scan_.table) == RecordState::Damaged) return TExtractResult::PayloadDamaged;
   recorded_ = record.present();
   if (!PackTableProblem(scan_.table).empty()) return TExtractResult::PayloadDamaged;
+  progress_.Plan(PacksPlan(scan_.table));
 
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
   for (size_t i = 0; i < scan_.table.size(); ++i) {
-    CopyPackToWorkDir(scan_.table[i], file, settings_.workDir, record.Observe(i));
+    CopyPackToWorkDir(scan_.table[i], file, settings_.workDir, record.Observe(i), &progress_);
     if (!record.Matches(i, scan_.table[i].Name)) {
       ClearWorkDirectory(settings_.workDir);
       return TExtractResult::PayloadDamaged;
     }
+    progress_.NextPhase();
     host_.ProcessMessages();
   }
   file.Close();
@@ -174,7 +163,8 @@ void TInstallDriver::Run() {
   if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
   if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
   for (const TExtraPack& pack : scan_.table) {
-    DispatchPack(settings_.workDir, pack.Name);
+    DispatchPack(settings_.workDir, pack.Name, &progress_);
+    progress_.NextPhase();
     host_.ProcessMessages();
   }
   const std::string setup = settings_.workDir + "\\" + kSetupProgram;

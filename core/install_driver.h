@@ -10,17 +10,13 @@
 
 #include "core/pack_dispatch.h"
 #include "core/pack_table.h"
+#include "core/run_progress.h"
 
 namespace kx {
 
-class TInstallHost {
+class TInstallHost : public TProgressHost {
  public:
-  virtual ~TInstallHost() = default;
   virtual void SetStatus(const std::string& text) = 0;
-  // The progress bar's maximum, then its minimum 0.
-  virtual void SetProgressRange(int32_t maximum) = 0;
-  virtual void SetProgressPosition(int32_t position) = 0;
-  virtual void ProcessMessages() = 0;
   virtual void SetBusy(bool busy) = 0;
   // The window's left and top edges on the screen.
   virtual void WindowOrigin(int& left, int& top) = 0;
@@ -30,8 +26,6 @@ class TInstallHost {
   // ShellExecuteA "open" with SW_SHOWNORMAL; false for a result of 32 or less.
   virtual bool StartProgram(const std::string& path, const std::string& parameters,
                             const std::string& directory) = 0;
-  // Milliseconds from some fixed start; paces message processing.
-  virtual uint32_t Milliseconds() = 0;
 };
 
 struct TRunSettings {
@@ -70,15 +64,15 @@ class TInstallDriver {
   void Fail(std::string_view caption, const std::string& text);
   // The damaged-archive report: the user is told to download again.
   void FailDamaged();
-  void YieldDuringScan(int32_t position);
 
   TInstallHost& host_;
   TRunSettings settings_;
   PackScan scan_;
+  TRunProgress progress_;
+  int32_t payloadEnd_ = 0;
   bool started_ = false;
   bool terminated_ = false;
   bool recorded_ = false;  // the payload carried an integrity record
-  uint32_t lastYield_ = 0;
 };
 
 // Deletes every plain file directly inside `directory` (not hidden, system,

@@ -5,6 +5,7 @@
 #include "archive/gunzip.h"
 #include "archive/untar.h"
 #include "core/pack_targets.h"
+#include "core/remove_in_steps.h"
 #include "platform/file_io.h"
 
 namespace kx {
@@ -15,6 +16,10 @@ std::string FileNamePart(const std::string& name) {
   const size_t cut = name.find_last_of("\\:");
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
+
+// A compressed tar's expansion, then its extraction, share the pack's step
+// by the time each takes (measured under Wine on real program files).
+constexpr int kExpansionShare = 65;  // of 100
 
 }  // namespace
 
@@ -32,23 +37,25 @@ bool IsExpandedPack(const std::string& name) {
   return ext == ".stz" || ext == ".sgz" || ext == ".str";
 }
 
-void DispatchPack(const std::string& workDir, const std::string& name) {
+void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress) {
   RefuseUnsafeTarget(workDir, name);
   const std::string& w = workDir;
   const std::string& n = name;
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
   const std::string ext = PackExtension(n);
   if (ext == ".stz") {
-    GunzipOrRaise(w + "\\" + n, w + "\\" + b + ".tar");
-    RemoveFile(w + "\\" + n);
-    UntarFile(w + "\\" + b + ".tar");
-    RemoveFile(w + "\\" + b + ".tar");
+    TProgressPart expansion(progress, 0, kExpansionShare, 100);
+    TProgressPart extraction(progress, kExpansionShare, 100, 100);
+    GunzipOrRaise(w + "\\" + n, w + "\\" + b + ".tar", &expansion);
+    RemoveFileInSteps(w + "\\" + n, &expansion);
+    UntarFile(w + "\\" + b + ".tar", &extraction);
+    RemoveFileInSteps(w + "\\" + b + ".tar", &extraction);
   } else if (ext == ".sgz") {
-    GunzipOrRaise(w + "\\" + n, w + "\\" + b);
-    RemoveFile(w + "\\" + n);
+    GunzipOrRaise(w + "\\" + n, w + "\\" + b, progress);
+    RemoveFileInSteps(w + "\\" + n, progress);
   } else if (ext == ".str") {
-    UntarFile(w + "\\" + n);
-    RemoveFile(w + "\\" + n);
+    UntarFile(w + "\\" + n, progress);
+    RemoveFileInSteps(w + "\\" + n, progress);
   } else if (FileNamePart(n) != n) {
     CopyFileReplacing(w + "\\" + n, w + "\\" + FileNamePart(n));
   }

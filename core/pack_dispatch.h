@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "archive/progress.h"
+
 namespace kx {
 
 // The pack name's extension in lower case: from the last dot of the part
@@ -20,6 +22,8 @@ bool IsExpandedPack(const std::string& name);
 // part. Raises DamagedData for damaged compressed or tar data, for a tar
 // entry or an expansion target whose name is refused, and Error when a file
 // cannot be made: a half-expanded pack never passes unnoticed.
-void DispatchPack(const std::string& workDir, const std::string& name);
+// `progress` is told how far the whole of the pack's expansion has come.
+void DispatchPack(const std::string& workDir, const std::string& name,
+                  TProgress* progress = nullptr);
 
 }  // namespace kx

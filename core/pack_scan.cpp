@@ -104,7 +104,7 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
 }
 
 void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir,
-                       const CopyObserver& observer) {
+                       const CopyObserver& observer, TProgress* progress) {
   const bool hasDelimiter = !workDir.empty() && workDir.back() == '\\';
   const std::string target = workDir + (hasDelimiter ? "" : "\\") + entry.Name;
   if (!IsSafeJoin(workDir, entry.Name))
@@ -123,6 +123,7 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
     if (!out.file().Write(block, count))
       throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
     copied += count;
+    ReportProgress(progress, copied, length);
   }
   if (!out.Commit()) throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
 }

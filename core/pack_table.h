@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/progress.h"
 #include "core/pack_format.h"
 #include "platform/file_io.h"
 
@@ -44,9 +45,11 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan);
 using CopyObserver = std::function<void(int64_t offset, const char* data, int32_t size)>;
 
 // Raises Error when the target cannot be created or written, or the pack
-// cannot be read whole.
+// cannot be read whole. `observer` sees every block; `progress` is told the
+// bytes copied of the pack's length.
 void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir,
-                       const CopyObserver& observer = CopyObserver());
+                       const CopyObserver& observer = CopyObserver(),
+                       TProgress* progress = nullptr);
 
 // The pack's length under the DataEnd convention.
 inline int32_t PackLength(const TExtraPack& p) { return p.DataEnd - p.DataStart - 1; }

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/install_driver.h"
+#include "i18n/lang_msg.h"
+#include "platform/file_io.h"
+#include "tests/support/installer_image.h"
+#include "tests/support/test_support.h"
+
+namespace kx {
+namespace {
+
+using test::Pack;
+using test::PeImage;
+using test::ReadWholeFile;
+using test::ScratchDir;
+
+// What the run had done when the window got to process its messages.
+struct Round {
+  std::string status;
+  int32_t bar = -1;
+  std::map<std::string, int64_t> files;  // work directory, relative path -> size
+
+  bool Has(const std::string& name) const { return files.count(name) != 0; }
+  int64_t Size(const std::string& name) const { return Has(name) ? files.at(name) : -1; }
+};
+
+void ListSizes(const std::string& dir, const std::string& prefix, std::map<std::string, int64_t>& out) {
+  for (const DirEntry& e : ListDirectory(dir)) {
+    const std::string path = dir + "\\" + e.name;
+    if (e.isDirectory) {
+      ListSizes(path, prefix + e.name + "\\", out);
+      continue;
+    }
+    File f = File::OpenRead(path);
+    out[prefix + e.name] = f.IsOpen() ? f.Size() : -1;
+  }
+}
+
+// A window that notes, at every round of message processing, the status,
+// the bar and the files in the work directory. Its clock moves 10 ms each
+// time it is read, so rounds come as the run's own blocks go by.
+class WatchingHost : public TInstallHost {
+ public:
+  explicit WatchingHost(std::string workDir) : workDir_(std::move(workDir)) {}
+
+  void SetStatus(const std::string& text) override { status_ = text; }
+  void SetProgressRange(int32_t max) override { maximum = max; }
+  void SetProgressPosition(int32_t position) override {
+    positions.push_back(position);
+    bar_ = position;
+  }
+  void ProcessMessages() override {
+    Round r{status_, bar_, {}};
+    ListSizes(workDir_, "", r.files);
+    rounds.push_back(r);
+  }
+  void SetBusy(bool) override {}
+  void WindowOrigin(int& left, int& top) override { left = top = 0; }
+  void ShowStop(const std::string& caption, const std::string& text) override {
+    stops.push_back(caption + " | " + text);
+  }
+  void Terminate() override {}
+  bool StartProgram(const std::string& path, const std::string&, const std::string&) override {
+    started = FileExists(path);
+    return started;
+  }
+  uint32_t Milliseconds() override { return clock_ += 10; }
+
+  std::vector<Round> rounds;
+  std::vector<int32_t> positions;
+  std::vector<std::string> stops;
+  int32_t maximum = -1;
+  bool started = false;
+
+ private:
+  std::string workDir_, status_;
+  int32_t bar_ = -1;
+  uint32_t clock_ = 0;
+};
+
+class DriverProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
+  void TearDown() override { SetCurrentDir(root_.path()); }
+
+  ScratchDir root_;
+  std::string program_ = root_ / "KX6Setup.exe";
+  std::string work_ = root_ / "KX2B7.tmp";
+};
+
+TEST_F(DriverProgressTest, OneBarRunsThroughTheWholeRunAndEveryLongStepProcessesMessages) {
+  const std::string stz = ReadWholeFile(test::FixturePath("progress.stz"));
+  const std::string tar = ReadWholeFile(test::FixturePath("progress.tar"));
+  const std::string gz = ReadWholeFile(test::FixturePath("random.bin.gz"));
+  const std::string installer = PeImage() + Pack("setup.stz\n", stz) + Pack("random.sgz\n", gz) +
+                                Pack("parts.str\n", tar) + Pack("KX6\n", "last");
+  test::WriteWholeFile(program_, installer);
+  WatchingHost host(work_);
+  TInstallDriver driver(host, TRunSettings{program_, {}, work_, false});
+  driver.goSetup();
+  ASSERT_TRUE(host.stops.empty()) << host.stops[0];
+  ASSERT_TRUE(host.started);
+
+  const std::string scanning = GetLangMsg(G_Lang_VerificaArchivio);
+  const std::string copying = GetLangMsg(G_Lang_EstrazioneFile);
+  const std::string expanding = GetLangMsg(G_Lang_AvvioSetup);
+  const int64_t fullPart = 262144;
+  auto partShort = [&](const Round& r) {
+    for (int i = 1; i <= 4; ++i) {
+      const int64_t size = r.Size("bin\\part" + std::to_string(i) + ".bin");
+      if (size >= 0 && size < fullPart) return true;
+    }
+    return false;
+  };
+  // Each long step leaves its own trace in the work directory while it runs.
+  struct Step {
+    const char* name;
+    std::function<bool(const Round&)> during;
+  };
+  const Step steps[] = {
+      {"scan", [&](const Round& r) { return r.status == scanning && r.bar > 0; }},
+      {"copy",
+       [&](const Round& r) {
+         return r.status == copying && r.Has("setup.stz") && r.Size("setup.stz") < int64_t(stz.size());
+       }},
+      {"gzip expansion of a compressed tar",
+       [&](const Round& r) {
+         return r.status == expanding && r.Has("setup.stz") && r.Has("setup.tar");
+       }},
+      {"extraction of the tar it gave",
+       [&](const Round& r) {
+         return r.status == expanding && !r.Has("setup.stz") && r.Has("setup.tar");
+       }},
+      {"gzip expansion of one file",
+       [&](const Round& r) { return r.status == expanding && r.Has("random.sgz") && r.Has("random"); }},
+      {"extraction of a tar pack",
+       [&](const Round& r) {
+         return r.status == expanding && r.Has("parts.str") && !r.Has("random.sgz") && partShort(r);
+       }},
+  };
+  for (const Step& s : steps)
+    EXPECT_TRUE(std::any_of(host.rounds.begin(), host.rounds.end(), s.during))
+        << "no messages processed during the " << s.name;
+
+  // The bar never goes back, from the scan's start to the last pack, and ends full.
+  EXPECT_EQ(host.maximum, static_cast<int32_t>(installer.size()) - 7);
+  ASSERT_FALSE(host.positions.empty());
+  EXPECT_TRUE(std::is_sorted(host.positions.begin(), host.positions.end()));
+  EXPECT_EQ(host.positions.back(), host.maximum);
+  EXPECT_LT(host.positions.front(), host.maximum / 10);
+  const std::set<int32_t> distinct(host.positions.begin(), host.positions.end());
+  EXPECT_GE(distinct.size(), 50u);
+  for (size_t i = 1; i < host.rounds.size(); ++i)
+    EXPECT_LE(host.rounds[i - 1].bar, host.rounds[i].bar) << "round " << i;
+}
+
+}  // namespace
+}  // namespace kx

@@ -322,8 +322,8 @@ TEST_F(DriverTest, MessagesAreProcessedAndTheBarMovesDuringScanAndCopy) {
   }
   ASSERT_GE(shown.size(), 5u) << "rounds of messages with the bar moved during the scan";
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
-  EXPECT_GE(shown.back(), host_.progressMax / 2);
-  EXPECT_LE(shown.back(), host_.progressMax);
+  // The scan is only the first stretch of one bar across the whole run.
+  EXPECT_LT(shown.back(), host_.progressMax);
 
   // The copy: rounds of messages while only some of the packs are in place.
   const bool midway = std::any_of(inPlaceAtRounds.begin(), inPlaceAtRounds.end(),

@@ -4,6 +4,7 @@
 
 #include "archive/gunzip.h"
 #include "archive/untar.h"
+#include "core/codec_packs.h"
 #include "platform/file_io.h"
 
 namespace kx {
@@ -13,6 +14,18 @@ namespace {
 std::string FileNamePart(const std::string& name) {
   const size_t cut = name.find_last_of("\\:");
   return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// A zstd or xz pack, in the steps of ".stz" and ".sgz".
+int DispatchCodecPack(const CodecPackKind& kind, const std::string& w, const std::string& n,
+                      const std::string& b) {
+  const std::string target = w + "\\" + b + (kind.holdsTar ? ".tar" : "");
+  kind.expand(w + "\\" + n, target);
+  RemoveFile(w + "\\" + n);
+  if (!kind.holdsTar) return 0;
+  const int refused = UntarFile(target);
+  RemoveFile(target);
+  return refused;
 }
 
 }  // namespace
@@ -28,7 +41,7 @@ std::string PackExtension(const std::string& name) {
 
 bool IsExpandedPack(const std::string& name) {
   const std::string ext = PackExtension(name);
-  return ext == ".stz" || ext == ".sgz" || ext == ".str";
+  return ext == ".stz" || ext == ".sgz" || ext == ".str" || FindCodecPackKind(ext) != nullptr;
 }
 
 int DispatchPack(const std::string& workDir, const std::string& name) {
@@ -45,6 +58,8 @@ int DispatchPack(const std::string& workDir, const std::string& name) {
   } else if (ext == ".sgz") {
     GunzipOrRaise(w + "\\" + n, w + "\\" + b);
     RemoveFile(w + "\\" + n);
+  } else if (const CodecPackKind* kind = FindCodecPackKind(ext)) {
+    refused = DispatchCodecPack(*kind, w, n, b);
   } else if (ext == ".str") {
     refused = UntarFile(w + "\\" + n);
     RemoveFile(w + "\\" + n);

@@ -1,0 +1,22 @@
+// The zstd and xz pack kinds, beside ".stz" and ".sgz": for each codec a
+// compressed tar archive and a single compressed file (see the map in
+// core/pack_format.h). The dispatch and the builder both read this table.
+#pragma once
+
+#include <string>
+
+namespace kx {
+
+struct CodecPackKind {
+  const char* extension;  // lower case, with the dot
+  const char* codec;      // "zstd" or "xz"
+  bool holdsTar;          // a tar archive inside, extracted after the expansion
+  // Expands `source` into `target`; raises DamagedData for a damaged stream
+  // and Error when the target cannot be made whole.
+  void (*expand)(const std::string& source, const std::string& target);
+};
+
+// The kind for a lower-case extension, or nullptr for any other pack.
+const CodecPackKind* FindCodecPackKind(const std::string& extension);
+
+}  // namespace kx

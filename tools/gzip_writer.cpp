@@ -14,8 +14,9 @@ constexpr int kGzipWindowBits = 15 + 16;  // 32 KiB window, gzip wrapper
 constexpr int kMemLevel = 8;
 }  // namespace
 
-GzipWriter::GzipWriter(ByteSink& out) : out_(out), z_(new z_stream_s{}), buffer_(kOutputChunk) {
-  if (deflateInit2(z_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemLevel,
+GzipWriter::GzipWriter(ByteSink& out, int level)
+    : out_(out), z_(new z_stream_s{}), buffer_(kOutputChunk) {
+  if (deflateInit2(z_.get(), level, Z_DEFLATED, kGzipWindowBits, kMemLevel,
                    Z_DEFAULT_STRATEGY) != Z_OK)
     throw Error("zlib could not start a gzip stream");
 }

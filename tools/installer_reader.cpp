@@ -6,6 +6,7 @@
 #include "archive/gunzip.h"
 #include "archive/tar_reader.h"
 #include "archive/untar.h"
+#include "core/codec_packs.h"
 #include "core/pack_dispatch.h"
 #include "platform/temp_dir.h"
 #include "tools/pe_image.h"
@@ -57,11 +58,19 @@ bool IsSetupProgram(const std::string& entryName) {
   return Lower(rel) == "setup.exe";
 }
 
-bool StzHoldsSetup(File& file, const TExtraPack& pack) {
+// A compressed tar: ".stz", or a zstd or xz tar kind.
+bool IsCompressedTar(const std::string& name) {
+  const std::string ext = PackExtension(name);
+  const CodecPackKind* kind = FindCodecPackKind(ext);
+  return ext == ".stz" || (kind && kind->holdsTar);
+}
+
+bool TarPackHoldsSetup(File& file, const TExtraPack& pack) {
   TempDir temp;
   CopyPackToWorkDir(pack, file, temp.path());
   const std::string tarPath = Join(temp.path(), "pack.tar");
-  GunzipOrRaise(Join(temp.path(), pack.Name), tarPath);
+  const CodecPackKind* kind = FindCodecPackKind(PackExtension(pack.Name));
+  (kind ? kind->expand : GunzipOrRaise)(Join(temp.path(), pack.Name), tarPath);
   TTarArchive tar(tarPath, false);
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry))
@@ -140,11 +149,12 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
       << "packs: " << installer.packs.size() << "\n";
   for (const TExtraPack& p : installer.packs) {
-    if (PackExtension(p.Name) != ".stz" || !StzHoldsSetup(file, p)) continue;
+    if (!IsCompressedTar(p.Name) || !TarPackHoldsSetup(file, p)) continue;
     out << "setup program: setup.exe in " << p.Name << "\nresult: the installer will run\n";
     return 0;
   }
-  out << "setup program: no \".stz\" pack holds setup.exe\nresult: the installer will NOT run\n";
+  out << "setup program: no \".stz\" pack holds setup.exe, nor any \".szt\" or \".sxt\" pack\n"
+         "result: the installer will NOT run\n";
   return 1;
 }
 

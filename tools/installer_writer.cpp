@@ -13,8 +13,9 @@
 #include "core/pack_table.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
+#include "tools/build_progress.h"
 #include "tools/byte_sink.h"
-#include "tools/gzip_writer.h"
+#include "tools/pack_stream.h"
 #include "tools/pe_image.h"
 #include "tools/tar_writer.h"
 #include "tools/tool_support.h"
@@ -60,6 +61,7 @@ class StagedOutput : public ByteSink {
       Refuse(target_, "cannot be written: " + LastErrorText());
   }
   void Write(std::string_view s) { Write(s.data(), s.size()); }
+  uint64_t size() const { return size_; }
 
   void Commit() {
     if (!file_.Close()) Refuse(target_, "cannot be written: " + LastErrorText());
@@ -97,6 +99,8 @@ class PackDataSink : public ByteSink {
     tail_.append(data + size - fresh, fresh);
     if (tail_.size() > kKeep) tail_.erase(0, tail_.size() - kKeep);
   }
+
+  uint64_t written() const { return written_; }
 
   bool EndsWith(const std::string& text) const {
     return tail_.size() >= text.size() &&
@@ -144,11 +148,12 @@ std::string ReadStub(const fs::path& path) {
   return bytes;
 }
 
-std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
+std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items, Codec codec) {
+  const std::string tarExtension = TarPackExtension(codec);
   std::vector<PlannedPack> packs;
   std::set<std::string> names;
   for (const std::string& text : items) {
-    PlannedPack pack{ParseItem(text), {}};
+    PlannedPack pack{ParseItem(text, tarExtension), {}};
     const PackItem& item = pack.item;
     if (!fs::exists(item.path)) Refuse(item.path, "no such file or folder");
     const std::string problem = PackNameProblem(item.name);
@@ -157,40 +162,57 @@ std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
       Refuse(item.path, "pack name \"" + item.name +
                             "\": another pack has this name (case ignored); one would overwrite "
                             "the other in the work directory");
-    if (item.isFolder && PackExtension(item.name) != ".stz")
-      Refuse(item.path, "pack name \"" + item.name +
-                            "\": a folder becomes a gzip-compressed tar, which the installer "
-                            "expands only under a name ending in \".stz\"");
+    if (item.isFolder && PackExtension(item.name) != tarExtension)
+      Refuse(item.path, "pack name \"" + item.name + "\": a folder becomes a " +
+                            CodecName(codec) +
+                            "-compressed tar, which the installer expands only under a name "
+                            "ending in \"" + tarExtension + "\"");
     if (item.isFolder) pack.entries = CollectTarEntries(item.path);
     packs.push_back(std::move(pack));
   }
   return packs;
 }
 
-void WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast) {
+uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, const CodecChoice& codec,
+                   BuildProgress& progress) {
   const PackMarkers& markers = Markers();
   out.Write(markers.start);
   out.Write(std::string_view("\x40\0", 1));
   out.Write(pack.item.name + "\n");
   PackDataSink data(out, pack.item.path);
-  if (pack.item.isFolder) {
-    GzipWriter gzip(data);
-    WriteTar(pack.entries, gzip);
-    gzip.Finish();
-  } else {
-    PourFile(pack.item.path, data);
-  }
+  if (pack.item.isFolder)
+    WriteFolderPack(pack.entries, codec, progress, data);
+  else
+    WriteFilePack(pack.item.path, progress, data);
   // A signed installer's last end marker is looked for in the 14 bytes before
   // the certificate table; data ending in the end marker would be taken for it.
   if (isLast && data.EndsWith(markers.end))
     Refuse(pack.item.path, "the last pack's data ends with the end marker \"" + markers.end +
                                "\"; once signed, the installer would cut the pack short");
   out.Write(markers.end);
+  return data.written();
+}
+
+BuildProgress MakeProgress(const BuildRequest& request, const std::vector<PlannedPack>& packs) {
+  uint64_t files = 0, bytes = 0;
+  for (const PlannedPack& pack : packs) {
+    if (!pack.item.isFolder) {
+      ++files;
+      bytes += fs::file_size(pack.item.path);
+      continue;
+    }
+    const TarLayout layout = LayoutOf(pack.entries);
+    files += layout.fileEnds.size();
+    bytes += layout.size;
+  }
+  static std::ostream quiet(nullptr);
+  return BuildProgress(request.progress ? *request.progress : quiet, request.progress != nullptr,
+                       files, bytes);
 }
 
 }  // namespace
 
-PackItem ParseItem(const std::string& text) {
+PackItem ParseItem(const std::string& text, const std::string& folderExtension) {
   PackItem item;
   const size_t eq = text.find('=');
   if (eq == std::string::npos || fs::exists(text)) {
@@ -202,7 +224,7 @@ PackItem ParseItem(const std::string& text) {
   item.isFolder = fs::is_directory(item.path);
   if (item.name.empty() && eq == std::string::npos) {
     const fs::path full = fs::weakly_canonical(fs::absolute(item.path));
-    item.name = full.filename().string() + (item.isFolder ? ".stz" : "");
+    item.name = full.filename().string() + (item.isFolder ? folderExtension : "");
   }
   return item;
 }
@@ -224,18 +246,27 @@ std::string PackNameProblem(const std::string& name) {
   return "";
 }
 
-void BuildInstaller(const BuildRequest& request) {
+BuildSummary BuildInstaller(const BuildRequest& request) {
   if (request.items.empty()) throw Error("no packs given: name at least one file or folder");
   if (request.items.size() > static_cast<size_t>(kMaxPacks))
     throw Error(std::to_string(request.items.size()) + " packs given (" + request.items[kMaxPacks] +
                 " is pack " + std::to_string(kMaxPacks + 1) + "); an installer holds at most " +
                 std::to_string(kMaxPacks));
   const std::string stub = ReadStub(request.stub);
-  const std::vector<PlannedPack> packs = PlanPacks(request.items);
+  const std::vector<PlannedPack> packs = PlanPacks(request.items, request.codec.codec);
+  BuildProgress progress = MakeProgress(request, packs);
   StagedOutput out(request.output);
   out.Write(stub);
-  for (size_t i = 0; i < packs.size(); ++i) WritePack(out, packs[i], i + 1 == packs.size());
+  BuildSummary summary;
+  for (size_t i = 0; i < packs.size(); ++i)
+    summary.packDataBytes +=
+        WritePack(out, packs[i], i + 1 == packs.size(), request.codec, progress);
+  progress.Finish();
   out.Commit();
+  summary.packs = packs.size();
+  summary.packedBytes = progress.bytes();
+  summary.installerBytes = out.size();
+  return summary;
 }
 
 }  // namespace kx::tools

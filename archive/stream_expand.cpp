@@ -29,6 +29,8 @@ int32_t ResultOf(DecodeStep step) {
 }
 
 // Reads, decodes and writes one block per round until the stream ends or fails.
+// The end of a round is where a caller's progress hook belongs (input read so
+// far: in.Position()), as in GunzipFile's block loop.
 int32_t ExpandLoop(File& in, File& out, BlockDecoder& decoder) {
   std::vector<uint8_t> input(kInputBlock);
   std::vector<uint8_t> output(kOutputBlock);

@@ -16,6 +16,8 @@ class BuildProgress {
  public:
   // `live` false keeps it quiet (the output is not a terminal).
   BuildProgress(std::ostream& out, bool live, uint64_t totalFiles, uint64_t totalBytes);
+  // A build that stops early clears its line too, before the error is told.
+  ~BuildProgress() { Finish(); }
   void AddBytes(uint64_t bytes);
   void AddFile();
   // Clears the live line.

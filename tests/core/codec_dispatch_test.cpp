@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Kind{"xz_file", "data.Sxs", "data.xz", "data\n"}),
     test::CaseName());
 
-TEST(CodecDispatchTest, WindowAboveTheCapIsADamagedArchive) {
+TEST(CodecPackKindTest, WindowAboveTheCapIsADamagedArchive) {
   struct Row {
     const char* pack;
     const char* fixture;
@@ -68,7 +68,7 @@ TEST(CodecDispatchTest, WindowAboveTheCapIsADamagedArchive) {
   }
 }
 
-TEST(CodecDispatchTest, OtherPacksOfTheFamilyStayAsTheyAre) {
+TEST(CodecPackKindTest, OtherPacksOfTheFamilyStayAsTheyAre) {
   for (const char* name : {"KX6.itz", "KX6.ptz", "KX6.upz", "manifest.txt", "KX6", "a.szst", "a.sz"})
     EXPECT_FALSE(IsExpandedPack(name)) << name;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Why the installer grants zstd a 2^27-byte window and xz a 64 MiB dictionary
+# Why the installer grants zstd a 2^25-byte window and xz a 64 MiB dictionary
 # (archive/codec_caps.h): compresses one tar of real program files, sorted by
 # name as the builder writes it, at several windows, and prints the size, the
 # compression time, and the time and peak memory of expanding it.

@@ -36,7 +36,7 @@
 //   other   stays as it is
 //
 // zstd: one or more frames, each with its content checksum, windows of at
-// most 2^27 bytes. xz: one or more streams, each with an integrity check,
+// most 2^25 bytes. xz: one or more streams, each with an integrity check,
 // needing at most 65 MiB to decode (a 64 MiB dictionary). Anything else is a
 // damaged archive (archive/codec_caps.h).
 //

@@ -44,7 +44,7 @@ TEST_P(CodecExpandTest, ExpandsStreamsOfTheRealTool) {
   for (const Row& r : {Row{"counting.txt", "counting.txt"}, Row{"random.bin", "random.bin"},
                        Row{"empty", "empty.raw"}, Row{"gnu_v7.tar", "gnu_v7.tar"},
                        Row{"counting_two", "counting.txt"},      // two frames or streams
-                       Row{"window_at_cap", "counting.txt"}}) {  // 128 MiB / 64 MiB window
+                       Row{"window_at_cap", "counting.txt"}}) {  // 32 MiB / 64 MiB window
     ScratchDir dir;
     EXPECT_EQ(Expand(Fixture(r.stem), dir / "out"), kGunzipOk) << r.stem;
     EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath(r.plain))) << r.stem;
@@ -83,7 +83,7 @@ TEST_P(CodecExpandTest, DamagedStreamGivesItsCodeAndNoTarget) {
 }
 
 TEST_P(CodecExpandTest, StreamAskingForMoreThanTheCapIsRefused) {
-  // zstd: a 256 MiB window; xz: a 96 MiB dictionary.
+  // zstd: a 64 MiB window; xz: a 96 MiB dictionary.
   ScratchDir dir;
   EXPECT_EQ(Expand(Fixture("window_over_cap"), dir / "out"), kExpandTooLarge);
   EXPECT_FALSE(FileExists(dir / "out"));

@@ -4,6 +4,7 @@
 
 #include "archive/gunzip.h"
 #include "archive/untar.h"
+#include "core/codec_packs.h"
 #include "core/pack_targets.h"
 #include "core/remove_in_steps.h"
 #include "platform/file_io.h"
@@ -21,6 +22,20 @@ std::string FileNamePart(const std::string& name) {
 // by the time each takes (measured under Wine on real program files).
 constexpr int kExpansionShare = 65;  // of 100
 
+// A zstd or xz pack, in the steps of ".stz" and ".sgz".
+void DispatchCodecPack(const CodecPackKind& kind, const std::string& w, const std::string& n,
+                       const std::string& b, TProgress* progress) {
+  const std::string target = w + "\\" + b + (kind.holdsTar ? ".tar" : "");
+  const int share = kind.holdsTar ? kind.expansionShare : 100;
+  TProgressPart expansion(progress, 0, share, 100);
+  TProgressPart extraction(progress, share, 100, 100);
+  kind.expand(w + "\\" + n, target, &expansion);
+  RemoveFileInSteps(w + "\\" + n, &expansion);
+  if (!kind.holdsTar) return;
+  UntarFile(target, &extraction);
+  RemoveFileInSteps(target, &extraction);
+}
+
 }  // namespace
 
 std::string PackExtension(const std::string& name) {
@@ -34,7 +49,7 @@ std::string PackExtension(const std::string& name) {
 
 bool IsExpandedPack(const std::string& name) {
   const std::string ext = PackExtension(name);
-  return ext == ".stz" || ext == ".sgz" || ext == ".str";
+  return ext == ".stz" || ext == ".sgz" || ext == ".str" || FindCodecPackKind(ext) != nullptr;
 }
 
 void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress) {
@@ -53,6 +68,8 @@ void DispatchPack(const std::string& workDir, const std::string& name, TProgress
   } else if (ext == ".sgz") {
     GunzipOrRaise(w + "\\" + n, w + "\\" + b, progress);
     RemoveFileInSteps(w + "\\" + n, progress);
+  } else if (const CodecPackKind* kind = FindCodecPackKind(ext)) {
+    DispatchCodecPack(*kind, w, n, b, progress);
   } else if (ext == ".str") {
     UntarFile(w + "\\" + n, progress);
     RemoveFileInSteps(w + "\\" + n, progress);

@@ -13,12 +13,14 @@ namespace kx {
 // after the last "\" or ":"; empty without a dot.
 std::string PackExtension(const std::string& name);
 
-// ".stz", ".sgz" and ".str" packs are expanded and removed.
+// ".stz", ".sgz", ".str" and the zstd and xz kinds (core/codec_packs.h) are
+// expanded and removed.
 bool IsExpandedPack(const std::string& name);
 
 // Applies the dispatch to pack `name` inside `workDir` (no trailing
 // delimiter): ".stz" gzip around a tar, ".sgz" gzip around one file, ".str"
-// a tar; any other pack with a directory part is copied to its file-name
+// a tar; ".szt"/".sxt" zstd/xz around a tar, ".szs"/".sxs" zstd/xz around
+// one file; any other pack with a directory part is copied to its file-name
 // part. Raises DamagedData for damaged compressed or tar data, for a tar
 // entry or an expansion target whose name is refused, and Error when a file
 // cannot be made: a half-expanded pack never passes unnoticed.

@@ -23,6 +23,23 @@
 // the data, so a pack holds DataEnd - DataStart - 1 bytes. For the last pack
 // DataEnd = payload end + 1.
 //
+// Pack kinds, by the name's extension (lower case; B = the name less its
+// last 4 characters). Expanded packs are removed once expanded:
+//
+//   ".stz"  gzip around a tar     -> B.tar -> its entries
+//   ".sgz"  gzip around one file  -> B
+//   ".str"  a tar                 -> its entries
+//   ".szt"  zstd around a tar     -> B.tar -> its entries
+//   ".szs"  zstd around one file  -> B
+//   ".sxt"  xz around a tar       -> B.tar -> its entries
+//   ".sxs"  xz around one file    -> B
+//   other   stays as it is
+//
+// zstd: one or more frames, each with its content checksum, windows of at
+// most 2^25 bytes. xz: one or more streams, each with an integrity check,
+// needing at most 65 MiB to decode (a 64 MiB dictionary). Anything else is a
+// damaged archive (archive/codec_caps.h).
+//
 // Offsets are 32-bit signed; -1 means "not found". Files of 2 GiB or more are
 // not installers.
 //

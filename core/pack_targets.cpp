@@ -1,5 +1,6 @@
 #include "core/pack_targets.h"
 
+#include "core/codec_packs.h"
 #include "core/pack_dispatch.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
@@ -74,9 +75,11 @@ std::string FoldedName(const std::string& name) {
 
 std::string ExpansionTarget(const std::string& name) {
   const std::string ext = PackExtension(name);
-  if (ext != ".stz" && ext != ".sgz") return "";
+  const CodecPackKind* codec = FindCodecPackKind(ext);
+  if (ext != ".stz" && ext != ".sgz" && codec == nullptr) return "";
   const std::string b = name.substr(0, name.size() - 4);
-  return ext == ".stz" ? b + ".tar" : b;
+  const bool holdsTar = codec != nullptr ? codec->holdsTar : ext == ".stz";
+  return holdsTar ? b + ".tar" : b;
 }
 
 std::string PackTableProblem(const std::vector<TExtraPack>& table) {

@@ -25,6 +25,12 @@ constexpr TExpansionCost kExpansionCosts[] = {
     {".stz", kCompressedTarCost},  // gzip around a tar
     {".sgz", 2000},                // gzip around one file
     {".str", 400},                 // a tar
+    // Estimated from native decoding rates and the larger expansions of
+    // zstd and xz (more tar to extract per compressed byte).
+    {".szt", 2500},                // zstd around a tar
+    {".szs", 1800},                // zstd around one file
+    {".sxt", 8000},                // xz around a tar
+    {".sxs", 7000},                // xz around one file
 };
 
 int64_t ExpansionCost(const std::string& name) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the seed corpora of the fuzz targets with the real tools, into
-# OUTDIR/pack_table, OUTDIR/untar and OUTDIR/gunzip: installers from the
-# builder tool (a tiny PE32 stub, so each seed stays a few KiB), one of them
-# signed with osslsigncode; tar archives from GNU tar in its v7, ustar and gnu
-# formats; gzip streams from gzip. Nothing here is checked in.
+# OUTDIR/<target> (pack_table, untar, gunzip, unzstd, unxz): installers from
+# the builder tool (a tiny PE32 stub, so each seed stays a few KiB), one of
+# them signed with osslsigncode; tar archives from GNU tar in its v7, ustar and
+# gnu formats; gzip, zstd and xz streams from their tools. Nothing here is
+# checked in.
 #
 #   fuzz/make_seeds.sh build/fuzz/seeds
 #   KXBUILD=path/to/kxbuild fuzz/make_seeds.sh OUTDIR
@@ -17,7 +18,7 @@ if [ ! -x "$kxbuild" ]; then
 fi
 
 rm -rf "$out"
-mkdir -p "$out/pack_table" "$out/untar" "$out/gunzip"
+mkdir -p "$out/pack_table" "$out/untar" "$out/gunzip" "$out/unzstd" "$out/unxz"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kxseeds.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -100,5 +101,27 @@ gzip -n -c empty > "$out/gunzip/empty.gz"
 (cd tree && gnutar --format=v7 -czf "$out/gunzip/tar.gz" docs)
 cp counting.txt "$out/gunzip/plain.txt"
 
+# zstd and xz streams: levels, two frames or streams, cut short, empty,
+# without a checksum, a tar inside, and the builder's own zstd and xz packs.
+for codec in zstd xz; do
+  dir=$out/un$codec
+  $codec -q -19 -c counting.txt > "$dir/counting"
+  $codec -q -1 -c tree/sub/deep/file.bin > "$dir/random"
+  { $codec -q -c tree/docs/a.txt; cat "$dir/counting"; } > "$dir/members"
+  head -c 300 "$dir/counting" > "$dir/truncated"
+  $codec -q -c empty > "$dir/empty"
+  (cd tree && gnutar --format=v7 -cf - docs) | $codec -q -c > "$dir/tar"
+  cp counting.txt "$dir/plain.txt"
+done
+zstd -q --no-check -c counting.txt > "$out/unzstd/no_check"
+xz -q --check=none -c counting.txt > "$out/unxz/no_check"
+(cd packs && "$kxbuild" build --stub ../stub.exe --codec zstd -o zstd.exe setup >/dev/null \
+   && "$kxbuild" build --stub ../stub.exe --codec xz -o xz.exe setup >/dev/null)
+"$kxbuild" extract packs/zstd.exe rawz >/dev/null
+"$kxbuild" extract packs/xz.exe rawx >/dev/null
+cp rawz/setup.szt "$out/unzstd/setup.szt"
+cp rawx/setup.sxt "$out/unxz/setup.sxt"
+
 echo "seeds made in $out: $(ls "$out/pack_table" | wc -l) installers," \
-  "$(ls "$out/untar" | wc -l) tar archives, $(ls "$out/gunzip" | wc -l) gzip inputs"
+  "$(ls "$out/untar" | wc -l) tar archives, $(ls "$out/gunzip" | wc -l) gzip inputs," \
+  "$(ls "$out/unzstd" | wc -l) zstd and $(ls "$out/unxz" | wc -l) xz inputs"

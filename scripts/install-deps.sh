@@ -4,6 +4,8 @@
 set -euo pipefail
 
 INTL_PREFIX=${KX_INTL_PREFIX:-/opt/kx-deps/libintl-i686}
+ZSTD_PREFIX=${KX_ZSTD_PREFIX:-/opt/kx-deps/zstd-i686}
+XZ_PREFIX=${KX_XZ_PREFIX:-/opt/kx-deps/xz-i686}
 step() { echo "== install: $*"; }
 fail() { echo "install: FAILED at step: $*" >&2; exit 1; }
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -37,7 +39,7 @@ fi
 
 need_pkgs build-essential cmake ninja-build git python3 gzip pigz tar xz-utils \
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev \
-  binutils-mingw-w64-i686 libz-mingw-w64-dev googletest zlib1g-dev \
+  binutils-mingw-w64-i686 libz-mingw-w64-dev googletest zlib1g-dev libzstd-dev liblzma-dev zstd \
   wine wine32:i386 xvfb xauth imagemagick gettext osslsigncode openssl \
   dpkg-dev clang clang-14 libclang-rt-14-dev llvm-14
 
@@ -68,6 +70,69 @@ if [ ! -f "$INTL_PREFIX/lib/libintl.a" ] || [ ! -f "$INTL_PREFIX/include/libintl
   as_root mkdir -p "$INTL_PREFIX"
   (cd "$rt" && as_root make -j"$(nproc)" -C intl install >"$work/make.log" 2>&1) \
     || { tail -n 30 "$work/make.log"; fail "build libintl"; }
+fi
+
+# The zstd and xz decoders for the Windows target, from Debian's own sources
+# like libintl: decompression only, static, cached outside the checkout.
+deb_src_ready=0
+ensure_deb_src() {
+  [ "$deb_src_ready" = 1 ] && return 0
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      | as_root tee /etc/apt/sources.list.d/kx-deb-src.sources >/dev/null || fail "deb-src sources"
+    apt_updated=0
+  fi
+  apt_update
+  deb_src_ready=1
+}
+
+# Unpacks Debian's source of package $1 (its patches applied) into $2/src.
+# The newest version first; an older one when a mirror lacks the newest.
+debian_source() {
+  local pkg=$1 dir=$2 v
+  ensure_deb_src
+  for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -r -V -u); do
+    rm -f "$dir"/*.dsc
+    (cd "$dir" && apt-get source --download-only "$pkg=$v" >/dev/null 2>&1) || continue
+    dpkg-source -x --no-check "$dir"/*.dsc "$dir/src" >/dev/null 2>&1 && return 0
+  done
+  fail "apt-get source $pkg"
+}
+
+if [ ! -f "$ZSTD_PREFIX/lib/libzstd.a" ] || [ ! -f "$ZSTD_PREFIX/include/zstd.h" ]; then
+  step "zstd decoder for i686-w64-mingw32 into $ZSTD_PREFIX"
+  zwork=$(mktemp -d)
+  trap 'rm -rf "${work:-}" "${zwork:-}" "${xwork:-}"' EXIT
+  debian_source libzstd "$zwork"
+  zflags=(CC=i686-w64-mingw32-gcc-posix AR=i686-w64-mingw32-ar ZSTD_LIB_COMPRESSION=0
+    ZSTD_LIB_DICTBUILDER=0 ZSTD_LIB_DEPRECATED=0 ZSTD_LEGACY_SUPPORT=0 ZSTD_NO_ASM=1
+    PREFIX="$ZSTD_PREFIX")
+  make -C "$zwork/src/lib" -j"$(nproc)" libzstd.a "${zflags[@]}" >"$zwork/make.log" 2>&1 \
+    || { tail -n 30 "$zwork/make.log"; fail "build the zstd decoder"; }
+  as_root make -C "$zwork/src/lib" install-static install-includes "${zflags[@]}" \
+    >>"$zwork/make.log" 2>&1 || { tail -n 30 "$zwork/make.log"; fail "install the zstd decoder"; }
+  rm -rf "$zwork"
+fi
+
+if [ ! -f "$XZ_PREFIX/lib/liblzma.a" ] || [ ! -f "$XZ_PREFIX/include/lzma.h" ]; then
+  step "xz decoder for i686-w64-mingw32 into $XZ_PREFIX"
+  xwork=$(mktemp -d)
+  trap 'rm -rf "${work:-}" "${zwork:-}" "${xwork:-}"' EXIT
+  debian_source xz-utils "$xwork"
+  # LZMA2 needs the LZMA1 decoder; delta and x86 are the filters xz offers
+  # for program files. No encoders, no threads, no tools.
+  (cd "$xwork/src" && ./configure --host=i686-w64-mingw32 CC=i686-w64-mingw32-gcc-posix \
+      --prefix="$XZ_PREFIX" --enable-static --disable-shared --enable-encoders= \
+      --enable-decoders=lzma1,lzma2,delta,x86 --enable-checks=crc32,crc64,sha256 \
+      --disable-microlzma --disable-lzip-decoder --enable-threads=no --disable-xz \
+      --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-scripts --disable-doc \
+      --disable-nls >"$xwork/configure.log" 2>&1) \
+    || { tail -n 30 "$xwork/configure.log"; fail "configure the xz decoder"; }
+  make -C "$xwork/src/src/liblzma" -j"$(nproc)" >"$xwork/make.log" 2>&1 \
+    || { tail -n 30 "$xwork/make.log"; fail "build the xz decoder"; }
+  as_root make -C "$xwork/src/src/liblzma" install >>"$xwork/make.log" 2>&1 \
+    || { tail -n 30 "$xwork/make.log"; fail "install the xz decoder"; }
+  rm -rf "$xwork"
 fi
 
 # A Wine prefix made once, so the first test does not pay for wineboot.

@@ -15,9 +15,9 @@ constexpr int kMemLevel = 8;
 constexpr int kGzipOsUnix = 3;
 }  // namespace
 
-GzipWriter::GzipWriter(ByteSink& out)
+GzipWriter::GzipWriter(ByteSink& out, int level)
     : out_(out), z_(new z_stream_s{}), header_(new gz_header_s{}), buffer_(kOutputChunk) {
-  if (deflateInit2(z_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemLevel,
+  if (deflateInit2(z_.get(), level, Z_DEFLATED, kGzipWindowBits, kMemLevel,
                    Z_DEFAULT_STRATEGY) != Z_OK)
     throw Error("zlib could not start a gzip stream");
   // zlib names the system it was built for in the header (3 on Unix, 10 on

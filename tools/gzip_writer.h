@@ -15,7 +15,8 @@ namespace kx::tools {
 
 class GzipWriter : public ByteSink {
  public:
-  explicit GzipWriter(ByteSink& out);
+  // `level` 1 to 9; -1 is zlib's default (6).
+  explicit GzipWriter(ByteSink& out, int level = -1);
   ~GzipWriter() override;
   GzipWriter(const GzipWriter&) = delete;
   GzipWriter& operator=(const GzipWriter&) = delete;

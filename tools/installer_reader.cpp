@@ -6,6 +6,7 @@
 #include "archive/gunzip.h"
 #include "archive/tar_reader.h"
 #include "archive/untar.h"
+#include "core/codec_packs.h"
 #include "core/pack_dispatch.h"
 #include "core/pack_targets.h"
 #include "platform/safe_path.h"
@@ -58,6 +59,13 @@ bool IsSetupProgram(const std::string& entryName) {
   return Lower(rel) == "setup.exe";
 }
 
+// A compressed tar: ".stz", or a zstd or xz tar kind.
+bool IsCompressedTar(const std::string& name) {
+  const std::string ext = PackExtension(name);
+  const CodecPackKind* kind = FindCodecPackKind(ext);
+  return ext == ".stz" || (kind && kind->holdsTar);
+}
+
 // What an expanded pack's tar says: whether it holds setup.exe, and the
 // first entry the installer would refuse (and why), if any.
 struct TarCheck {
@@ -69,9 +77,13 @@ TarCheck CheckPackTar(File& file, const TExtraPack& pack) {
   TempDir temp;
   CopyPackToWorkDir(pack, file, temp.path());
   std::string tarPath = Join(temp.path(), pack.Name);
-  if (PackExtension(pack.Name) == ".stz") {
+  if (IsCompressedTar(pack.Name)) {
     tarPath = Join(temp.path(), "pack.tar");
-    GunzipOrRaise(Join(temp.path(), pack.Name), tarPath);
+    const CodecPackKind* kind = FindCodecPackKind(PackExtension(pack.Name));
+    if (kind)
+      kind->expand(Join(temp.path(), pack.Name), tarPath, nullptr);
+    else
+      GunzipOrRaise(Join(temp.path(), pack.Name), tarPath);
   }
   TarCheck check;
   TTarArchive tar(tarPath, false);
@@ -209,18 +221,19 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   if (!PacksMatchRecord(file, installer, out)) return 1;
   std::string setupPack;
   for (const TExtraPack& p : installer.packs) {
-    const std::string ext = PackExtension(p.Name);
-    if (ext != ".stz" && ext != ".str") continue;
+    const bool compressed = IsCompressedTar(p.Name);
+    if (!compressed && PackExtension(p.Name) != ".str") continue;
     const TarCheck check = CheckPackTar(file, p);
     if (!check.refused.empty()) {
       out << "pack " << p.Name << ": " << check.refused
           << "; the installer reports a damaged archive\nresult: the installer will NOT run\n";
       return 1;
     }
-    if (ext == ".stz" && check.holdsSetup && setupPack.empty()) setupPack = p.Name;
+    if (compressed && check.holdsSetup && setupPack.empty()) setupPack = p.Name;
   }
   if (setupPack.empty()) {
-    out << "setup program: no \".stz\" pack holds setup.exe\nresult: the installer will NOT run\n";
+    out << "setup program: no \".stz\" pack holds setup.exe, nor any \".szt\" or \".sxt\" pack\n"
+           "result: the installer will NOT run\n";
     return 1;
   }
   out << "setup program: setup.exe in " << setupPack << "\nresult: the installer will run\n";

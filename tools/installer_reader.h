@@ -30,12 +30,12 @@ bool GzipIsWhole(File& file, const TExtraPack& pack);
 // Each returns the process exit code; failures raise kx::Error.
 int ListInstaller(const std::string& path, std::ostream& out);
 // Writes the packs into `dir` (created if missing); with `expand` also
-// expands ".stz", ".sgz" and ".str" packs as the installer does.
+// expands every expanded kind (core/pack_dispatch.h) as the installer does.
 int ExtractInstaller(const std::string& path, const std::string& dir, bool expand,
                      std::ostream& out);
 // 0 only when the installer would run: payload end found, pack table sound,
-// every pack as its integrity record (if any) says, and a ".stz" pack
-// holding "setup.exe".
+// every pack as its integrity record (if any) says, and a ".stz", ".szt"
+// or ".sxt" pack holding "setup.exe".
 int VerifyInstaller(const std::string& path, std::ostream& out);
 
 }  // namespace kx::tools

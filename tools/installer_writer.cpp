@@ -13,8 +13,9 @@
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
 #include "platform/unique_file.h"
+#include "tools/build_progress.h"
 #include "tools/byte_sink.h"
-#include "tools/gzip_writer.h"
+#include "tools/pack_stream.h"
 #include "tools/pe_image.h"
 #include "tools/record_writer.h"
 #include "tools/tar_writer.h"
@@ -58,6 +59,7 @@ class StagedOutput : public ByteSink {
       Refuse(target_, "cannot be written: " + LastErrorText());
   }
   void Write(std::string_view s) { Write(s.data(), s.size()); }
+  uint64_t size() const { return size_; }
 
   // Closes the file for reading back; it is still removed at the end.
   const std::string& Close() {
@@ -103,6 +105,8 @@ class PackDataSink : public ByteSink {
     tail_.append(data + size - fresh, fresh);
     if (tail_.size() > kKeep) tail_.erase(0, tail_.size() - kKeep);
   }
+
+  uint64_t written() const { return written_; }
 
   bool EndsWith(const std::string& text) const {
     return tail_.size() >= text.size() &&
@@ -150,11 +154,12 @@ std::string ReadStub(const fs::path& path) {
   return bytes;
 }
 
-std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
+std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items, Codec codec) {
+  const std::string tarExtension = TarPackExtension(codec);
   std::vector<PlannedPack> packs;
   std::set<std::string> names;
   for (const std::string& text : items) {
-    PlannedPack pack{ParseItem(text), {}};
+    PlannedPack pack{ParseItem(text, tarExtension), {}};
     const PackItem& item = pack.item;
     if (!fs::exists(item.path)) Refuse(item.path, "no such file or folder");
     const std::string problem = PackNameProblem(item.name);
@@ -163,10 +168,11 @@ std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
       Refuse(item.path, "pack name \"" + item.name +
                             "\": another pack has this name (case ignored); one would overwrite "
                             "the other in the work directory");
-    if (item.isFolder && PackExtension(item.name) != ".stz")
-      Refuse(item.path, "pack name \"" + item.name +
-                            "\": a folder becomes a gzip-compressed tar, which the installer "
-                            "expands only under a name ending in \".stz\"");
+    if (item.isFolder && PackExtension(item.name) != tarExtension)
+      Refuse(item.path, "pack name \"" + item.name + "\": a folder becomes a " +
+                            CodecName(codec) +
+                            "-compressed tar, which the installer expands only under a name "
+                            "ending in \"" + tarExtension + "\"");
     if (item.isFolder) pack.entries = CollectTarEntries(item.path);
     packs.push_back(std::move(pack));
   }
@@ -177,30 +183,46 @@ std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items) {
   return packs;
 }
 
-void WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast) {
+uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, const CodecChoice& codec,
+                   BuildProgress& progress) {
   const PackMarkers& markers = Markers();
   out.Write(markers.start);
   out.Write(std::string_view("\x40\0", 1));
   out.Write(pack.item.name + "\n");
   PackDataSink data(out, pack.item.path);
-  if (pack.item.isFolder) {
-    GzipWriter gzip(data);
-    WriteTar(pack.entries, gzip);
-    gzip.Finish();
-  } else {
-    PourFile(pack.item.path, data);
-  }
+  if (pack.item.isFolder)
+    WriteFolderPack(pack.entries, codec, progress, data);
+  else
+    WriteFilePack(pack.item.path, progress, data);
   // A signed installer's last end marker is looked for in the 14 bytes before
   // the certificate table; data ending in the end marker would be taken for it.
   if (isLast && data.EndsWith(markers.end))
     Refuse(pack.item.path, "the last pack's data ends with the end marker \"" + markers.end +
                                "\"; once signed, the installer would cut the pack short");
   out.Write(markers.end);
+  return data.written();
+}
+
+BuildProgress MakeProgress(const BuildRequest& request, const std::vector<PlannedPack>& packs) {
+  uint64_t files = 0, bytes = 0;
+  for (const PlannedPack& pack : packs) {
+    if (!pack.item.isFolder) {
+      ++files;
+      bytes += fs::file_size(pack.item.path);
+      continue;
+    }
+    const TarLayout layout = LayoutOf(pack.entries);
+    files += layout.fileEnds.size();
+    bytes += layout.size;
+  }
+  static std::ostream quiet(nullptr);
+  return BuildProgress(request.progress ? *request.progress : quiet, request.progress != nullptr,
+                       files, bytes);
 }
 
 }  // namespace
 
-PackItem ParseItem(const std::string& text) {
+PackItem ParseItem(const std::string& text, const std::string& folderExtension) {
   PackItem item;
   const size_t eq = text.find('=');
   if (eq == std::string::npos || fs::exists(text)) {
@@ -212,7 +234,7 @@ PackItem ParseItem(const std::string& text) {
   item.isFolder = fs::is_directory(item.path);
   if (item.name.empty() && eq == std::string::npos) {
     const fs::path full = fs::weakly_canonical(fs::absolute(item.path));
-    item.name = full.filename().string() + (item.isFolder ? ".stz" : "");
+    item.name = full.filename().string() + (item.isFolder ? folderExtension : "");
   }
   return item;
 }
@@ -236,7 +258,7 @@ std::string PackNameProblem(const std::string& name) {
   return "";
 }
 
-void BuildInstaller(const BuildRequest& request) {
+BuildSummary BuildInstaller(const BuildRequest& request) {
   if (request.items.empty()) throw Error("no packs given: name at least one file or folder");
   // The record takes one of the table's places.
   const size_t most = static_cast<size_t>(kMaxPacks) - (request.record ? 1 : 0);
@@ -247,20 +269,33 @@ void BuildInstaller(const BuildRequest& request) {
                 (request.record ? ", the integrity record among them (--no-record frees its place)"
                                 : ""));
   const std::string stub = ReadStub(request.stub);
-  const std::vector<PlannedPack> packs = PlanPacks(request.items);
+  const std::vector<PlannedPack> packs = PlanPacks(request.items, request.codec.codec);
+  BuildProgress progress = MakeProgress(request, packs);
   // With a record, the packs go to a spool first: the record before them
   // is computed from what the stub will read there.
   StagedOutput spool(request.record ? fs::path(request.output.string() + ".packs")
                                     : request.output);
   spool.Write(stub);
-  for (size_t i = 0; i < packs.size(); ++i) WritePack(spool, packs[i], i + 1 == packs.size());
-  if (!request.record) return spool.Commit();
+  BuildSummary summary;
+  for (size_t i = 0; i < packs.size(); ++i)
+    summary.packDataBytes +=
+        WritePack(spool, packs[i], i + 1 == packs.size(), request.codec, progress);
+  progress.Finish();
+  summary.packs = packs.size();
+  summary.packedBytes = progress.bytes();
+  if (!request.record) {
+    spool.Commit();
+    summary.installerBytes = spool.size();
+    return summary;
+  }
   const std::string& spooled = spool.Close();
   StagedOutput out(request.output);
   out.Write(stub);
   out.Write(RecordPackFor(spooled));
   PourFileFrom(spooled, stub.size(), out);
   out.Commit();
+  summary.installerBytes = out.size();
+  return summary;
 }
 
 }  // namespace kx::tools

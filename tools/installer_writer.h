@@ -3,9 +3,13 @@
 // Everything the stub would trip over is refused before the output exists.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/codec_writer.h"
 
 namespace kx::tools {
 
@@ -16,9 +20,9 @@ struct PackItem {
 };
 
 // "NAME=PATH", or a PATH whose pack name is its file name, or "<folder>.stz"
-// for a folder. An item that names an existing path as a whole is a path,
-// even when it holds "=".
-PackItem ParseItem(const std::string& item);
+// for a folder (".szt" or ".sxt" with `folderExtension`). An item that names
+// an existing path as a whole is a path, even when it holds "=".
+PackItem ParseItem(const std::string& item, const std::string& folderExtension = ".stz");
 
 // Empty when the installer takes `name` unchanged as a file in its work
 // directory; otherwise why it would not.
@@ -31,10 +35,19 @@ struct BuildRequest {
   // The integrity record first in the payload; without it the payload is
   // the plain pack format, byte for byte.
   bool record = true;
+  CodecChoice codec;                // for folders
+  std::ostream* progress = nullptr;  // the live progress line, on a terminal only
+};
+
+struct BuildSummary {
+  size_t packs = 0;
+  uint64_t packedBytes = 0;     // the packs' data before compression
+  uint64_t packDataBytes = 0;   // the packs' data as stored
+  uint64_t installerBytes = 0;  // the whole output
 };
 
 // Raises kx::Error naming the file and the reason; the output is then left
 // as it was (it is written under a temporary name and renamed at the end).
-void BuildInstaller(const BuildRequest& request);
+BuildSummary BuildInstaller(const BuildRequest& request);
 
 }  // namespace kx::tools

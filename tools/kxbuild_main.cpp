@@ -1,14 +1,18 @@
 // kxbuild: builds installers from a stub and packs, and lists, extracts and
 // verifies them through the installer's own payload code.
+#include <unistd.h>
+
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_io.h"
 #include "tools/installer_reader.h"
 #include "tools/installer_writer.h"
+#include "tools/build_summary.h"
 
 namespace {
 
@@ -16,9 +20,14 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage:\n"
-    "  kxbuild build --stub STUB.exe -o OUT.exe [--no-record] ITEM...\n"
-    "      ITEM: a folder (packed as \"<folder>.stz\"), a file (packed under its name),\n"
-    "            or NAME=PATH; packs follow in the order given\n"
+    "  kxbuild build --stub STUB.exe -o OUT.exe [--codec gzip|zstd|xz] [--level N]\n"
+    "                [--threads N] [--no-record] ITEM...\n"
+    "      ITEM: a folder (packed as a tar in \"<folder>.stz\", \".szt\" with zstd,\n"
+    "            \".sxt\" with xz), a file (packed under its name), or NAME=PATH;\n"
+    "            packs follow in the order given\n"
+    "      --level: gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)\n"
+    "      --threads: zstd and xz use this many cores (default: all); the same\n"
+    "            level and thread count always give the same bytes\n"
     "      --no-record: no integrity record before the packs (the plain pack format)\n"
     "  kxbuild list INSTALLER\n"
     "  kxbuild extract INSTALLER DIR [--expand]\n"
@@ -29,26 +38,60 @@ int Usage() {
   return kUsageError;
 }
 
+// A whole decimal number from `low` up, or -1.
+int Number(const std::string& text, int low) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  const int n = std::stoi(text);
+  return n >= low ? n : -1;
+}
+
+// The codec options; false for a value that does not parse.
+bool CodecOption(const std::string& flag, const std::string& value,
+                 kx::tools::CodecChoice& choice) {
+  if (flag == "--codec") {
+    const auto codec = kx::tools::ParseCodec(value);
+    if (codec) choice.codec = *codec;
+    return codec.has_value();
+  }
+  const int n = Number(value, 1);
+  if (flag == "--level") choice.level = n;
+  if (flag == "--threads") choice.threads = static_cast<unsigned>(n);
+  return n > 0;
+}
+
 int Build(const std::vector<std::string>& args) {
   kx::tools::BuildRequest request;
+  request.codec.threads = std::max(1u, std::thread::hardware_concurrency());
   for (size_t i = 0; i < args.size(); ++i) {
     const bool hasValue = i + 1 < args.size();
+    const bool codecFlag = args[i] == "--codec" || args[i] == "--level" || args[i] == "--threads";
     if (args[i] == "--stub" && hasValue) {
       request.stub = args[++i];
     } else if (args[i] == "-o" && hasValue) {
       request.output = args[++i];
     } else if (args[i] == "--no-record") {
       request.record = false;
-    } else if (args[i] == "--stub" || args[i] == "-o") {
+    } else if (codecFlag && hasValue) {
+      if (!CodecOption(args[i], args[i + 1], request.codec)) return Usage();
+      ++i;
+    } else if (args[i] == "--stub" || args[i] == "-o" || codecFlag) {
       return Usage();
     } else {
       request.items.push_back(args[i]);
     }
   }
   if (request.stub.empty() || request.output.empty()) return Usage();
-  kx::tools::BuildInstaller(request);
-  std::cout << "wrote " << request.output.string() << " with " << request.items.size()
-            << " packs" << (request.record ? " and an integrity record" : "") << "\n";
+  const std::string problem = LevelProblem(request.codec.codec, request.codec.level);
+  if (!problem.empty()) {
+    std::cerr << "kxbuild: " << problem << "\n";
+    return kUsageError;
+  }
+  // The live line only where a person watches; logs and pipes stay clean.
+  if (isatty(STDERR_FILENO)) request.progress = &std::cerr;
+  const kx::tools::BuildSummary summary = kx::tools::BuildInstaller(request);
+  std::cout << kx::tools::SummaryLine(request.output.string(), summary)
+            << (request.record ? ", with an integrity record first" : "") << "\n";
   return 0;
 }
 

@@ -22,9 +22,11 @@ each variant ends as the reader predicts.
 
 import argparse
 import collections
+import lzma
 import os
 import random
 import shutil
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -45,6 +47,8 @@ NO_SETUP = "setup missing"
 CANNOT_CREATE = "cannot create file"
 CANNOT_OPEN = "cannot open file"  # a setup pack named twice: gone after the first
 UNSURE = "any reported end"  # an expanded pack whose bytes changed
+# zstd and xz packs carry their checksums: changed bytes are always a damaged archive.
+CHECKED_KINDS = (b".szs", b".sxs")
 DEFAULT_LIMIT = 42
 
 
@@ -142,8 +146,16 @@ def predict(data, good_packs, setup_tree):
     expanded = {}
     for name, _ in packs:
         key = name.lower()
-        if key.endswith((b".sgz", b".str")):
+        if key.endswith((b".sgz", b".str", b".szt", b".sxt")):
             return UNSURE, None
+        if key[-4:] in CHECKED_KINDS:
+            if key not in files:
+                return CANNOT_OPEN, None
+            good = {c for n, c in good_packs.items() if n.lower()[-4:] == key[-4:]}
+            if files[key][1] not in good:
+                return DAMAGED, None
+            expanded[files.pop(key)[0][:-4].decode("cp1252")] = digest(CHECKED_CONTENT)
+            continue
         if key.endswith(b".stz"):
             if key not in files:
                 return CANNOT_OPEN, None
@@ -285,18 +297,25 @@ def outcome(result, boxes):
     return "box %r" % (boxes[0],)
 
 
+CHECKED_CONTENT = b"expanded text\r\n" * 400
+
+
 def build_good(h, record):
     """Packs like the shipped payload but small, so cuts across it stay few:
     ".itz", ".ptz" (with the end marker text inside), the ".stz" with
-    setup.exe, a ".txt" manifest, ".upz", and a last pack with no extension."""
+    setup.exe, a ".txt" manifest, a zstd and an xz pack, ".upz", and a last
+    pack with no extension."""
     itz = h.write("in/KX6.itz", h.random_bytes(12_000))
     ptz = h.write("in/KX6.ptz", h.random_bytes(5_000) + END + h.random_bytes(3_000))
     manifest = h.write("in/manifest.txt", b"KX6.itz\r\nKX6.ptz\r\nKX6.upz\r\nKX6\r\n")
     upz = h.write("in/KX6.upz", b"upz " * 2000)
     last = h.write("in/KX6", h.random_bytes(2_000))
+    zst = h.write("in/notes.szs", subprocess.run(["zstd", "-q", "-c"], input=CHECKED_CONTENT,
+                                                  capture_output=True, check=True).stdout)
+    xz = h.write("in/terms.sxs", lzma.compress(CHECKED_CONTENT, check=lzma.CHECK_CRC64))
     folder = h.setup_folder()
     flags = [] if record else ["--no-record"]
-    good = h.build("good.exe", flags + [itz, ptz, folder, manifest, upz, last]).read_bytes()
+    good = h.build("good.exe", flags + [itz, ptz, folder, manifest, zst, xz, upz, last]).read_bytes()
     return good, tree(folder)
 
 
@@ -348,7 +367,7 @@ def run_all(h, full, limit, record):
     good_packs = dict(read_packs(good))
     kind, expected = predict(good, good_packs, setup_tree)
     # The record is a pack of its own to a plain reader, and not left behind.
-    packs = 7 if record else 6
+    packs = 9 if record else 8
     if kind != RAN or len(good_packs) != packs or (RECORD_NAME in good_packs) != record:
         raise CaseFailure("the reader does not understand the good installer: %s" % kind)
     if record:

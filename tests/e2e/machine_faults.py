@@ -13,6 +13,7 @@ root (as CI has); without it the cases are skipped (exit code 77).
 
 import contextlib
 import gzip
+import lzma
 import pathlib
 import subprocess
 import sys
@@ -149,6 +150,21 @@ def expanding_disk_case(h, big_pack, big_name, whole, disk):
 def disk_full_gunzip(h):
     """A 4 MB file, compressed to a few kB, expanded on a 2 MB disk."""
     pack = h.write("manual.sgz", gzip.compress(b"\0" * (4 * KIB * KIB), mtime=0))
+    expanding_disk_case(h, pack, "manual", {}, 2 * KIB * KIB)
+
+
+@case
+def disk_full_unzstd(h):
+    """The same 4 MB file as a zstd pack (made by the zstd tool)."""
+    zeros = subprocess.run(["zstd", "-q", "-c"], input=b"\0" * (4 * KIB * KIB),
+                           capture_output=True, check=True).stdout
+    expanding_disk_case(h, h.write("manual.szs", zeros), "manual", {}, 2 * KIB * KIB)
+
+
+@case
+def disk_full_unxz(h):
+    """The same 4 MB file as an xz pack."""
+    pack = h.write("manual.sxs", lzma.compress(b"\0" * (4 * KIB * KIB), check=lzma.CHECK_CRC64))
     expanding_disk_case(h, pack, "manual", {}, 2 * KIB * KIB)
 
 

@@ -1,0 +1,107 @@
+#include "archive/stream_expand.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/new_file.h"
+
+namespace kx {
+
+namespace {
+
+// The compressed input is read in blocks this large: every read is a system
+// call, and system calls are costly under Wine.
+constexpr int32_t kInputBlock = 256 * 1024;
+// One zstd block (128 KiB) fits whole, so a step is rarely cut in two.
+constexpr size_t kOutputBlock = 128 * 1024;
+
+void Say(const GunzipSettings& s, const std::string& text) {
+  if (s.showMessages && s.report) s.report(text);
+}
+
+int32_t ResultOf(DecodeStep step) {
+  switch (step) {
+    case DecodeStep::kDone: return kGunzipOk;
+    case DecodeStep::kTooLarge: return kExpandTooLarge;
+    default: return kGunzipDamaged;
+  }
+}
+
+// Reads, decodes and writes one block per round until the stream ends or fails,
+// telling `progress` the input read so far after each read.
+int32_t ExpandLoop(File& in, File& out, BlockDecoder& decoder, TProgress* progress) {
+  const int64_t total = progress ? in.Size() : 0;
+  std::vector<uint8_t> input(kInputBlock);
+  std::vector<uint8_t> output(kOutputBlock);
+  DecodeBuffers b;
+  b.in = input.data();
+  b.out = output.data();
+  b.outSize = output.size();
+  bool ended = false;
+  for (;;) {
+    if (b.inPos == b.inSize && !ended) {
+      const int32_t n = in.Read(input.data(), kInputBlock);
+      if (n < 0) return kGunzipDamaged;
+      b.inSize = static_cast<size_t>(n);
+      b.inPos = 0;
+      ended = n == 0;
+      ReportProgress(progress, in.Position(), total);
+    }
+    b.outPos = 0;
+    const size_t inBefore = b.inPos;
+    const DecodeStep step = decoder.Decode(b, ended);
+    if (b.outPos > 0 && !out.Write(output.data(), static_cast<int32_t>(b.outPos)))
+      return kGunzipWriteFailed;
+    if (step != DecodeStep::kGoOn) return ResultOf(step);
+    // A decoder that neither reads nor writes at the end of its input would
+    // be asked again forever: the stream is cut short.
+    if (ended && b.inPos == inBefore && b.outPos == 0) return kGunzipDamaged;
+  }
+}
+
+}  // namespace
+
+int32_t ExpandFile(const std::string& source, const std::string& target, BlockDecoder& decoder,
+                   const GunzipSettings& settings, TProgress* progress) {
+  File in = File::OpenRead(source);
+  if (!in.IsOpen()) {
+    Say(settings, "Can't open: " + source);
+    return kGunzipCannotOpen;
+  }
+  NewFile out(target);
+  if (!out.IsOpen()) {
+    Say(settings, "Can't create: " + target);
+    return kGunzipCannotCreate;
+  }
+  int32_t result = ExpandLoop(in, out.file(), decoder, progress);
+  if (result == kGunzipOk && !out.file().Flush()) result = kGunzipWriteFailed;
+  in.Close();
+  if (settings.deleteSource) RemoveFile(source);
+  // Anything but a whole expansion leaves no target (the guard deletes it).
+  if (result != kGunzipOk) return result;
+  if (!out.Commit()) {
+    Say(settings, "Can't close file " + target);
+    RemoveFile(target);  // exit skips the guard
+    std::exit(1);
+  }
+  return kGunzipOk;
+}
+
+void RaiseForExpandResult(int32_t result, const std::string& source, const std::string& target,
+                          const std::string& codec) {
+  switch (result) {
+    case kGunzipOk: return;
+    case kGunzipDamaged:
+      throw DamagedData("The " + codec + " file \"" + source + "\" is damaged.");
+    case kExpandTooLarge:
+      throw DamagedData("The " + codec + " file \"" + source +
+                        "\" asks for more memory than the installer grants.");
+    case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + LastErrorText());
+    case kGunzipCannotCreate:
+      throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
+    default: throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
+  }
+}
+
+}  // namespace kx

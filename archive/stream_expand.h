@@ -1,0 +1,57 @@
+// Expanding one compressed file into one plain file through a codec that
+// works on buffers (zstd, xz). The loop, the result codes and the settings are
+// GunzipFile's, so every pack kind reports alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "archive/gunzip.h"
+#include "archive/progress.h"
+
+namespace kx {
+
+// The stream asks for a larger window than the installer grants it. The
+// driver treats it as a damaged archive, like kGunzipDamaged.
+constexpr int32_t kExpandTooLarge = 5;
+
+// Input and output of one decoding step; the decoder moves both positions.
+struct DecodeBuffers {
+  const uint8_t* in = nullptr;
+  size_t inSize = 0;
+  size_t inPos = 0;
+  uint8_t* out = nullptr;
+  size_t outSize = 0;
+  size_t outPos = 0;
+};
+
+enum class DecodeStep {
+  kGoOn,      // call again, after the output was written and the input refilled
+  kDone,      // the whole stream was decoded and its checksums held
+  kDamaged,   // damaged, cut short, not this codec's format, or without a checksum
+  kTooLarge,  // asks for more memory than the cap
+};
+
+// One codec's streaming decoder. `inputEnded` tells it that no input is left
+// beyond `in`: a stream that is not whole by then is cut short.
+class BlockDecoder {
+ public:
+  virtual ~BlockDecoder() = default;
+  virtual DecodeStep Decode(DecodeBuffers& buffers, bool inputEnded) = 0;
+};
+
+// GunzipFile's contract: 0 with the whole target made; 1 when the source
+// cannot be opened, 2 when the target cannot be created (no target), 3 when
+// it cannot be written whole, 4 for a damaged stream, kExpandTooLarge for a
+// stream whose window is above the cap (no target for 3 to 5).
+// `progress` is told the compressed bytes read of the source's size.
+int32_t ExpandFile(const std::string& source, const std::string& target, BlockDecoder& decoder,
+                   const GunzipSettings& settings, TProgress* progress = nullptr);
+
+// Raises DamagedData for 4 and kExpandTooLarge, Error when the target was not
+// made whole; `codec` names the format in the message.
+void RaiseForExpandResult(int32_t result, const std::string& source, const std::string& target,
+                          const std::string& codec);
+
+}  // namespace kx

@@ -1,0 +1,105 @@
+#include "archive/unzstd.h"
+
+#define ZSTD_STATIC_LINKING_ONLY  // ZSTD_getFrameHeader: the checksum flag
+#include <zstd.h>
+#include <zstd_errors.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "archive/codec_caps.h"
+
+namespace kx {
+
+namespace {
+
+struct DCtxFree {
+  void operator()(ZSTD_DCtx* d) const { ZSTD_freeDCtx(d); }
+};
+
+// Frames are checked one by one before zstd sees them: each must carry its
+// content checksum, or a damaged frame could pass as whole.
+class ZstdDecoder : public BlockDecoder {
+ public:
+  ZstdDecoder() : dctx_(ZSTD_createDCtx()) {
+    if (dctx_) ZSTD_DCtx_setParameter(dctx_.get(), ZSTD_d_windowLogMax, kZstdWindowLogCap);
+  }
+  bool IsReady() const { return dctx_ != nullptr; }
+
+  DecodeStep Decode(DecodeBuffers& b, bool ended) override {
+    for (;;) {
+      if (atFrameStart_) {
+        const std::optional<DecodeStep> stop = ReadFrameHeader(b, ended);
+        if (stop) return *stop;
+      }
+      const bool fromHeader = headerPos_ < header_.size();
+      ZSTD_inBuffer in = fromHeader ? ZSTD_inBuffer{header_.data(), header_.size(), headerPos_}
+                                    : ZSTD_inBuffer{b.in, b.inSize, b.inPos};
+      ZSTD_outBuffer out{b.out, b.outSize, b.outPos};
+      const size_t r = ZSTD_decompressStream(dctx_.get(), &out, &in);
+      (fromHeader ? headerPos_ : b.inPos) = in.pos;
+      b.outPos = out.pos;
+      if (ZSTD_isError(r))
+        return ZSTD_getErrorCode(r) == ZSTD_error_frameParameter_windowTooLarge
+                   ? DecodeStep::kTooLarge
+                   : DecodeStep::kDamaged;
+      if (r == 0) BeginFrame();
+      if (b.outPos == b.outSize) return DecodeStep::kGoOn;
+      if (fromHeader) continue;
+      if (b.inPos == b.inSize && !atFrameStart_) return ended ? DecodeStep::kDamaged : DecodeStep::kGoOn;
+    }
+  }
+
+ private:
+  // A small frame can end inside the collected header bytes; the rest of
+  // them start the next frame.
+  void BeginFrame() {
+    atFrameStart_ = true;
+    header_.erase(0, headerPos_);
+    headerPos_ = 0;
+  }
+
+  // Collects the next frame's header; a value stops this step.
+  std::optional<DecodeStep> ReadFrameHeader(DecodeBuffers& b, bool ended) {
+    while (header_.size() < ZSTD_FRAMEHEADERSIZE_MAX && b.inPos < b.inSize)
+      header_.push_back(static_cast<char>(b.in[b.inPos++]));
+    if (header_.empty()) {
+      if (!ended) return DecodeStep::kGoOn;
+      return frames_ > 0 ? DecodeStep::kDone : DecodeStep::kDamaged;
+    }
+    ZSTD_frameHeader h;
+    const size_t r = ZSTD_getFrameHeader(&h, header_.data(), header_.size());
+    if (ZSTD_isError(r)) return DecodeStep::kDamaged;
+    if (r > 0) return ended ? DecodeStep::kDamaged : DecodeStep::kGoOn;
+    if (h.frameType == ZSTD_frame) {
+      if (!h.checksumFlag) return DecodeStep::kDamaged;
+      if (h.windowSize > (1ull << kZstdWindowLogCap)) return DecodeStep::kTooLarge;
+      ++frames_;
+    }
+    atFrameStart_ = false;
+    return std::nullopt;
+  }
+
+  std::unique_ptr<ZSTD_DCtx, DCtxFree> dctx_;
+  bool atFrameStart_ = true;
+  std::string header_;  // the current frame's first bytes, fed to zstd before the rest
+  size_t headerPos_ = 0;
+  int frames_ = 0;  // frames with content; skippable frames do not count
+};
+
+}  // namespace
+
+int32_t UnzstdFile(const std::string& source, const std::string& target,
+                   const GunzipSettings& settings, TProgress* progress) {
+  ZstdDecoder decoder;
+  if (!decoder.IsReady()) return kGunzipDamaged;
+  return ExpandFile(source, target, decoder, settings, progress);
+}
+
+void UnzstdOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
+  RaiseForExpandResult(UnzstdFile(source, target, BuildGunzipSettings(), progress), source, target,
+                       "zstd");
+}
+
+}  // namespace kx

@@ -1,0 +1,25 @@
+// Expanding one zstd file into one plain file: GunzipFile's interface and
+// result codes (archive/stream_expand.h), for the ".szt" and ".szs" packs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "archive/gunzip.h"
+#include "archive/stream_expand.h"
+
+namespace kx {
+
+// Only a whole expansion leaves a target. A frame without its content
+// checksum, a damaged or cut frame, and input that is not zstd at all give
+// kGunzipDamaged; a frame whose window is above kZstdWindowLogCap gives
+// kExpandTooLarge.
+int32_t UnzstdFile(const std::string& source, const std::string& target,
+                   const GunzipSettings& settings = BuildGunzipSettings(),
+                   TProgress* progress = nullptr);
+
+// UnzstdFile for callers that stop at the first failure (see GunzipOrRaise).
+void UnzstdOrRaise(const std::string& source, const std::string& target,
+                   TProgress* progress = nullptr);
+
+}  // namespace kx

@@ -1,0 +1,26 @@
+// The zstd and xz pack kinds, beside ".stz" and ".sgz": for each codec a
+// compressed tar archive and a single compressed file (see the map in
+// core/pack_format.h). The dispatch and the builder both read this table.
+#pragma once
+
+#include <string>
+
+#include "archive/progress.h"
+
+namespace kx {
+
+struct CodecPackKind {
+  const char* extension;  // lower case, with the dot
+  const char* codec;      // "zstd" or "xz"
+  bool holdsTar;          // a tar archive inside, extracted after the expansion
+  int expansionShare;     // of 100: the expansion's part of such a pack's time
+  // Expands `source` into `target`, telling `progress` how far it has come;
+  // raises DamagedData for a damaged stream and Error when the target cannot
+  // be made whole.
+  void (*expand)(const std::string& source, const std::string& target, TProgress* progress);
+};
+
+// The kind for a lower-case extension, or nullptr for any other pack.
+const CodecPackKind* FindCodecPackKind(const std::string& extension);
+
+}  // namespace kx

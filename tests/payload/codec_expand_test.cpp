@@ -1,0 +1,122 @@
+// The zstd and xz expansions, against streams made by the real tools.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/unxz.h"
+#include "archive/unzstd.h"
+#include "platform/file_io.h"
+#include "tests/support/case_name.h"
+#include "tests/support/test_support.h"
+
+namespace kx {
+namespace {
+
+using test::FixturePath;
+using test::ReadWholeFile;
+using test::ScratchDir;
+
+using ExpandFn = int32_t (*)(const std::string&, const std::string&, const GunzipSettings&,
+                            TProgress*);
+
+struct Codec {
+  const char* name;
+  ExpandFn expand;
+  const char* ext;  // the fixtures' extension
+};
+
+class CodecExpandTest : public ::testing::TestWithParam<Codec> {
+ protected:
+  std::string Fixture(const std::string& stem) const {
+    return FixturePath(stem + "." + GetParam().ext);
+  }
+  int32_t Expand(const std::string& source, const std::string& target,
+                 const GunzipSettings& settings = BuildGunzipSettings()) const {
+    return GetParam().expand(source, target, settings, nullptr);
+  }
+};
+
+TEST_P(CodecExpandTest, ExpandsStreamsOfTheRealTool) {
+  struct Row {
+    const char* stem;
+    const char* plain;
+  };
+  for (const Row& r : {Row{"counting.txt", "counting.txt"}, Row{"random.bin", "random.bin"},
+                       Row{"empty", "empty.raw"}, Row{"gnu_v7.tar", "gnu_v7.tar"},
+                       Row{"counting_two", "counting.txt"},      // two frames or streams
+                       Row{"window_at_cap", "counting.txt"}}) {  // 32 MiB / 64 MiB window
+    ScratchDir dir;
+    EXPECT_EQ(Expand(Fixture(r.stem), dir / "out"), kGunzipOk) << r.stem;
+    EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath(r.plain))) << r.stem;
+  }
+}
+
+TEST_P(CodecExpandTest, AStreamShorterThanAHeaderIsFollowedByTheNext) {
+  // An empty frame or stream ends inside the bytes read for its header.
+  ScratchDir dir;
+  test::WriteWholeFile(dir / "in", ReadWholeFile(Fixture("empty")) +
+                                       ReadWholeFile(Fixture("counting.txt")));
+  EXPECT_EQ(Expand(dir / "in", dir / "out"), kGunzipOk);
+  EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath("counting.txt")));
+}
+
+TEST_P(CodecExpandTest, DamagedStreamGivesItsCodeAndNoTarget) {
+  const std::string whole = ReadWholeFile(Fixture("random.bin"));
+  std::string flipped = whole;  // stored blocks: only the content checksum sees this
+  flipped[flipped.size() / 2] ^= 0x01;
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"cut in half", whole.substr(0, whole.size() / 2)},
+      {"last byte missing", whole.substr(0, whole.size() - 1)},
+      {"one byte changed", flipped},
+      {"garbage after the end", whole + "garbage"},
+      {"no checksum", ReadWholeFile(Fixture("no_check"))},
+      {"not compressed", "not compressed at all"},
+      {"empty file", ""},
+      {"gzip", ReadWholeFile(FixturePath("counting.txt.gz"))},
+  };
+  for (const auto& [what, bytes] : cases) {
+    ScratchDir dir;
+    test::WriteWholeFile(dir / "in", bytes);
+    EXPECT_EQ(Expand(dir / "in", dir / "out"), kGunzipDamaged) << what;
+    EXPECT_EQ(test::ListTree(dir.path()), "in\n") << what << ": a target was left";
+  }
+}
+
+TEST_P(CodecExpandTest, StreamAskingForMoreThanTheCapIsRefused) {
+  // zstd: a 64 MiB window; xz: a 96 MiB dictionary.
+  ScratchDir dir;
+  EXPECT_EQ(Expand(Fixture("window_over_cap"), dir / "out"), kExpandTooLarge);
+  EXPECT_FALSE(FileExists(dir / "out"));
+}
+
+TEST_P(CodecExpandTest, ReportsMissingSourceAndUncreatableTargetLikeGunzip) {
+  ScratchDir dir;
+  std::vector<std::string> said;
+  GunzipSettings loud;
+  loud.showMessages = true;
+  loud.report = [&](const std::string& s) { said.push_back(s); };
+
+  EXPECT_EQ(Expand(dir / "missing", dir / "out", loud), kGunzipCannotOpen);
+  EXPECT_FALSE(FileExists(dir / "out"));
+  test::WriteWholeFile(dir / "c", ReadWholeFile(Fixture("counting.txt")));
+  EXPECT_EQ(Expand(dir / "c", dir / "no-such-dir\\out", loud), kGunzipCannotCreate);
+  EXPECT_TRUE(RemoveFile(dir / "c"));  // closed again
+  EXPECT_EQ(said, (std::vector<std::string>{"Can't open: " + (dir / "missing"),
+                                            "Can't create: " + (dir / "no-such-dir\\out")}));
+
+  GunzipSettings deleting;
+  deleting.deleteSource = true;
+  test::WriteWholeFile(dir / "d", ReadWholeFile(Fixture("counting.txt")));
+  EXPECT_EQ(Expand(dir / "d", dir / "out", deleting), kGunzipOk);
+  EXPECT_FALSE(FileExists(dir / "d"));
+  EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath("counting.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, CodecExpandTest,
+                         ::testing::Values(Codec{"zstd", UnzstdFile, "zst"},
+                                           Codec{"xz", UnxzFile, "xz"}),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace kx

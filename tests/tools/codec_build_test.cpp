@@ -1,0 +1,121 @@
+// Installers whose folders are packed with zstd or xz, read back as the stub
+// reads them, and the builder's codec options, progress line and summary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/file_io.h"
+#include "tests/support/case_name.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/tools_test_support.h"
+#include "tools/build_progress.h"
+
+namespace kx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CodecCase {
+  const char* name;
+  const char* codec;
+  const char* pack;  // the folder's pack name
+};
+
+class CodecBuildTest : public ::testing::TestWithParam<CodecCase> {
+ protected:
+  std::string Path(const std::string& rel) const { return dir_.path() + "/" + rel; }
+
+  ProgramRun Build(const std::string& output, std::vector<std::string> extra = {}) const {
+    if (!fs::exists(Path("setup"))) WriteSetupTree(Path("setup"));
+    std::vector<std::string> args{"build", "--stub", ToolFixture("stub.exe"), "-o", output,
+                                  "--codec", GetParam().codec};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(Path("setup"));
+    return RunKxbuild(args);
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_P(CodecBuildTest, FolderPackListsVerifiesAndExpandsAsTheInstallerDoes) {
+  const ProgramRun build = Build(Path("kx.exe"));
+  ASSERT_EQ(build.exitCode, 0) << build.output;
+  const ProgramRun list = RunKxbuild({"list", Path("kx.exe")});
+  EXPECT_NE(list.output.find(std::string("  ") + GetParam().pack + "\n"), std::string::npos)
+      << list.output;
+  const ProgramRun verify = RunKxbuild({"verify", Path("kx.exe")});
+  EXPECT_EQ(verify.exitCode, 0) << verify.output;
+  EXPECT_NE(verify.output.find(std::string("setup.exe in ") + GetParam().pack), std::string::npos)
+      << verify.output;
+  const ProgramRun extract = RunKxbuild({"extract", Path("kx.exe"), Path("out"), "--expand"});
+  ASSERT_EQ(extract.exitCode, 0) << extract.output;
+  WriteSetupTree(Path("expected"));
+  ExpectSameTree(Path("expected"), Path("out"));
+}
+
+TEST_P(CodecBuildTest, SameLevelAndThreadsGiveTheSameBytes) {
+  for (const char* threads : {"1", "2"}) {
+    const std::vector<std::string> extra{"--level", "3", "--threads", threads};
+    ASSERT_EQ(Build(Path("a.exe"), extra).exitCode, 0);
+    ASSERT_EQ(Build(Path("b.exe"), extra).exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(Path("a.exe")), ReadWholeFile(Path("b.exe"))) << threads;
+  }
+}
+
+TEST_P(CodecBuildTest, QuietWithoutATerminalAndOneSummaryLine) {
+  const ProgramRun build = Build(Path("kx.exe"));
+  ASSERT_EQ(build.exitCode, 0) << build.output;
+  EXPECT_EQ(build.output.find('\r'), std::string::npos) << build.output;
+  EXPECT_EQ(build.output.find("packing"), std::string::npos) << build.output;
+  const std::string size = std::to_string(fs::file_size(Path("kx.exe")));
+  EXPECT_EQ(build.output.rfind("wrote " + Path("kx.exe") + ": 1 packs, ", 0), 0u) << build.output;
+  EXPECT_NE(build.output.find("(ratio 0."), std::string::npos) << build.output;
+  EXPECT_NE(build.output.find("installer " + size + " bytes\n"), std::string::npos) << build.output;
+  EXPECT_EQ(std::count(build.output.begin(), build.output.end(), '\n'), 1) << build.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, CodecBuildTest,
+                         ::testing::Values(CodecCase{"gzip", "gzip", "setup.stz"},
+                                           CodecCase{"zstd", "zstd", "setup.szt"},
+                                           CodecCase{"xz", "xz", "setup.sxt"}),
+                         CaseName());
+
+TEST(CodecOptionsTest, UnknownCodecsAndLevelsOutOfRangeAreUsageErrors) {
+  ScratchDir dir;
+  WriteWholeFile(dir / "m.txt", "m");
+  const std::vector<std::vector<std::string>> bad = {
+      {"--codec", "bzip2"}, {"--codec"},           {"--level", "0"},
+      {"--level", "x"},     {"--codec", "zstd", "--level", "20"},
+      {"--codec", "xz", "--level", "10"}, {"--level", "10"}, {"--threads", "0"}};
+  for (const std::vector<std::string>& flags : bad) {
+    std::vector<std::string> args{"build", "--stub", ToolFixture("stub.exe"), "-o",
+                                  NativePath(dir / "out.exe")};
+    args.insert(args.end(), flags.begin(), flags.end());
+    args.push_back(NativePath(dir / "m.txt"));
+    EXPECT_EQ(RunKxbuild(args).exitCode, 2) << flags[0] << " " << (flags.size() > 1 ? flags[1] : "");
+    EXPECT_FALSE(FileExists(dir / "out.exe"));
+  }
+}
+
+TEST(BuildProgressTest, LiveLineTellsFilesBytesRateAndTimeLeftThenClears) {
+  std::ostringstream out;
+  tools::BuildProgress progress(out, true, 3, 4000000);
+  progress.AddBytes(1000000);
+  progress.AddFile();
+  const std::string shown = out.str();
+  EXPECT_NE(shown.find("packing: 0/3 files, 1.0/4.0 MB, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" MB/s, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+  progress.Finish();
+  EXPECT_EQ(out.str().substr(out.str().size() - 4), "\r\033[K");
+
+  std::ostringstream quiet;
+  tools::BuildProgress off(quiet, false, 3, 4000000);
+  off.AddBytes(1000000);
+  off.Finish();
+  EXPECT_EQ(quiet.str(), "");
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -1,0 +1,43 @@
+// The builder's compressors as ByteSink stages: gzip (zlib), zstd (libzstd)
+// and xz (liblzma). Each writes what the installer's decoders take: zstd
+// frames with their content checksum, xz streams with a CRC64, windows no
+// larger than the installer's caps (archive/codec_caps.h), and no larger
+// than the input needs, so a small pack costs the installer little memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tools/byte_sink.h"
+
+namespace kx::tools {
+
+enum class Codec { kGzip, kZstd, kXz };
+
+struct CodecChoice {
+  Codec codec = Codec::kGzip;
+  int level = 0;         // 0: the codec's default level
+  unsigned threads = 1;  // the same level and thread count give the same bytes
+};
+
+std::optional<Codec> ParseCodec(const std::string& name);
+const char* CodecName(Codec codec);
+// The extension of a folder's pack: ".stz", ".szt" or ".sxt".
+const char* TarPackExtension(Codec codec);
+// Why the level does not suit the codec; empty when it does (0 always does).
+std::string LevelProblem(Codec codec, int level);
+int DefaultLevel(Codec codec);
+
+class Compressor : public ByteSink {
+ public:
+  // Flushes the rest of the stream and its trailer; call once, at the end.
+  virtual void Finish() = 0;
+};
+
+// `inputSize` is the number of bytes that will be written (it sizes the window).
+std::unique_ptr<Compressor> MakeCompressor(const CodecChoice& choice, uint64_t inputSize,
+                                           ByteSink& out);
+
+}  // namespace kx::tools

@@ -90,8 +90,7 @@ int Build(const std::vector<std::string>& args) {
   // The live line only where a person watches; logs and pipes stay clean.
   if (isatty(STDERR_FILENO)) request.progress = &std::cerr;
   const kx::tools::BuildSummary summary = kx::tools::BuildInstaller(request);
-  std::cout << kx::tools::SummaryLine(request.output.string(), summary)
-            << (request.record ? ", with an integrity record first" : "") << "\n";
+  std::cout << kx::tools::SummaryLine(request.output.string(), summary) << "\n";
   return 0;
 }
 

@@ -8,8 +8,8 @@
 #include "framework/application.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
-#include "skin/frame_layout.h"
-#include "skin/frame_properties.h"
+#include "skin/frame/frame_layout.h"
+#include "skin/frame/frame_properties.h"
 #include "skin/skin_assign.h"
 
 namespace kx {

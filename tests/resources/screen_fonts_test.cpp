@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/gdi_handles.h"
-#include "skin/skin_font.h"
+#include "skin/draw/skin_font.h"
 #include "tests/support/case_name.h"
 
 namespace kx {

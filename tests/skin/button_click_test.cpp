@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/skin_button.h"
+#include "skin/controls/skin_button.h"
 #include "skin/skin_trace.h"
 #include "tests/skin/button_windows.h"
 #include "tests/support/case_name.h"

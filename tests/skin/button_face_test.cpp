@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "framework/gdi_handles.h"
-#include "skin/button_layout.h"
-#include "skin/button_paint.h"
-#include "skin/hsv.h"
-#include "skin/skin_font.h"
-#include "skin/skin_palette.h"
-#include "skin/system_color.h"
+#include "skin/controls/button_layout.h"
+#include "skin/controls/button_paint.h"
+#include "skin/draw/hsv.h"
+#include "skin/draw/skin_font.h"
+#include "skin/draw/skin_palette.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/support/case_name.h"

@@ -1,6 +1,6 @@
 // The buttons' arithmetic: skin class by button type, font size from the
 // host's hundredths, caption alignment, image placement.
-#include "skin/button_layout.h"
+#include "skin/controls/button_layout.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

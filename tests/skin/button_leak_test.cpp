@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "skin/skin_button.h"
-#include "skin/skin_combo_box.h"
+#include "skin/controls/skin_button.h"
+#include "skin/controls/skin_combo_box.h"
 #include "skin/skin_properties.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/gdi_census.h"

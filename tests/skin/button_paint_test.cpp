@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "skin/gray_bitmap.h"
-#include "skin/hsv.h"
-#include "skin/skin_button.h"
-#include "skin/skin_palette.h"
+#include "skin/draw/gray_bitmap.h"
+#include "skin/draw/hsv.h"
+#include "skin/controls/skin_button.h"
+#include "skin/draw/skin_palette.h"
 #include "skin/skin_properties.h"
-#include "skin/system_color.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/color_text.h"
 #include "tests/support/case_name.h"

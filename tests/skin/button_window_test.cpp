@@ -6,13 +6,13 @@
 
 #include "framework/form.h"
 #include "framework/std_controls.h"
-#include "skin/skin_button.h"
-#include "skin/skin_check_box.h"
-#include "skin/skin_combo_box.h"
-#include "skin/skin_delphi.h"
-#include "skin/skin_palette.h"
+#include "skin/controls/skin_button.h"
+#include "skin/controls/skin_check_box.h"
+#include "skin/controls/skin_combo_box.h"
+#include "skin/controls/skin_delphi.h"
+#include "skin/draw/skin_palette.h"
 #include "skin/skin_properties.h"
-#include "skin/skin_radio_btn.h"
+#include "skin/controls/skin_radio_btn.h"
 #include "tests/skin/button_windows.h"
 
 namespace kx {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "skin/paint_canvas.h"
+#include "skin/draw/paint_canvas.h"
 #include "tests/skin/color_text.h"
 
 namespace kx::test {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/gdi_handles.h"
-#include "skin/skin_control.h"
+#include "skin/controls/skin_control.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "framework/gdi_handles.h"
-#include "skin/button_check_paint.h"
-#include "skin/skin_button.h"
-#include "skin/skin_check_box.h"
-#include "skin/skin_palette.h"
+#include "skin/controls/button_check_paint.h"
+#include "skin/controls/skin_button.h"
+#include "skin/controls/skin_check_box.h"
+#include "skin/draw/skin_palette.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/color_text.h"
 #include "tests/support/case_name.h"

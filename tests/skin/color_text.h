@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "skin/skin_color.h"
+#include "skin/draw/skin_color.h"
 
 namespace kx::test {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "framework/graphics.h"
-#include "skin/button_layout.h"
-#include "skin/button_paint.h"
-#include "skin/skin_combo_box.h"
-#include "skin/skin_palette.h"
+#include "skin/controls/button_layout.h"
+#include "skin/controls/button_paint.h"
+#include "skin/controls/skin_combo_box.h"
+#include "skin/draw/skin_palette.h"
 #include "skin/skin_properties.h"
-#include "skin/system_color.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/color_text.h"
 

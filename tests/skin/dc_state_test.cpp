@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "skin/edge_lines.h"
+#include "skin/draw/edge_lines.h"
 #include "framework/gdi_handles.h"
-#include "skin/gradient_fill.h"
-#include "skin/system_color.h"
+#include "skin/draw/gradient_fill.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/support/case_name.h"

@@ -2,7 +2,7 @@
 // width, the client rectangle, the scrolling caption and the tracking limits.
 #include <gtest/gtest.h>
 
-#include "skin/frame_layout.h"
+#include "skin/frame/frame_layout.h"
 
 namespace kx {
 namespace {

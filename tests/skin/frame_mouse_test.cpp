@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "skin/frame_globals.h"
-#include "skin/frame_layout.h"
-#include "skin/frame_properties.h"
+#include "skin/frame/frame_globals.h"
+#include "skin/frame/frame_layout.h"
+#include "skin/frame/frame_properties.h"
 #include "tests/skin/frame_test_window.h"
 
 namespace kx::test {

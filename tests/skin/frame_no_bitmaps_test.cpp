@@ -3,8 +3,8 @@
 // still drawn.
 #include <gtest/gtest.h>
 
-#include "skin/frame_globals.h"
-#include "skin/frame_paint.h"
+#include "skin/frame/frame_globals.h"
+#include "skin/frame/frame_paint.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/frame_test_window.h"
 #include "tests/skin/memory_canvas.h"

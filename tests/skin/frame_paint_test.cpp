@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "skin/frame_globals.h"
-#include "skin/frame_layout.h"
-#include "skin/frame_paint.h"
-#include "skin/frame_properties.h"
-#include "skin/hsv.h"
-#include "skin/system_color.h"
+#include "skin/frame/frame_globals.h"
+#include "skin/frame/frame_layout.h"
+#include "skin/frame/frame_paint.h"
+#include "skin/frame/frame_properties.h"
+#include "skin/draw/hsv.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/frame_test_window.h"
 #include "tests/skin/memory_canvas.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "skin/frame_globals.h"
-#include "skin/frame_properties.h"
-#include "skin/frame_window_proc.h"
+#include "skin/frame/frame_globals.h"
+#include "skin/frame/frame_properties.h"
+#include "skin/frame/frame_window_proc.h"
 #include "skin/subclass.h"
 
 namespace kx::test {

@@ -12,10 +12,10 @@
 
 #include "framework/form.h"
 #include "framework/std_controls.h"
-#include "skin/skin_button.h"
-#include "skin/skin_delphi.h"
-#include "skin/skin_edit_box.h"
-#include "skin/skin_progress_bar.h"
+#include "skin/controls/skin_button.h"
+#include "skin/controls/skin_delphi.h"
+#include "skin/controls/skin_edit_box.h"
+#include "skin/controls/skin_progress_bar.h"
 #include "tests/skin/skin_windows.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "skin/gradient_bands.h"
+#include "skin/draw/gradient_bands.h"
 
 #include <gtest/gtest.h>
 

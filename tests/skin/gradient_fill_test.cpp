@@ -1,10 +1,10 @@
-#include "skin/gradient_fill.h"
+#include "skin/draw/gradient_fill.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "skin/system_color.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 

@@ -1,11 +1,11 @@
-#include "skin/gray_bitmap.h"
+#include "skin/draw/gray_bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "framework/gdi_handles.h"
-#include "skin/system_color.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/support/case_name.h"

@@ -1,4 +1,4 @@
-#include "skin/hsv.h"
+#include "skin/draw/hsv.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "skin/system_color.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 
 namespace kx::test {

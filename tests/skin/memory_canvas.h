@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/gdi_handles.h"
-#include "skin/skin_color.h"
+#include "skin/draw/skin_color.h"
 
 namespace kx::test {
 

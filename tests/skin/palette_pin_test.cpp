@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "skin/frame_palette.h"
-#include "skin/skin_palette.h"
+#include "skin/frame/frame_palette.h"
+#include "skin/draw/skin_palette.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "skin/progress_layout.h"
+#include "skin/controls/progress_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/gdi_handles.h"
-#include "skin/skin_button.h"
-#include "skin/skin_radio_btn.h"
+#include "skin/controls/skin_button.h"
+#include "skin/controls/skin_radio_btn.h"
 #include "tests/skin/button_windows.h"
 #include "tests/skin/color_text.h"
 #include "tests/support/case_name.h"

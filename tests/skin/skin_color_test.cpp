@@ -1,10 +1,10 @@
-#include "skin/skin_color.h"
+#include "skin/draw/skin_color.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "skin/skin_palette.h"
+#include "skin/draw/skin_palette.h"
 #include "tests/skin/color_text.h"
 
 namespace kx {

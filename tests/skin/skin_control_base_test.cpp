@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "skin/paint_canvas.h"
-#include "skin/skin_control.h"
+#include "skin/draw/paint_canvas.h"
+#include "skin/controls/skin_control.h"
 #include "skin/skin_properties.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"

@@ -1,6 +1,6 @@
 // The skinned edit box: frame removal, the flat two-pixel frame, select-all
 // on focus.
-#include "skin/skin_edit_box.h"
+#include "skin/controls/skin_edit_box.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "framework/gdi_handles.h"
-#include "skin/skin_palette.h"
+#include "skin/draw/skin_palette.h"
 #include "skin/skin_properties.h"
-#include "skin/system_color.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"

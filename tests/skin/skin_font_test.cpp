@@ -1,4 +1,4 @@
-#include "skin/skin_font.h"
+#include "skin/draw/skin_font.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "skin/paint_canvas.h"
-#include "skin/skin_edit_box.h"
-#include "skin/skin_progress_bar.h"
+#include "skin/draw/paint_canvas.h"
+#include "skin/controls/skin_edit_box.h"
+#include "skin/controls/skin_progress_bar.h"
 #include "tests/skin/gdi_census.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/application.h"
-#include "skin/skin_control.h"
+#include "skin/controls/skin_control.h"
 #include "skin/skin_properties.h"
 #include "skin/skin_trace.h"
 #include "skin/subclass.h"

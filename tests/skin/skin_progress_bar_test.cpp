@@ -1,5 +1,5 @@
 // The skinned progress bar, painted into memory DCs and probed pixel by pixel.
-#include "skin/skin_progress_bar.h"
+#include "skin/controls/skin_progress_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "skin/paint_canvas.h"
-#include "skin/skin_palette.h"
+#include "skin/draw/paint_canvas.h"
+#include "skin/draw/skin_palette.h"
 #include "skin/skin_properties.h"
-#include "skin/system_color.h"
+#include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/skin_windows.h"

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "framework/gdi_handles.h"
-#include "skin/paint_canvas.h"
-#include "skin/skin_font.h"
+#include "skin/draw/paint_canvas.h"
+#include "skin/draw/skin_font.h"
 #include "skin/skin_properties.h"
 #include "skin/skin_trace.h"
 #include "tests/skin/memory_canvas.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "skin/skin_control.h"
+#include "skin/controls/skin_control.h"
 
 namespace kx::test {
 

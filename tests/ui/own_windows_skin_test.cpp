@@ -2,8 +2,8 @@
 
 #include "framework/timer.h"
 #include "platform/file_io.h"
-#include "skin/skin_control.h"
-#include "skin/skin_progress_bar.h"
+#include "skin/controls/skin_control.h"
+#include "skin/controls/skin_progress_bar.h"
 #include "skin/skin_properties.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"

@@ -1,0 +1,114 @@
+#include "skin/controls/skin_combo_box.h"
+
+#include <optional>
+#include <string>
+
+#include "framework/gdi_handles.h"
+#include "skin/controls/button_attach.h"
+#include "skin/controls/button_paint.h"
+#include "skin/draw/skin_palette.h"
+#include "skin/skin_trace.h"
+#include "skin/draw/system_color.h"
+
+namespace kx {
+namespace {
+
+constexpr UINT kFieldTextFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
+
+void LoadArrow(TSkinBitmap& arrow, const char* name) {
+  arrow.SetTransparent(true);
+  arrow.LoadFromResourceName(name);
+}
+
+}  // namespace
+
+TSkinComboBox::TSkinComboBox(HWND window) : TSkinCustomButton(window) {
+  TraceScope trace("TSkinComboBox.Create");
+  LoadArrow(arrowEnabled_, "COMBO_E");
+  LoadArrow(arrowDisabled_, "COMBO_D");
+}
+
+TSkinComboBox::~TSkinComboBox() {
+  TraceScope trace("TSkinComboBox.Destroy");
+  arrowEnabled_.Clear();
+  arrowDisabled_.Clear();
+}
+
+bool TSkinComboBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_LBUTTONUP:
+      ButtonUp();
+      result = 0;
+      return false;
+    case WM_CAPTURECHANGED:
+      TSkinCustomButton::HandleMessage(msg, wParam, lParam, result);
+      result = 0;
+      return true;
+    default:
+      return TSkinCustomButton::HandleMessage(msg, wParam, lParam, result);
+  }
+}
+
+void TSkinComboBox::ButtonUp() {
+  const bool wasPressed = (State() & kSkinPressed) != 0;
+  SetState(State() & ~kSkinPressed);
+  // The native list opens only on its arrow (or, as a drop-down list, on its
+  // field); the skin opens it from anywhere.
+  if (wasPressed && ::SendMessageA(Handle(), CB_GETDROPPEDSTATE, 0, 0) == 0)
+    ::PostMessageA(Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+}
+
+bool TSkinComboBox::Paint(TCanvas& canvas, const RECT& rect) {
+  const HDC dc = canvas.Handle();
+  const SavedDC saved(dc);
+  const int thumb = ::GetSystemMetrics(SM_CXHTHUMB);
+  if (State() & kSkinDisabled) {
+    DrawFramedRect(dc, rect, clSkinBorderDisabled, clSkinFaceDisabled);
+  } else {
+    DrawFramedRect(dc, rect, clSkinBorder, clSkinWindow);
+  }
+  PaintArrowButton(dc, rect, thumb);
+  PaintTextField(dc, rect, thumb);
+  return true;
+}
+
+void TSkinComboBox::PaintArrowButton(HDC dc, const RECT& rect, int thumb) {
+  RECT button = rect;
+  ::InflateRect(&button, -2, -2);
+  button.left = button.right - thumb + 1;
+  PaintButtonFace(dc, button, State(), Hot(), std::nullopt);
+  const TSkinBitmap& arrow = (State() & kSkinDisabled) ? arrowDisabled_ : arrowEnabled_;
+  const int height = rect.bottom - rect.top;
+  arrow.Draw(dc, button.left + (thumb - arrow.Width()) / 2, (height - arrow.Height()) / 2 + 1);
+}
+
+void TSkinComboBox::PaintTextField(HDC dc, const RECT& rect, int thumb) {
+  RECT field = rect;
+  field.right -= thumb;
+  ::InflateRect(&field, -3, -3);
+  Color text = clSkinText;
+  Color back = clSkinWindow;
+  if (State() & kSkinDisabled) {
+    text = clSkinTextDisabled;
+    back = clSkinFaceDisabled;
+    field.right += 1;
+  } else if (State() & kSkinFocused) {
+    back = kComboFocusedField;
+    DrawFramedRect(dc, field, back, back);
+    DrawDottedFocus(dc, field);
+  } else {
+    field.right += 1;
+  }
+  ::InflateRect(&field, -1, -1);
+  const ScopedSelect font(dc, FontHandle());
+  std::string caption;
+  GetText(caption);
+  ::SetTextColor(dc, ResolveColor(text));
+  ::SetBkColor(dc, ResolveColor(back));
+  ::SetBkMode(dc, OPAQUE);
+  ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &field, kFieldTextFormat);
+}
+
+void SkinComboWindow(HWND window) { AttachButtonSkin<TSkinComboBox>(window); }
+
+}  // namespace kx

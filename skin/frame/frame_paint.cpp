@@ -1,0 +1,152 @@
+#include "skin/frame/frame_paint.h"
+
+
+#include "framework/gdi_handles.h"
+#include "skin/draw/edge_lines.h"
+#include "skin/frame/frame_globals.h"
+#include "skin/frame/frame_layout.h"
+#include "skin/frame/frame_properties.h"
+#include "skin/draw/skin_palette.h"
+#include "skin/draw/system_color.h"
+
+namespace kx {
+namespace {
+
+constexpr int kButtonsTop = 5;
+constexpr int kButtonsRightInset = 5;
+constexpr int kButtonGap = 3;
+constexpr int kSeparatorGap = 10;
+constexpr int kCaptionTextLeft = 8;
+constexpr int kCaptionTextRightGap = 12;
+constexpr int kWindowTextLimit = 256;
+
+struct WindowSize {
+  int width;
+  int height;
+};
+
+WindowSize SizeOf(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return WindowSize{r.right - r.left, r.bottom - r.top};
+}
+
+void DrawBorder(HDC dc, WindowSize size, bool active, bool dark) {
+  Color inside = active ? clSkinFrameActive : clSkinFrameInactive;
+  if (dark) inside = clSkinFrameDark;
+  DrawFramedRect(dc, RECT{0, 0, size.width, size.height}, clSkinFrameOutline, inside);
+}
+
+// Outlines the pixels from (x - width - 2, 3) to (x, 17) around a button
+// whose right edge is x.
+void DrawHoverBox(HDC dc, int x, const TBitmap& bitmap) {
+  OwnedPen pen(::CreatePen(PS_SOLID, 1, clSkinFrameInactive));
+  const ScopedSelect usePen(dc, pen.get());
+  const RECT box{x - bitmap.Width() - 2, kButtonsTop - 2, x + 1, kButtonsTop + bitmap.Height() + 1};
+  DrawSides(dc, box, true, true, true, true);
+}
+
+// Draws the button with its right edge at x and answers the bitmap's width.
+int DrawButton(HDC dc, int x, CaptionBitmap which, bool hovered) {
+  const TBitmap& bitmap = FrameBitmap(which);
+  DrawFrameBitmap(dc, which, x - bitmap.Width(), kButtonsTop);
+  if (hovered) DrawHoverBox(dc, x, bitmap);
+  return bitmap.Width();
+}
+
+void DrawSeparator(HDC dc, int column) {
+  for (int row = 4; row <= 14; row += 2) ::SetPixelV(dc, column, row, clSkinFrameInactive);
+}
+
+bool LeftButtonHeld() { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
+
+// Draws the buttons from the right end leftwards; answers where the last
+// one ends, the right end of the caption text's space.
+int DrawCaptionButtons(HWND window, HDC dc, int width, int flags, int hover) {
+  int x = width - kButtonsRightInset;
+  const CaptionBitmap close =
+      (flags & FrameClose) != 0 ? CaptionBitmap::CloseEnabled : CaptionBitmap::CloseDisabled;
+  x -= DrawButton(dc, x, close, (hover & kCaptionClose) != 0) + kButtonGap;
+  if ((flags & FrameMaximize) != 0) {
+    const CaptionBitmap maximize =
+        ::IsZoomed(window) ? CaptionBitmap::RestoreEnabled : CaptionBitmap::MaximizeEnabled;
+    x -= DrawButton(dc, x, maximize, (hover & kCaptionMaximize) != 0) + kButtonGap;
+  }
+  if ((flags & FrameMinimize) != 0) {
+    const CaptionBitmap minimize =
+        ::IsIconic(window) ? CaptionBitmap::RestoreEnabled : CaptionBitmap::MinimizeEnabled;
+    x -= DrawButton(dc, x, minimize, (hover & kCaptionMinimize) != 0) + kButtonGap;
+  }
+  x -= kSeparatorGap;
+  DrawSeparator(dc, x + 4);
+  if (HasHammer(flags)) {
+    const bool hovered = (hover & kCaptionHammer) != 0 && !LeftButtonHeld();
+    x -= DrawButton(dc, x, CaptionBitmap::Hammer, hovered);
+    DrawSeparator(dc, x - 6);
+  }
+  return x;
+}
+
+std::string WindowText(HWND window) {
+  char buffer[kWindowTextLimit] = {};
+  const int length = ::GetWindowTextA(window, buffer, kWindowTextLimit);
+  return std::string(buffer, length > 0 ? length : 0);
+}
+
+void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, bool dark) {
+  PaintCaptionBar(window, dc, RECT{0, 0, size.width, size.height}, flags, active, dark);
+  OwnedFont own;  // only when no frame is started to keep one
+  HFONT font = SharedCaptionFont(dc);
+  if (!font) {
+    own = MakeCaptionFont(::GetDeviceCaps(dc, LOGPIXELSY));
+    font = own.get();
+  }
+  const ScopedSelect useFont(dc, font);
+  ::SetTextColor(dc, clSkinCaptionText);
+  ::SetBkMode(dc, TRANSPARENT);
+  const int x = DrawCaptionButtons(window, dc, size.width, flags, GetFrameHover(window));
+  const RECT text{kCaptionTextLeft, 1, x - kCaptionTextRightGap, kFrameCaption};
+  DrawCaptionText(window, dc, WindowText(window), text, active, flags);
+  ::SetBkMode(dc, OPAQUE);
+}
+
+// Keeps the client area, where the frame puts it, out of the window DC.
+void ExcludeClientArea(HWND window, HDC dc, int flags) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::OffsetRect(&client, kFrameBorder, FrameClientTop(flags));
+  ::ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+}
+
+}  // namespace
+
+void DrawFrame(HWND window, HDC dc, bool active) {
+  const SavedDC saved(dc);
+  const int flags = GetFrameFlags(window);
+  const bool dark = (flags & FrameAlwaysActive) != 0;
+  const WindowSize size = SizeOf(window);
+  DrawBorder(dc, size, active, dark);
+  if ((flags & FrameNoCaption) != 0) return;
+  DrawCaption(window, dc, size, flags, active, dark);
+}
+
+void PaintNonClient(HWND window, bool active) {
+  const WindowDC target = WindowDC::Whole(window);
+  if (!target) return;
+  const WindowSize size = SizeOf(window);
+  MemoryDC memory(::CreateCompatibleDC(target.get()));
+  OwnedBitmap picture(::CreateCompatibleBitmap(target.get(), size.width, size.height));
+  if (!memory || !picture) return;
+  const ScopedSelect usePicture(memory.get(), picture.get());
+  if (!usePicture) return;
+  ExcludeClientArea(window, target.get(), GetFrameFlags(window));
+  DrawFrame(window, memory.get(), active);
+  ::BitBlt(target.get(), 0, 0, size.width, size.height, memory.get(), 0, 0, SRCCOPY);
+}
+
+void RedrawFrame(HWND window) {
+  if ((GetFrameFlags(window) & FrameNone) != 0) return;
+  PaintNonClient(window, HasActiveLook(window));
+}
+
+}  // namespace kx

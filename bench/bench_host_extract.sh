@@ -21,7 +21,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # Any PE32 serves as the stub: the product's own when it is built.
-stub=${KX_STUB:-$root/build/win/core/kxstub.exe}
+stub=${KX_STUB:-$root/build/win/app/kxstub.exe}
 if [ ! -f "$stub" ]; then
   stub=$work/stub.exe
   printf 'int main(void) { return 0; }\n' > "$work/stub.c"

@@ -31,7 +31,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
-stub=${KX_STUB:-$root/build/win/core/kxstub.exe}
+stub=${KX_STUB:-$root/build/win/app/kxstub.exe}
 setup_exe=$root/build/win/tests/fixture_setup/setup.exe
 runs=${RUNS:-3}
 sizes=${SIZES:-"0 16 128"}

@@ -13,7 +13,7 @@
 #              bench_installer.sh): start scan copy gunzip untar
 #
 #   bench/bench_responsiveness.sh                          # the current stub
-#   STUBS="before=out/base/kxstub.exe after=build/win/core/kxstub.exe" \
+#   STUBS="before=out/base/kxstub.exe after=build/win/app/kxstub.exe" \
 #     bench/bench_responsiveness.sh                        # side by side
 #   RUNS=5 FILES=/some/folder bench/bench_responsiveness.sh
 #
@@ -26,7 +26,7 @@ kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
 probe=$root/build/win/bench/response_probe.exe
 setup_exe=$root/build/win/tests/fixture_setup/setup.exe
 files=${FILES:-/usr/lib/i386-linux-gnu/wine/i386-windows}
-stubs=${STUBS:-"current=$root/build/win/core/kxstub.exe"}
+stubs=${STUBS:-"current=$root/build/win/app/kxstub.exe"}
 runs=${RUNS:-3}
 out=$root/out/responsiveness
 for f in "$kxbuild" "$probe" "$setup_exe"; do

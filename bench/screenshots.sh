@@ -12,7 +12,7 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${OUT:-$root/out/screens}
 kxbuild=$root/build/host/tools/kxbuild
-stub=$root/build/win/core/kxstub.exe
+stub=$root/build/win/app/kxstub.exe
 setup=$root/build/win/tests/fixture_setup/setup.exe
 for f in "$kxbuild" "$stub" "$setup"; do
   [ -e "$f" ] || { echo "missing $f: run scripts/build.sh first" >&2; exit 1; }

@@ -42,7 +42,7 @@ cp build/win/tests/fixture_setup/setup.exe "$out/setup/"
 cp samples/payload/version.txt "$out/setup/"
 kxbuild=build/host/tools/kxbuild
 p=samples/payload
-"$kxbuild" build --stub build/win/core/kxstub.exe -o "$out/KX6Setup.exe" \
+"$kxbuild" build --stub build/win/app/kxstub.exe -o "$out/KX6Setup.exe" \
   "$p/KX6.itz" "$p/KX6.ptz" "$out/setup" "$p/manifest.txt" "$p/KX6.upz" "$p/KX6"
 echo "== installer: $out/KX6Setup.exe ($(stat -c %s "$out/KX6Setup.exe") bytes)"
 "$kxbuild" list "$out/KX6Setup.exe"

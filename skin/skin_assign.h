@@ -1,7 +1,9 @@
-// Finding the windows to skin: by class name, a whole top-level window with
-// its descendants, controls created later under a skinned window (through a
-// per-thread creation hook), and a tree of framework panels. Also the
-// engine's start and stop.
+// The skin engine's top. Finding the windows to skin: by class name, a whole
+// top-level window with its descendants, controls created later under a
+// skinned window (through a per-thread creation hook), and a tree of
+// framework panels. Also the engine's start and stop. The skins it hands out
+// live in controls/ and frame/; they stand on the subclassing layer beside
+// this file (window properties, subclassing, trace points) and on draw/.
 #pragma once
 
 #include <windows.h>

@@ -10,19 +10,9 @@
 #   SOURCE=/usr/lib/i386-linux-gnu/wine/i386-windows bench/bench_codecs.sh
 #   CODECS="gzip zstd" LEVEL_zstd=19 bench/bench_codecs.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
-stub=${KX_STUB:-$root/build/win/app/kxstub.exe}
-setup_exe=$root/build/win/tests/fixture_setup/setup.exe
 runs=${RUNS:-3}
 codecs=${CODECS:-"gzip zstd xz"}
-for f in "$kxbuild" "$stub" "$setup_exe"; do
-  [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
-done
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
-export WINEDEBUG=-all
-prefix=${WINEPREFIX:-$HOME/.wine}
-wine_temp=$(ls -d "$prefix"/drive_c/users/*/Temp | head -1)
+source "$(dirname "$0")/wine_run_env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kxcodecs.XXXXXX")
 native=$(mktemp -d "$wine_temp/kxcodecs-native.XXXXXX")

@@ -29,22 +29,9 @@
 #   RUNS=5 SIZES="0 64" bench/bench_installer.sh
 #   VERBOSE=1 bench/bench_installer.sh      # also every run's own figures
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
-stub=${KX_STUB:-$root/build/win/app/kxstub.exe}
-setup_exe=$root/build/win/tests/fixture_setup/setup.exe
 runs=${RUNS:-3}
 sizes=${SIZES:-"0 16 128"}
-for f in "$kxbuild" "$stub" "$setup_exe"; do
-  [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
-done
-
-# Wine needs a display; a private one when there is none.
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
-export WINEDEBUG=-all
-prefix=${WINEPREFIX:-$HOME/.wine}
-wine_temp=$(ls -d "$prefix"/drive_c/users/*/Temp | head -1)
-[ -d "$wine_temp" ] || { echo "no temp folder in $prefix: run scripts/install-deps.sh" >&2; exit 1; }
+source "$(dirname "$0")/wine_run_env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench.XXXXXX")
 # Native extraction goes to Wine's temp folder, where the installer writes.

@@ -15,21 +15,9 @@
 #   bench/bench_record.sh                    # 64 and 128 MiB, 5 runs each
 #   RUNS=9 SIZES="128" bench/bench_record.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
-stub=${KX_STUB:-$root/build/win/app/kxstub.exe}
-setup_exe=$root/build/win/tests/fixture_setup/setup.exe
 runs=${RUNS:-5}
 sizes=${SIZES:-"64 128"}
-for f in "$kxbuild" "$stub" "$setup_exe"; do
-  [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
-done
-
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
-export WINEDEBUG=-all
-prefix=${WINEPREFIX:-$HOME/.wine}
-wine_temp=$(ls -d "$prefix"/drive_c/users/*/Temp | head -1)
-[ -d "$wine_temp" ] || { echo "no temp folder in $prefix: run scripts/install-deps.sh" >&2; exit 1; }
+source "$(dirname "$0")/wine_run_env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench-record.XXXXXX")
 made_dirs=$work/made-work-dirs.txt

@@ -26,10 +26,20 @@ Handle* OpenRead(const std::string& path, bool denyWrite) {
               false);
 }
 
+static HANDLE CreateWith(const std::string& path, DWORD disposition) {
+  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A new file is made with CREATE_NEW and only an existing one is replaced:
+// Wine truncates on CREATE_ALWAYS even a file it has just made, and ext4
+// then writes the whole file out at its close (about 0.3 s for 550 MB, the
+// window frozen meanwhile).
 Handle* Create(const std::string& path) {
-  return Wrap(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr),
-              true);
+  HANDLE h = CreateWith(path, CREATE_NEW);
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+    h = CreateWith(path, CREATE_ALWAYS);
+  return Wrap(h, true);
 }
 
 bool SeekTo(Handle* h, int64_t offset) {

@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -31,8 +32,18 @@ ScratchDir::ScratchDir() {
   while (!path_.empty() && (path_.back() == '\\' || path_.back() == '/')) path_.pop_back();
 }
 
+static bool StartsWithCaseBlind(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
 ScratchDir::~ScratchDir() {
   std::error_code ec;
+  // Windows keeps a directory that is the current one: step out of it first.
+  if (StartsWithCaseBlind(CurrentDir(), path_)) fs::current_path(fs::temp_directory_path(), ec);
   fs::remove_all(NativePath(path_), ec);
 }
 

@@ -8,7 +8,12 @@
 #   bench/bench_codecs.sh                         # the 64 MiB mixed payload
 #   MIB=16 RUNS=5 bench/bench_codecs.sh
 #   SOURCE=/usr/lib/i386-linux-gnu/wine/i386-windows bench/bench_codecs.sh
-#   CODECS="gzip zstd" LEVEL_zstd=19 bench/bench_codecs.sh
+#   CODECS="gzip zstd" LEVEL_zstd=19 THREADS_xz=1 bench/bench_codecs.sh
+#   NSIS=0 MIB=512 bench/bench_codecs.sh          # only our installers
+#
+# size_x and time_x are each installer's size and launch-to-setup time over
+# the first codec's (gzip's, by default). NSIS has no setup to start: its
+# time is launch to exit, its files written.
 set -euo pipefail
 runs=${RUNS:-3}
 codecs=${CODECS:-"gzip zstd xz"}
@@ -18,9 +23,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kxcodecs.XXXXXX")
 native=$(mktemp -d "$wine_temp/kxcodecs-native.XXXXXX")
 made=$work/made.txt
 : > "$made"
+# The work directories the runs made, each several hundred MB for large payloads.
+remove_made() {
+  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made"
+  : > "$made"
+}
 cleanup() {
   exec 9>&-  # the idle cmd.exe reads end of input and ends
-  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made"
+  remove_made
   rm -rf "$work" "$native"
 }
 trap cleanup EXIT
@@ -40,41 +50,74 @@ echo "payload: $(du -sb "$files" | cut -f1) bytes in $(find "$files" -type f | w
 
 median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.3f\n", v[int((NR + 1) / 2)] }'; }
 
-# Launch to setup.exe started, seconds, and peak KiB, of `runs` runs: "s kib".
+# Launch to setup.exe started and the pack's expansion and extraction
+# (seconds, medians of `runs` runs) and the highest peak KiB: "s expand extract kib".
 time_installer() {
-  local exe=$1 i line
+  local exe=$1 i
+  : > "$work/runs.jsonl"
   for ((i = 0; i < runs; i++)); do
     rm -f "$work/record.txt"
-    line=$(python3 "$root/bench/installer_run.py" "$exe" "$wine_temp" "$work/record.txt")
-    python3 -c 'import json,sys; r=json.loads(sys.argv[1]); print(r["work_dir"] or "", file=open(sys.argv[2], "a")); print(r["setup_s"], r["peak_kib"])' \
-      "$line" "$made"
-  done | sort -n | awk '{ s[NR] = $1; if ($2 > k) k = $2 } END { print s[int((NR + 1) / 2)], k }'
+    # The last run's files and removals are written out first: the disk's
+    # own backlog would otherwise land on whichever run comes next.
+    sync
+    python3 "$root/bench/installer_run.py" "$exe" "$wine_temp" "$work/record.txt" \
+      | tee -a "$work/runs.jsonl" \
+      | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["work_dir"] or "")' >> "$made"
+    remove_made
+  done
+  python3 - "$work/runs.jsonl" <<'PY'
+import json, statistics, sys
+runs = [json.loads(l) for l in open(sys.argv[1])]
+def med(f):
+    xs = [v for v in map(f, runs) if v is not None]
+    return statistics.median(xs) if xs else float("nan")
+m = lambda r, k: r["marks"].get(k)
+gap = lambda a, b: lambda r: m(r, b) - m(r, a) if m(r, a) is not None and m(r, b) is not None else None
+print("%.3f %.2f %.2f %d" % (med(lambda r: r["setup_s"]), med(gap("gunzip", "untar")),
+                             med(gap("untar", "launch")), max(r["peak_kib"] for r in runs)))
+PY
 }
 
-printf '%-14s %12s %8s %10s %10s\n' installer bytes build_s setup_s peak_MiB
+# "a / b" to two places.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+printf '%-14s %12s %8s %10s %7s %7s %8s %7s %7s\n' installer bytes build_s setup_s expand extract \
+  peak_MiB size_x time_x
+first_bytes='' first_s=''
 for codec in $codecs; do
-  level_var=LEVEL_$codec
-  level=()
-  [ -n "${!level_var:-}" ] && level=(--level "${!level_var}")
+  options=()
+  level_var=LEVEL_$codec threads_var=THREADS_$codec
+  [ -n "${!level_var:-}" ] && options+=(--level "${!level_var}")
+  [ -n "${!threads_var:-}" ] && options+=(--threads "${!threads_var}")
   start=$(date +%s.%N)
-  "$kxbuild" build --codec "$codec" "${level[@]}" --stub "$stub" -o "$work/$codec.exe" \
+  "$kxbuild" build --codec "$codec" "${options[@]}" --stub "$stub" -o "$work/$codec.exe" \
     "$files" >/dev/null
   build_s=$(echo "$(date +%s.%N) - $start" | bc)
   runs=1 time_installer "$work/$codec.exe" >/dev/null  # warm-up: page cache, Wine
-  read -r s kib < <(time_installer "$work/$codec.exe")
-  printf '%-14s %12s %8.1f %10s %10s\n' "$codec" "$(stat -c %s "$work/$codec.exe")" "$build_s" "$s" \
-    "$((kib / 1024))"
+  read -r s expand extract kib < <(time_installer "$work/$codec.exe")
+  bytes=$(stat -c %s "$work/$codec.exe")
+  [ -n "$first_bytes" ] || { first_bytes=$bytes first_s=$s; }
+  printf '%-14s %12s %8.1f %10s %7s %7s %8s %7s %7s\n' "$codec" "$bytes" "$build_s" "$s" \
+    "$expand" "$extract" "$((kib / 1024))" "$(ratio "$bytes" "$first_bytes")" "$(ratio "$s" "$first_s")"
 done
+[ "${NSIS:-1}" != 0 ] || exit 0
 
 # Native: the gzip pack's tar through gzip and tar, into Wine's temp folder.
 "$kxbuild" build --codec gzip --stub "$stub" -o "$work/native.exe" "$files" >/dev/null
 "$kxbuild" extract "$work/native.exe" "$work/raw" >/dev/null
 pack=$(ls "$work"/raw/*.stz)
-for ((i = 0; i < runs; i++)); do
-  rm -rf "$native/x" && mkdir "$native/x"
-  s=$(date +%s.%N); gzip -dc "$pack" | tar -x -C "$native/x"; echo "$(date +%s.%N) - $s" | bc
-done | median | xargs printf '%-14s %12s %8s %10s\n' "gzip -dc|tar" "$(stat -c %s "$pack")" -
+native_run() {
+  rm -rf "$native/x" && mkdir "$native/x" && sync
+  local s=$(date +%s.%N); gzip -dc "$pack" | tar -x -C "$native/x"; echo "$(date +%s.%N) - $s" | bc
+}
+native_run >/dev/null  # warm-up
+s=$(for ((i = 0; i < runs; i++)); do native_run; done | median)
+printf '%-14s %12s %8s %10s %7s %7s %8s %7s %7s\n' "gzip -dc|tar" "$(stat -c %s "$pack")" - "$s" \
+  - - - - "$(ratio "$s" "$first_s")"
 
+if ! command -v makensis >/dev/null && [ "$(id -u)" = 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nsis >/dev/null
+fi
 if ! command -v makensis >/dev/null; then
   echo "NSIS: no makensis (apt-get install nsis)"
   exit 0
@@ -90,11 +133,18 @@ Section
   File /r "$files/*"
 SectionEnd
 NSI
+  start=$(date +%s.%N)
   makensis -V1 "$work/$compressor.nsi" >/dev/null
-  for ((i = 0; i < runs; i++)); do
-    s=$(date +%s.%N); wine "$work/nsis-$compressor.exe" >/dev/null 2>&1
+  build_s=$(echo "$(date +%s.%N) - $start" | bc)
+  nsis_run() {
+    sync
+    local s=$(date +%s.%N); wine "$work/nsis-$compressor.exe" >/dev/null 2>&1
     echo "$(date +%s.%N) - $s" | bc
     rm -rf "$wine_temp/kxcodecs-nsis"
-  done | median | xargs printf '%-14s %12s %8s %10s  (to exit)\n' "nsis-$compressor" \
-    "$(stat -c %s "$work/nsis-$compressor.exe")" -
+  }
+  nsis_run >/dev/null  # warm-up
+  s=$(for ((i = 0; i < runs; i++)); do nsis_run; done | median)
+  bytes=$(stat -c %s "$work/nsis-$compressor.exe")
+  printf '%-14s %12s %8.1f %10s %7s %7s %8s %7s %7s  (to exit)\n' "nsis-$compressor" "$bytes" \
+    "$build_s" "$s" - - - "$(ratio "$bytes" "$first_bytes")" "$(ratio "$s" "$first_s")"
 done

@@ -11,7 +11,9 @@ the Linux process `wine` was started as; the shared Wine services
 (wineserver, explorer) serve every program and are not counted. Prints one
 JSON line: seconds to setup start, peak KiB, phase end times, work directory.
 
-The payload is expected to carry one "setup.stz" pack, first in the table.
+The payload is expected to carry one "setup" folder pack (".stz", ".szt" or
+".sxt"), first in the table; the phase named "gunzip" is its expansion,
+whatever the codec.
 """
 
 import json
@@ -20,6 +22,7 @@ import subprocess
 import sys
 import time
 
+FOLDER_PACKS = ("setup.stz", "setup.szt", "setup.sxt")
 POLL_S = 0.005
 RUN_LIMIT_S = 300
 SETUP_WAIT_S = 10
@@ -73,9 +76,10 @@ def watch(process, start, temp, before, record):
             clock.mark("work_dir", work is not None)
         else:
             names = entries(work)
-            clock.mark("copy", "setup.stz" in names)
+            packed = any(p in names for p in FOLDER_PACKS)
+            clock.mark("copy", packed)
             clock.mark("gunzip", "setup.tar" in names)
-            clock.mark("untar", clock.seen("gunzip") and "setup.stz" not in names)
+            clock.mark("untar", clock.seen("gunzip") and not packed)
             clock.mark("launch", clock.seen("untar") and "setup.tar" not in names)
         if os.path.exists(record):
             clock.mark("setup")

@@ -85,7 +85,7 @@ for pair in $stubs; do
   exe=$out/$label.exe
   if ! cmp -s "$stub" "$out/$label.stub" || [ ! -f "$exe" ]; then
     echo "building $exe" >&2
-    "$kxbuild" build --stub "$stub" -o "$exe" "$tree" "$out/manifest.txt" "$out/KX6" >/dev/null
+    "$kxbuild" build --codec gzip --stub "$stub" -o "$exe" "$tree" "$out/manifest.txt" "$out/KX6" >/dev/null
     cp "$stub" "$out/$label.stub"
   fi
 done

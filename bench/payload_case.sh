@@ -28,7 +28,7 @@ make_case() {
   make_tree "$case/setup" "$mib" "$setup"
   printf 'files: setup.stz KX6\r\n' > "$case/manifest.txt"
   head -c 4096 /dev/urandom > "$case/KX6"
-  "$kxbuild" build --stub "$stub" -o "$case/installer.exe" \
+  "$kxbuild" build --codec gzip --stub "$stub" -o "$case/installer.exe" \
     "$case/setup" "$case/manifest.txt" "$case/KX6" >/dev/null
   "$kxbuild" extract "$case/installer.exe" "$case/raw" >/dev/null
 }

@@ -69,14 +69,14 @@ printf 'item data\n' > packs/data.itz
 noise 900 2 > packs/prices.ptz
 : > packs/update.upz
 printf 'KX6' > packs/KX6
-(cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/shipped_like.exe" \
+(cd packs && "$kxbuild" build --codec gzip --stub ../stub.exe -o "$out/pack_table/shipped_like.exe" \
    setup manifest.txt data.itz prices.ptz update.upz KX6 >/dev/null)
 (cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/one_pack.exe" \
    manifest.txt >/dev/null)
 (cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/empty_pack.exe" \
    update.upz KX6 >/dev/null)
 # The builds above carry the integrity record; this one is the plain format.
-(cd packs && "$kxbuild" build --no-record --stub ../stub.exe \
+(cd packs && "$kxbuild" build --no-record --codec gzip --stub ../stub.exe \
    -o "$out/pack_table/shipped_like_plain.exe" setup manifest.txt data.itz prices.ptz KX6 >/dev/null)
 openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 30 \
   -subj "/CN=kxfuzz seed" 2>/dev/null

@@ -37,7 +37,8 @@ fi
 rm -rf "$out"
 mkdir -p "$out/setup"
 
-# The setup folder becomes the ".stz" pack: setup.exe and its version text.
+# The setup folder becomes the ".szt" pack (zstd, the builder's default):
+# setup.exe and its version text.
 cp build/win/tests/fixture_setup/setup.exe "$out/setup/"
 cp samples/payload/version.txt "$out/setup/"
 kxbuild=build/host/tools/kxbuild

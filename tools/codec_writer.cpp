@@ -150,6 +150,8 @@ size_t Index(Codec codec) { return static_cast<size_t>(codec); }
 
 }  // namespace
 
+Codec DefaultCodec() { return KX_CODEC_COMPRESSORS ? Codec::kZstd : Codec::kGzip; }
+
 std::optional<Codec> ParseCodec(const std::string& name) {
   if (name == "gzip") return Codec::kGzip;
   if (name == "zstd") return Codec::kZstd;

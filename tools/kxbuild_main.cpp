@@ -22,9 +22,10 @@ const char kUsage[] =
     "usage:\n"
     "  kxbuild build --stub STUB.exe -o OUT.exe [--codec gzip|zstd|xz] [--level N]\n"
     "                [--threads N] [--no-record] ITEM...\n"
-    "      ITEM: a folder (packed as a tar in \"<folder>.stz\", \".szt\" with zstd,\n"
-    "            \".sxt\" with xz), a file (packed under its name), or NAME=PATH;\n"
-    "            packs follow in the order given\n"
+    "      ITEM: a folder (packed as a tar in \"<folder>.szt\" with zstd, \".stz\"\n"
+    "            with gzip, \".sxt\" with xz), a file (packed under its name), or\n"
+    "            NAME=PATH; packs follow in the order given\n"
+    "      --codec: default zstd (gzip where this kxbuild has no other)\n"
     "      --level: gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)\n"
     "      --threads: zstd and xz use this many cores (default: all); the same\n"
     "            level and thread count always give the same bytes\n"
@@ -62,6 +63,7 @@ bool CodecOption(const std::string& flag, const std::string& value,
 
 int Build(const std::vector<std::string>& args) {
   kx::tools::BuildRequest request;
+  request.codec.codec = kx::tools::DefaultCodec();
   request.codec.threads = std::max(1u, std::thread::hardware_concurrency());
   for (size_t i = 0; i < args.size(); ++i) {
     const bool hasValue = i + 1 < args.size();

@@ -188,11 +188,12 @@ class Harness:
                 t.addfile(info, io.BytesIO(data))
         return self.write(name, buffer.getvalue())
 
-    def build(self, output, items):
+    def build(self, output, items, codec="gzip"):
+        """Folders become ".stz" packs unless another codec is named."""
         out = self.path(output)
         out.parent.mkdir(parents=True, exist_ok=True)
-        run = subprocess.run([str(self.kxbuild), "build", "--stub", str(self.stub), "-o", str(out),
-                              *map(str, items)], capture_output=True, text=True)
+        run = subprocess.run([str(self.kxbuild), "build", "--codec", codec, "--stub", str(self.stub),
+                              "-o", str(out), *map(str, items)], capture_output=True, text=True)
         if run.returncode != 0:
             raise CaseFailure(f"kxbuild build failed: {run.stdout}{run.stderr}")
         return out

@@ -35,7 +35,7 @@ class Scene {
   }
   std::vector<std::string> Build(const std::vector<std::string>& items,
                                  const std::string& stub = ToolFixture("stub.exe")) const {
-    std::vector<std::string> args{"build", "--stub", stub, "-o", Output()};
+    std::vector<std::string> args{"build", "--codec", "gzip", "--stub", stub, "-o", Output()};
     args.insert(args.end(), items.begin(), items.end());
     return args;
   }

@@ -87,7 +87,8 @@ TEST(CodecOptionsTest, UnknownCodecsAndLevelsOutOfRangeAreUsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"--codec", "bzip2"}, {"--codec"},           {"--level", "0"},
       {"--level", "x"},     {"--codec", "zstd", "--level", "20"},
-      {"--codec", "xz", "--level", "10"}, {"--level", "10"}, {"--threads", "0"}};
+      {"--codec", "xz", "--level", "10"}, {"--codec", "gzip", "--level", "10"},
+      {"--level", "20"}, {"--threads", "0"}};
   for (const std::vector<std::string>& flags : bad) {
     std::vector<std::string> args{"build", "--stub", ToolFixture("stub.exe"), "-o",
                                   NativePath(dir / "out.exe")};
@@ -96,6 +97,26 @@ TEST(CodecOptionsTest, UnknownCodecsAndLevelsOutOfRangeAreUsageErrors) {
     EXPECT_EQ(RunKxbuild(args).exitCode, 2) << flags[0] << " " << (flags.size() > 1 ? flags[1] : "");
     EXPECT_FALSE(FileExists(dir / "out.exe"));
   }
+}
+
+// Without --codec a folder is packed with zstd at level 19.
+TEST(CodecOptionsTest, ZstdIsTheDefault) {
+  ScratchDir dir;
+  WriteSetupTree(dir.path() + "/setup");
+  const std::string out = NativePath(dir / "kx.exe");
+  const std::vector<std::string> build{"build", "--stub", ToolFixture("stub.exe"), "-o", out};
+  std::vector<std::string> plain = build, named = build;
+  plain.push_back(dir.path() + "/setup");
+  ASSERT_EQ(RunKxbuild(plain).exitCode, 0);
+  ASSERT_EQ(RunKxbuild({"extract", out, NativePath(dir / "raw")}).exitCode, 0);
+  const std::string pack = ReadWholeFile(dir / "raw\\setup.szt");
+  ASSERT_GE(pack.size(), 4u);
+  EXPECT_EQ(pack.substr(0, 4), std::string("\x28\xB5\x2F\xFD")) << "not a zstd frame";
+  // The same bytes as when zstd and its level are named.
+  const std::string defaultBytes = ReadWholeFile(out);
+  named.insert(named.end(), {"--codec", "zstd", "--level", "19", dir.path() + "/setup"});
+  ASSERT_EQ(RunKxbuild(named).exitCode, 0);
+  EXPECT_EQ(ReadWholeFile(out), defaultBytes);
 }
 
 TEST(BuildProgressTest, LiveLineTellsFilesBytesRateAndTimeLeftThenClears) {

@@ -57,7 +57,8 @@ class InstallerTest : public ::testing::Test {
   }
 
   std::string Build(const std::string& output, const std::vector<std::string>& items) const {
-    std::vector<std::string> args{"build", "--stub", ToolFixture("stub.exe"), "-o", output};
+    std::vector<std::string> args{"build", "--codec", "gzip", "--stub", ToolFixture("stub.exe"),
+                                  "-o", output};
     args.insert(args.end(), items.begin(), items.end());
     const ProgramRun run = RunKxbuild(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -57,7 +57,9 @@ def expect(condition, what):
 
 
 def build(builder, stub, items, output):
-    rc, out, err = builder.run("build", "--stub", builder.spell(stub), "-o", builder.spell(output),
+    # gzip: the one codec both builders pack with.
+    rc, out, err = builder.run("build", "--codec", "gzip", "--stub", builder.spell(stub),
+                               "-o", builder.spell(output),
                                *[builder.spell(i) for i in items])
     expect(rc == 0, f"{builder.name} build failed ({rc}): {out}{err}")
 

@@ -19,25 +19,8 @@ runs=${RUNS:-3}
 codecs=${CODECS:-"gzip zstd xz"}
 source "$(dirname "$0")/wine_run_env.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kxcodecs.XXXXXX")
 native=$(mktemp -d "$wine_temp/kxcodecs-native.XXXXXX")
-made=$work/made.txt
-: > "$made"
-# The work directories the runs made, each several hundred MB for large payloads.
-remove_made() {
-  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made"
-  : > "$made"
-}
-cleanup() {
-  exec 9>&-  # the idle cmd.exe reads end of input and ends
-  remove_made
-  rm -rf "$work" "$native"
-}
-trap cleanup EXIT
-# Wine's services stay up for the whole benchmark (see bench_installer.sh).
-mkfifo "$work/keep-wine-up"
-wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
-exec 9> "$work/keep-wine-up"
+extra_scratch+=("$native")
 
 source "$root/bench/payload_case.sh"
 files=$work/setup  # packed as setup.stz, setup.szt or setup.sxt
@@ -56,13 +39,10 @@ time_installer() {
   local exe=$1 i
   : > "$work/runs.jsonl"
   for ((i = 0; i < runs; i++)); do
-    rm -f "$work/record.txt"
     # The last run's files and removals are written out first: the disk's
     # own backlog would otherwise land on whichever run comes next.
     sync
-    python3 "$root/bench/installer_run.py" "$exe" "$wine_temp" "$work/record.txt" \
-      | tee -a "$work/runs.jsonl" \
-      | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["work_dir"] or "")' >> "$made"
+    run_installer "$exe" "$work/record.txt" >> "$work/runs.jsonl"
     remove_made
   done
   python3 - "$work/runs.jsonl" <<'PY'

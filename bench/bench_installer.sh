@@ -33,38 +33,16 @@ runs=${RUNS:-3}
 sizes=${SIZES:-"0 16 128"}
 source "$(dirname "$0")/wine_run_env.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench.XXXXXX")
 # Native extraction goes to Wine's temp folder, where the installer writes.
 native_root=$(mktemp -d "$wine_temp/kxbench-native.XXXXXX")
-made_dirs=$work/made-work-dirs.txt
-: > "$made_dirs"
-cleanup() {
-  exec 9>&-  # the idle cmd.exe reads end of input and ends
-  # Only the work directories these runs made.
-  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made_dirs"
-  rm -rf "$work" "$native_root"
-}
-trap cleanup EXIT
-
-# Wine's services end a few seconds after the last Windows process; a cold
-# start costs about a second, which would land on whichever run came after a
-# long pause. An idle cmd.exe, waiting for input that never comes, keeps them
-# up for the whole benchmark.
-mkfifo "$work/keep-wine-up"
-wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
-exec 9> "$work/keep-wine-up"
+extra_scratch+=("$native_root")
 
 source "$root/bench/payload_case.sh"
 
 # One installer run: appends its JSON line to $2.
 run_kx() {
-  local case=$1 out=$2 line status=0
-  rm -f "$case/record.txt"
-  line=$(python3 "$root/bench/installer_run.py" "$case/installer.exe" "$wine_temp" "$case/record.txt") \
-    || status=$?
-  python3 -c 'import json,sys; print(json.loads(sys.argv[1])["work_dir"] or "")' "$line" \
-    >> "$made_dirs" 2>/dev/null || true
-  [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
+  local case=$1 out=$2 line
+  line=$(run_installer "$case/installer.exe" "$case/record.txt")
   echo "$line" >> "$out"
   [ -z "${VERBOSE:-}" ] || echo "  run: $line" >&2
 }

@@ -19,21 +19,6 @@ runs=${RUNS:-5}
 sizes=${SIZES:-"64 128"}
 source "$(dirname "$0")/wine_run_env.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench-record.XXXXXX")
-made_dirs=$work/made-work-dirs.txt
-: > "$made_dirs"
-cleanup() {
-  exec 9>&-
-  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made_dirs"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Wine's services stay up for the whole run (see bench_installer.sh).
-mkfifo "$work/keep-wine-up"
-wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
-exec 9> "$work/keep-wine-up"
-
 source "$root/bench/payload_case.sh"
 
 # What a CRC-32 of every byte would cost instead: zlib's throughput in the
@@ -45,13 +30,8 @@ crc_mbs=$(wine "$work/crc_speed.exe" | cut -d' ' -f1)
 # work directory to every pack copied" to $2. The second leaves out Wine's
 # start and the window, which the record cannot touch and which vary most.
 run_one() {
-  local installer=$1 out=$2 line status=0
-  rm -f "$work/record.txt"
-  line=$(python3 "$root/bench/installer_run.py" "$installer" "$wine_temp" "$work/record.txt") \
-    || status=$?
-  python3 -c 'import json,sys; print(json.loads(sys.argv[1])["work_dir"] or "")' "$line" \
-    >> "$made_dirs" 2>/dev/null || true
-  [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
+  local installer=$1 out=$2 line
+  line=$(run_installer "$installer" "$work/record.txt")
   python3 -c 'import json,sys; r = json.loads(sys.argv[1]); m = r["marks"]
 print(r["setup_s"], "%.3f" % (m["gunzip"] - m["work_dir"]))' "$line" >> "$out"
 }

@@ -21,47 +21,24 @@
 # tracked) and kept while their stub is unchanged; the probe's timelines
 # (seconds, answer ms, bar position) are left there too.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
+source "$(dirname "$0")/wine_run_env.sh"
 probe=$root/build/win/bench/response_probe.exe
-setup_exe=$root/build/win/tests/fixture_setup/setup.exe
 files=${FILES:-/usr/lib/i386-linux-gnu/wine/i386-windows}
-stubs=${STUBS:-"current=$root/build/win/app/kxstub.exe"}
+stubs=${STUBS:-"current=$stub"}
 runs=${RUNS:-3}
 out=$root/out/responsiveness
-for f in "$kxbuild" "$probe" "$setup_exe"; do
-  [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
-done
+[ -f "$probe" ] || { echo "no $probe: run scripts/build.sh first" >&2; exit 1; }
 [ -d "$files" ] || { echo "no $files to pack" >&2; exit 1; }
-
-# Wine needs a display; a private one when there is none.
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
-export WINEDEBUG=-all
-prefix=${WINEPREFIX:-$HOME/.wine}
-wine_temp=$(ls -d "$prefix"/drive_c/users/*/Temp | head -1)
-[ -d "$wine_temp" ] || { echo "no temp folder in $prefix: run scripts/install-deps.sh" >&2; exit 1; }
 mkdir -p "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/kxresp.XXXXXX")
 
-# Every work directory a run makes holds about 550 MB: each goes right after
-# its run, and only the ones these runs made.
-new_work_dirs() { comm -13 "$work/temp-before.txt" <(ls "$wine_temp" | sort) | grep -i '^KX' || true; }
-remove_new_work_dirs() {
-  local d
-  for d in $(new_work_dirs); do rm -rf -- "${wine_temp:?}/$d"; done
-}
-cleanup() {
-  exec 9>&-  # the idle cmd.exe reads end of input and ends
-  remove_new_work_dirs
-  rm -rf "$work"
-}
+# The probe does not say which work directory its run made: every new one
+# goes right after its run (each holds about 550 MB).
 ls "$wine_temp" | sort > "$work/temp-before.txt"
-trap cleanup EXIT
-
-# Wine's services stay up for the whole benchmark (see bench_installer.sh).
-mkfifo "$work/keep-wine-up"
-wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
-exec 9> "$work/keep-wine-up"
+remove_new_work_dirs() {
+  comm -13 "$work/temp-before.txt" <(ls "$wine_temp" | sort) | grep -i '^KX' \
+    | sed "s|^|$wine_temp/|" >> "$made_dirs" || true
+  remove_made
+}
 
 # The setup folder: setup.exe and a version text beside the program files.
 tree=$out/setup
@@ -94,12 +71,9 @@ win_path() { printf 'Z:%s' "$(readlink -f "$1" | tr / '\\')"; }
 
 # One timed run without the probe: appends its JSON line to $2.
 timed_run() {
-  local exe=$1 log=$2 line
-  rm -f "$work/record.txt"
-  line=$(python3 "$root/bench/installer_run.py" "$exe" "$wine_temp" "$work/record.txt") \
-    || { echo "installer run failed: $line" >&2; exit 1; }
-  echo "$line" >> "$log"
-  remove_new_work_dirs
+  local exe=$1 log=$2
+  run_installer "$exe" "$work/record.txt" >> "$log"
+  remove_made
 }
 
 # One run under the probe: prints its JSON line, leaves the timeline.

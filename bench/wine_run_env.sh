@@ -1,7 +1,7 @@
 # Sourced by the benchmarks that run installers under Wine: the built tools,
 # a display (where there is none, the benchmark starts again inside a private
-# one) and the Wine prefix's temp folder, where the installers make their work
-# directories.
+# one), the Wine prefix's temp folder, where the installers make their work
+# directories, and what every such benchmark sets up around its runs.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kxbuild=${KXBUILD:-$root/build/host/tools/kxbuild}
 stub=${KX_STUB:-$root/build/win/app/kxstub.exe}
@@ -15,3 +15,43 @@ export WINEDEBUG=-all
 prefix=${WINEPREFIX:-$HOME/.wine}
 wine_temp=$(ls -d "$prefix"/drive_c/users/*/Temp | head -1)
 [ -d "$wine_temp" ] || { echo "no temp folder in $prefix: run scripts/install-deps.sh" >&2; exit 1; }
+
+# The benchmark's scratch folder $work and the work directories its installer
+# runs made (several hundred MB each for large payloads) go at exit, with any
+# path added to extra_scratch; remove_made takes the runs' ones at once.
+work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench.XXXXXX")
+made_dirs=$work/made-work-dirs.txt
+: > "$made_dirs"
+extra_scratch=()
+remove_made() {
+  local d
+  while read -r d; do [ -n "$d" ] && rm -rf -- "$d"; done < "$made_dirs"
+  : > "$made_dirs"
+}
+bench_cleanup() {
+  exec 9>&-  # the idle cmd.exe reads end of input and ends
+  remove_made
+  rm -rf "$work" "${extra_scratch[@]}"
+}
+trap bench_cleanup EXIT
+
+# Wine's services end a few seconds after the last Windows process; a cold
+# start costs about a second, which would land on whichever run came after a
+# long pause. An idle cmd.exe, waiting for input that never comes, keeps them
+# up for the whole benchmark.
+mkfifo "$work/keep-wine-up"
+wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
+exec 9> "$work/keep-wine-up"
+
+# run_installer EXE RECORD: one run through bench/installer_run.py. Prints its
+# JSON line and lists its work directory for removal; a failed run ends the
+# benchmark.
+run_installer() {
+  local line status=0
+  rm -f "$2"
+  line=$(python3 "$root/bench/installer_run.py" "$1" "$wine_temp" "$2") || status=$?
+  python3 -c 'import json,sys; print(json.loads(sys.argv[1])["work_dir"] or "")' "$line" \
+    >> "$made_dirs" 2>/dev/null || true
+  [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
+  echo "$line"
+}

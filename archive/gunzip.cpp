@@ -106,10 +106,19 @@ int32_t GunzipFile(const std::string& source, const std::string& target,
 }
 
 void GunzipOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
-  const GunzipOutcome outcome = GunzipFileExplained(source, target, BuildGunzipSettings(), progress);
+  RaiseForOutcome(GunzipFileExplained(source, target, BuildGunzipSettings(), progress), source,
+                  target, "compressed");
+}
+
+void RaiseForOutcome(const GunzipOutcome& outcome, const std::string& source,
+                     const std::string& target, const std::string& format) {
   switch (outcome.code) {
     case kGunzipOk: return;
-    case kGunzipDamaged: throw DamagedData("The compressed file \"" + source + "\" is damaged.");
+    case kGunzipDamaged:
+      throw DamagedData("The " + format + " file \"" + source + "\" is damaged.");
+    case kExpandTooLarge:
+      throw DamagedData("The " + format + " file \"" + source +
+                        "\" asks for more memory than the installer grants.");
     case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + outcome.reason);
     case kGunzipCannotCreate: throw Error("Cannot create file \"" + target + "\". " + outcome.reason);
     default: throw Error("Cannot write file \"" + target + "\". " + outcome.reason);

@@ -14,6 +14,9 @@ constexpr int32_t kGunzipCannotOpen = 1;     // source cannot be opened
 constexpr int32_t kGunzipCannotCreate = 2;   // target cannot be created
 constexpr int32_t kGunzipWriteFailed = 3;    // target could not be written whole
 constexpr int32_t kGunzipDamaged = 4;        // the stream is damaged or cut short
+// The stream asks for a larger window than the installer grants it (zstd, xz).
+// The driver treats it as a damaged archive, like kGunzipDamaged.
+constexpr int32_t kExpandTooLarge = 5;
 constexpr int32_t kGunzipBufferSize = 16384;
 
 struct GunzipSettings {
@@ -49,5 +52,11 @@ GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& 
 // for a damaged stream and Error when the target was not made whole.
 void GunzipOrRaise(const std::string& source, const std::string& target,
                    TProgress* progress = nullptr);
+
+// Raises for a failed expansion of any codec: DamagedData for kGunzipDamaged
+// and kExpandTooLarge, Error with the outcome's reason when the target was not
+// made whole; `format` names the file in the message ("compressed", "zstd").
+void RaiseForOutcome(const GunzipOutcome& outcome, const std::string& source,
+                     const std::string& target, const std::string& format);
 
 }  // namespace kx

@@ -62,46 +62,34 @@ int32_t ExpandLoop(File& in, File& out, BlockDecoder& decoder, TProgress* progre
 
 }  // namespace
 
-int32_t ExpandFile(const std::string& source, const std::string& target, BlockDecoder& decoder,
-                   const GunzipSettings& settings, TProgress* progress) {
+GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
+                         BlockDecoder& decoder, const GunzipSettings& settings,
+                         TProgress* progress) {
   File in = File::OpenRead(source);
   if (!in.IsOpen()) {
+    const GunzipOutcome outcome{kGunzipCannotOpen, LastErrorText()};
     Say(settings, "Can't open: " + source);
-    return kGunzipCannotOpen;
+    return outcome;
   }
   NewFile out(target);
   if (!out.IsOpen()) {
+    const GunzipOutcome outcome{kGunzipCannotCreate, LastErrorText()};
     Say(settings, "Can't create: " + target);
-    return kGunzipCannotCreate;
+    return outcome;
   }
-  int32_t result = ExpandLoop(in, out.file(), decoder, progress);
-  if (result == kGunzipOk && !out.file().Flush()) result = kGunzipWriteFailed;
+  GunzipOutcome outcome{ExpandLoop(in, out.file(), decoder, progress), ""};
+  if (outcome.code == kGunzipOk && !out.file().Flush()) outcome.code = kGunzipWriteFailed;
+  if (outcome.code == kGunzipWriteFailed) outcome.reason = LastErrorText();
   in.Close();
   if (settings.deleteSource) RemoveFile(source);
   // Anything but a whole expansion leaves no target (the guard deletes it).
-  if (result != kGunzipOk) return result;
+  if (outcome.code != kGunzipOk) return outcome;
   if (!out.Commit()) {
     Say(settings, "Can't close file " + target);
     RemoveFile(target);  // exit skips the guard
     std::exit(1);
   }
-  return kGunzipOk;
-}
-
-void RaiseForExpandResult(int32_t result, const std::string& source, const std::string& target,
-                          const std::string& codec) {
-  switch (result) {
-    case kGunzipOk: return;
-    case kGunzipDamaged:
-      throw DamagedData("The " + codec + " file \"" + source + "\" is damaged.");
-    case kExpandTooLarge:
-      throw DamagedData("The " + codec + " file \"" + source +
-                        "\" asks for more memory than the installer grants.");
-    case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + LastErrorText());
-    case kGunzipCannotCreate:
-      throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
-    default: throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
-  }
+  return outcome;
 }
 
 }  // namespace kx

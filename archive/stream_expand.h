@@ -12,10 +12,6 @@
 
 namespace kx {
 
-// The stream asks for a larger window than the installer grants it. The
-// driver treats it as a damaged archive, like kGunzipDamaged.
-constexpr int32_t kExpandTooLarge = 5;
-
 // Input and output of one decoding step; the decoder moves both positions.
 struct DecodeBuffers {
   const uint8_t* in = nullptr;
@@ -41,17 +37,14 @@ class BlockDecoder {
   virtual DecodeStep Decode(DecodeBuffers& buffers, bool inputEnded) = 0;
 };
 
-// GunzipFile's contract: 0 with the whole target made; 1 when the source
-// cannot be opened, 2 when the target cannot be created (no target), 3 when
-// it cannot be written whole, 4 for a damaged stream, kExpandTooLarge for a
-// stream whose window is above the cap (no target for 3 to 5).
-// `progress` is told the compressed bytes read of the source's size.
-int32_t ExpandFile(const std::string& source, const std::string& target, BlockDecoder& decoder,
-                   const GunzipSettings& settings, TProgress* progress = nullptr);
-
-// Raises DamagedData for 4 and kExpandTooLarge, Error when the target was not
-// made whole; `codec` names the format in the message.
-void RaiseForExpandResult(int32_t result, const std::string& source, const std::string& target,
-                          const std::string& codec);
+// GunzipFileExplained's contract: 0 with the whole target made; 1 when the
+// source cannot be opened, 2 when the target cannot be created (no target), 3
+// when it cannot be written whole, 4 for a damaged stream, kExpandTooLarge for
+// a stream whose window is above the cap (no target for 3 to 5); the system's
+// reason is taken where the failure happened. `progress` is told the
+// compressed bytes read of the source's size.
+GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
+                         BlockDecoder& decoder, const GunzipSettings& settings,
+                         TProgress* progress = nullptr);
 
 }  // namespace kx

@@ -46,16 +46,21 @@ class XzDecoder : public BlockDecoder {
 
 }  // namespace
 
-int32_t UnxzFile(const std::string& source, const std::string& target,
-                 const GunzipSettings& settings, TProgress* progress) {
+GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& target,
+                               const GunzipSettings& settings, TProgress* progress) {
   XzDecoder decoder;
-  if (!decoder.IsReady()) return kGunzipDamaged;
+  if (!decoder.IsReady()) return {kGunzipDamaged, ""};
   return ExpandFile(source, target, decoder, settings, progress);
 }
 
+int32_t UnxzFile(const std::string& source, const std::string& target,
+                 const GunzipSettings& settings, TProgress* progress) {
+  return UnxzFileExplained(source, target, settings, progress).code;
+}
+
 void UnxzOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
-  RaiseForExpandResult(UnxzFile(source, target, BuildGunzipSettings(), progress), source, target,
-                       "xz");
+  RaiseForOutcome(UnxzFileExplained(source, target, BuildGunzipSettings(), progress), source,
+                  target, "xz");
 }
 
 }  // namespace kx

@@ -18,6 +18,11 @@ int32_t UnxzFile(const std::string& source, const std::string& target,
                  const GunzipSettings& settings = BuildGunzipSettings(),
                  TProgress* progress = nullptr);
 
+// UnxzFile with the failure's reason (see GunzipFileExplained).
+GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& target,
+                               const GunzipSettings& settings = BuildGunzipSettings(),
+                               TProgress* progress = nullptr);
+
 // UnxzFile for callers that stop at the first failure (see GunzipOrRaise).
 void UnxzOrRaise(const std::string& source, const std::string& target,
                  TProgress* progress = nullptr);

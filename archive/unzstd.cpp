@@ -90,16 +90,21 @@ class ZstdDecoder : public BlockDecoder {
 
 }  // namespace
 
-int32_t UnzstdFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings, TProgress* progress) {
+GunzipOutcome UnzstdFileExplained(const std::string& source, const std::string& target,
+                                 const GunzipSettings& settings, TProgress* progress) {
   ZstdDecoder decoder;
-  if (!decoder.IsReady()) return kGunzipDamaged;
+  if (!decoder.IsReady()) return {kGunzipDamaged, ""};
   return ExpandFile(source, target, decoder, settings, progress);
 }
 
+int32_t UnzstdFile(const std::string& source, const std::string& target,
+                   const GunzipSettings& settings, TProgress* progress) {
+  return UnzstdFileExplained(source, target, settings, progress).code;
+}
+
 void UnzstdOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
-  RaiseForExpandResult(UnzstdFile(source, target, BuildGunzipSettings(), progress), source, target,
-                       "zstd");
+  RaiseForOutcome(UnzstdFileExplained(source, target, BuildGunzipSettings(), progress), source,
+                  target, "zstd");
 }
 
 }  // namespace kx

@@ -18,6 +18,11 @@ int32_t UnzstdFile(const std::string& source, const std::string& target,
                    const GunzipSettings& settings = BuildGunzipSettings(),
                    TProgress* progress = nullptr);
 
+// UnzstdFile with the failure's reason (see GunzipFileExplained).
+GunzipOutcome UnzstdFileExplained(const std::string& source, const std::string& target,
+                                 const GunzipSettings& settings = BuildGunzipSettings(),
+                                 TProgress* progress = nullptr);
+
 // UnzstdFile for callers that stop at the first failure (see GunzipOrRaise).
 void UnzstdOrRaise(const std::string& source, const std::string& target,
                    TProgress* progress = nullptr);

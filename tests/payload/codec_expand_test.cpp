@@ -19,10 +19,15 @@ using test::ScratchDir;
 
 using ExpandFn = int32_t (*)(const std::string&, const std::string&, const GunzipSettings&,
                             TProgress*);
+using ExplainedFn = GunzipOutcome (*)(const std::string&, const std::string&,
+                                      const GunzipSettings&, TProgress*);
+using RaiseFn = void (*)(const std::string&, const std::string&, TProgress*);
 
 struct Codec {
   const char* name;
   ExpandFn expand;
+  ExplainedFn explained;
+  RaiseFn orRaise;
   const char* ext;  // the fixtures' extension
 };
 
@@ -113,9 +118,56 @@ TEST_P(CodecExpandTest, ReportsMissingSourceAndUncreatableTargetLikeGunzip) {
   EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath("counting.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codecs, CodecExpandTest,
-                         ::testing::Values(Codec{"zstd", UnzstdFile, "zst"},
-                                           Codec{"xz", UnxzFile, "xz"}),
+TEST_P(CodecExpandTest, KeepsTheSystemsReasonFromWhereTheFailureHappened) {
+  ScratchDir dir;
+  test::WriteWholeFile(dir / "c", ReadWholeFile(Fixture("counting.txt")));
+  ASSERT_TRUE(CreateDirectories(dir / "taken"));  // a folder where the target goes
+  // The system's own words for the two failures, each provoked alone.
+  std::string cannotCreate, cannotFind;
+  {
+    File probe = File::Create(dir / "taken");
+    cannotCreate = LastErrorText();
+  }
+  {
+    File probe = File::OpenRead(dir / "absent");
+    cannotFind = LastErrorText();
+  }
+  ASSERT_NE(cannotCreate, cannotFind);
+
+  // A report shown at the failure (a dialog, say) changes the last error.
+  GunzipSettings loud;
+  loud.showMessages = true;
+  loud.report = [&](const std::string&) { File::OpenRead(dir / "absent"); };
+  const GunzipOutcome created = GetParam().explained(dir / "c", dir / "taken", loud, nullptr);
+  EXPECT_EQ(created.code, kGunzipCannotCreate);
+  EXPECT_EQ(created.reason, cannotCreate);
+  loud.report = [&](const std::string&) { File::Create(dir / "taken"); };
+  const GunzipOutcome opened = GetParam().explained(dir / "absent", dir / "out", loud, nullptr);
+  EXPECT_EQ(opened.code, kGunzipCannotOpen);
+  EXPECT_EQ(opened.reason, cannotFind);
+
+  try {
+    GetParam().orRaise(dir / "c", dir / "taken", nullptr);
+    ADD_FAILURE() << "no error raised";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (dir / "taken") + "\". " + cannotCreate);
+  }
+}
+
+TEST_P(CodecExpandTest, DamageAndTooLargeWindowsAreRaisedAsDamagedData) {
+  ScratchDir dir;
+  const std::string whole = ReadWholeFile(Fixture("random.bin"));
+  test::WriteWholeFile(dir / "cut", whole.substr(0, whole.size() / 2));
+  for (const std::string& source : {dir / "cut", Fixture("window_over_cap")}) {
+    EXPECT_THROW(GetParam().orRaise(source, dir / "out", nullptr), DamagedData) << source;
+    EXPECT_FALSE(FileExists(dir / "out")) << source;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, CodecExpandTest,
+    ::testing::Values(Codec{"zstd", UnzstdFile, UnzstdFileExplained, UnzstdOrRaise, "zst"},
+                      Codec{"xz", UnxzFile, UnxzFileExplained, UnxzOrRaise, "xz"}),
                          test::CaseName());
 
 }  // namespace

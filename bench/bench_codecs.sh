@@ -31,8 +31,6 @@ else
 fi
 echo "payload: $(du -sb "$files" | cut -f1) bytes in $(find "$files" -type f | wc -l) files"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.3f\n", v[int((NR + 1) / 2)] }'; }
-
 # Launch to setup.exe started and the pack's expansion and extraction
 # (seconds, medians of `runs` runs) and the highest peak KiB: "s expand extract kib".
 time_installer() {
@@ -91,7 +89,7 @@ native_run() {
   local s=$(date +%s.%N); gzip -dc "$pack" | tar -x -C "$native/x"; echo "$(date +%s.%N) - $s" | bc
 }
 native_run >/dev/null  # warm-up
-s=$(for ((i = 0; i < runs; i++)); do native_run; done | median)
+s=$(printf '%.3f' "$(for ((i = 0; i < runs; i++)); do native_run; done | median)")
 printf '%-14s %12s %8s %10s %7s %7s %8s %7s %7s\n' "gzip -dc|tar" "$(stat -c %s "$pack")" - "$s" \
   - - - - "$(ratio "$s" "$first_s")"
 
@@ -123,7 +121,7 @@ NSI
     rm -rf "$wine_temp/kxcodecs-nsis"
   }
   nsis_run >/dev/null  # warm-up
-  s=$(for ((i = 0; i < runs; i++)); do nsis_run; done | median)
+  s=$(printf '%.3f' "$(for ((i = 0; i < runs; i++)); do nsis_run; done | median)")
   bytes=$(stat -c %s "$work/nsis-$compressor.exe")
   printf '%-14s %12s %8.1f %10s %7s %7s %8s %7s %7s  (to exit)\n' "nsis-$compressor" "$bytes" \
     "$build_s" "$s" - - - "$(ratio "$bytes" "$first_bytes")" "$(ratio "$s" "$first_s")"

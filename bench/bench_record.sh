@@ -58,14 +58,13 @@ printf '%8s %10s | %9s %9s %8s | %9s %9s %8s | %10s %10s | %8s %7s\n' payload in
 for mib in $sizes; do
   case=$work/$mib
   make_case "$case" "$mib" "$setup_exe" "$kxbuild" "$stub"
-  "$kxbuild" build --no-record --stub "$stub" -o "$case/plain.exe" \
+  "$kxbuild" build --no-record --codec gzip --stub "$stub" -o "$case/plain.exe" \
     "$case/setup" "$case/manifest.txt" "$case/KX6" >/dev/null
   "$kxbuild" verify "$case/installer.exe" | grep -q "integrity record: present" \
     || { echo "no integrity record in $case/installer.exe" >&2; exit 1; }
   # Not timed: Wine's services and the page cache warmed for both.
   run_one "$case/installer.exe" "$case/warmup.txt"
   run_one "$case/plain.exe" "$case/warmup.txt"
-  : > "$case/with.txt"; : > "$case/without.txt"
   # Either goes first in turn, so neither always follows the other.
   for ((r = 0; r < runs; r++)); do
     if ((r % 2 == 0)); then order="installer plain"; else order="plain installer"; fi

@@ -1,5 +1,6 @@
 #include "core/codec_packs.h"
 
+#include "archive/gunzip.h"
 #include "archive/unxz.h"
 #include "archive/unzstd.h"
 
@@ -8,13 +9,16 @@ namespace kx {
 namespace {
 
 constexpr CodecPackKind kKinds[] = {
-    // Shares estimated from native decoding rates on real program files
-    // (zstd about twice gzip's speed per compressed byte, xz three times
-    // slower) against the tar extraction of what they expand to.
-    {".szt", "zstd", true, 40, UnzstdOrRaise},
-    {".szs", "zstd", false, 100, UnzstdOrRaise},
-    {".sxt", "xz", true, 80, UnxzOrRaise},
-    {".sxs", "xz", false, 100, UnxzOrRaise},
+    // gzip's share was measured under Wine on real program files; zstd's and
+    // xz's are estimated from native decoding rates (zstd about twice gzip's
+    // speed per compressed byte, xz three times slower) against the tar
+    // extraction of what they expand to.
+    {".stz", true, 65, GunzipOrRaise},
+    {".sgz", false, 100, GunzipOrRaise},
+    {".szt", true, 40, UnzstdOrRaise},
+    {".szs", false, 100, UnzstdOrRaise},
+    {".sxt", true, 80, UnxzOrRaise},
+    {".sxs", false, 100, UnxzOrRaise},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The zstd and xz pack kinds, beside ".stz" and ".sgz": for each codec a
-// compressed tar archive and a single compressed file (see the map in
-// core/pack_format.h). The dispatch and the builder both read this table.
+// The compressed pack kinds: for gzip, zstd and xz a compressed tar archive
+// and a single compressed file (see the map in core/pack_format.h). The
+// dispatch, the derived-name check and the builder's reader all read this
+// table.
 #pragma once
 
 #include <string>
@@ -11,7 +12,6 @@ namespace kx {
 
 struct CodecPackKind {
   const char* extension;  // lower case, with the dot
-  const char* codec;      // "zstd" or "xz"
   bool holdsTar;          // a tar archive inside, extracted after the expansion
   int expansionShare;     // of 100: the expansion's part of such a pack's time
   // Expands `source` into `target`, telling `progress` how far it has come;

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "archive/gunzip.h"
 #include "archive/untar.h"
 #include "core/codec_packs.h"
 #include "core/pack_targets.h"
@@ -18,22 +17,19 @@ std::string FileNamePart(const std::string& name) {
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-// A compressed tar's expansion, then its extraction, share the pack's step
-// by the time each takes (measured under Wine on real program files).
-constexpr int kExpansionShare = 65;  // of 100
-
-// A zstd or xz pack, in the steps of ".stz" and ".sgz".
-void DispatchCodecPack(const CodecPackKind& kind, const std::string& w, const std::string& n,
-                       const std::string& b, TProgress* progress) {
+// A compressed pack: expanded, and a tar inside extracted, each telling its
+// share of the pack's step. Consumed files are cut in steps only where
+// somebody watches the progress.
+void DispatchCompressedPack(const CodecPackKind& kind, const std::string& w, const std::string& n,
+                            const std::string& b, TProgress* progress) {
   const std::string target = w + "\\" + b + (kind.holdsTar ? ".tar" : "");
-  const int share = kind.holdsTar ? kind.expansionShare : 100;
-  TProgressPart expansion(progress, 0, share, 100);
-  TProgressPart extraction(progress, share, 100, 100);
+  TProgressPart expansion(progress, 0, kind.expansionShare, 100);
+  TProgressPart extraction(progress, kind.expansionShare, 100, 100);
   kind.expand(w + "\\" + n, target, &expansion);
-  RemoveFileInSteps(w + "\\" + n, &expansion);
+  RemoveFileInSteps(w + "\\" + n, progress ? &expansion : nullptr);
   if (!kind.holdsTar) return;
   UntarFile(target, &extraction);
-  RemoveFileInSteps(target, &extraction);
+  RemoveFileInSteps(target, progress ? &extraction : nullptr);
 }
 
 }  // namespace
@@ -49,7 +45,7 @@ std::string PackExtension(const std::string& name) {
 
 bool IsExpandedPack(const std::string& name) {
   const std::string ext = PackExtension(name);
-  return ext == ".stz" || ext == ".sgz" || ext == ".str" || FindCodecPackKind(ext) != nullptr;
+  return ext == ".str" || FindCodecPackKind(ext) != nullptr;
 }
 
 void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress) {
@@ -58,18 +54,8 @@ void DispatchPack(const std::string& workDir, const std::string& name, TProgress
   const std::string& n = name;
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
   const std::string ext = PackExtension(n);
-  if (ext == ".stz") {
-    TProgressPart expansion(progress, 0, kExpansionShare, 100);
-    TProgressPart extraction(progress, kExpansionShare, 100, 100);
-    GunzipOrRaise(w + "\\" + n, w + "\\" + b + ".tar", &expansion);
-    RemoveFileInSteps(w + "\\" + n, &expansion);
-    UntarFile(w + "\\" + b + ".tar", &extraction);
-    RemoveFileInSteps(w + "\\" + b + ".tar", &extraction);
-  } else if (ext == ".sgz") {
-    GunzipOrRaise(w + "\\" + n, w + "\\" + b, progress);
-    RemoveFileInSteps(w + "\\" + n, progress);
-  } else if (const CodecPackKind* kind = FindCodecPackKind(ext)) {
-    DispatchCodecPack(*kind, w, n, b, progress);
+  if (const CodecPackKind* kind = FindCodecPackKind(ext)) {
+    DispatchCompressedPack(*kind, w, n, b, progress);
   } else if (ext == ".str") {
     UntarFile(w + "\\" + n, progress);
     RemoveFileInSteps(w + "\\" + n, progress);

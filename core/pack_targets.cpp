@@ -74,12 +74,10 @@ std::string FoldedName(const std::string& name) {
 }
 
 std::string ExpansionTarget(const std::string& name) {
-  const std::string ext = PackExtension(name);
-  const CodecPackKind* codec = FindCodecPackKind(ext);
-  if (ext != ".stz" && ext != ".sgz" && codec == nullptr) return "";
+  const CodecPackKind* kind = FindCodecPackKind(PackExtension(name));
+  if (kind == nullptr) return "";
   const std::string b = name.substr(0, name.size() - 4);
-  const bool holdsTar = codec != nullptr ? codec->holdsTar : ext == ".stz";
-  return holdsTar ? b + ".tar" : b;
+  return kind->holdsTar ? b + ".tar" : b;
 }
 
 std::string PackTableProblem(const std::vector<TExtraPack>& table) {

@@ -59,11 +59,10 @@ bool IsSetupProgram(const std::string& entryName) {
   return Lower(rel) == "setup.exe";
 }
 
-// A compressed tar: ".stz", or a zstd or xz tar kind.
+// A compressed tar: ".stz", ".szt" or ".sxt".
 bool IsCompressedTar(const std::string& name) {
-  const std::string ext = PackExtension(name);
-  const CodecPackKind* kind = FindCodecPackKind(ext);
-  return ext == ".stz" || (kind && kind->holdsTar);
+  const CodecPackKind* kind = FindCodecPackKind(PackExtension(name));
+  return kind && kind->holdsTar;
 }
 
 // What an expanded pack's tar says: whether it holds setup.exe, and the
@@ -79,11 +78,8 @@ TarCheck CheckPackTar(File& file, const TExtraPack& pack) {
   std::string tarPath = Join(temp.path(), pack.Name);
   if (IsCompressedTar(pack.Name)) {
     tarPath = Join(temp.path(), "pack.tar");
-    const CodecPackKind* kind = FindCodecPackKind(PackExtension(pack.Name));
-    if (kind)
-      kind->expand(Join(temp.path(), pack.Name), tarPath, nullptr);
-    else
-      GunzipOrRaise(Join(temp.path(), pack.Name), tarPath);
+    FindCodecPackKind(PackExtension(pack.Name))->expand(Join(temp.path(), pack.Name), tarPath,
+                                                        nullptr);
   }
   TarCheck check;
   TTarArchive tar(tarPath, false);

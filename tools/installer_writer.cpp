@@ -68,7 +68,7 @@ class StagedOutput : public ByteSink {
   }
 
   void Commit() {
-    if (!file_.Close()) Refuse(target_, "cannot be written: " + LastErrorText());
+    Close();
     fs::permissions(temp_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     // Replaces an existing installer on Windows too, where rename() would not.

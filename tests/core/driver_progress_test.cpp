@@ -88,7 +88,6 @@ class WatchingHost : public TInstallHost {
 class DriverProgressTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
-  void TearDown() override { SetCurrentDir(root_.path()); }
 
   ScratchDir root_;
   std::string program_ = root_ / "KX6Setup.exe";

@@ -71,7 +71,6 @@ class FakeHost : public TInstallHost {
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
-  void TearDown() override { SetCurrentDir(root_.path()); }
 
   // `nested` runs inside each round of messages, with the run's driver.
   void Run(const std::string& installer, std::vector<std::string> args = {}, bool debug = false,
@@ -146,9 +145,7 @@ TEST_F(DriverTest, DebugFlagReadsTheTestCopyBesideTheProgram) {
 }
 
 TEST_F(DriverTest, DamagedPayloadsAreReportedWithNothingExtracted) {
-  const std::string damaged = GetLangMsg(G_Lang_Attenzione) + " | " +
-                              GetLangMsg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" +
-                              GetLangMsg(G_Lang_RiscaricaTutto2);
+  const std::string damaged = DamagedReport();
   const std::string cases[] = {
       PeImage() + Pack("setup.exe\n", "MZ") + "cut",                // no final end marker
       "MZ but nothing else",                                        // not an executable
@@ -208,9 +205,7 @@ TEST_F(DriverTest, DamagedPackContentIsReportedAsADamagedArchive) {
     host_ = FakeHost();
     ClearWorkDirectory(work_);
     Run(PeImage() + Pack("setup.exe\n", "MZ") + pack);
-    EXPECT_EQ(host_.stops, std::vector<std::string>{GetLangMsg(G_Lang_Attenzione) + " | " +
-                                                    GetLangMsg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" +
-                                                    GetLangMsg(G_Lang_RiscaricaTutto2)});
+    EXPECT_EQ(host_.stops, std::vector<std::string>{DamagedReport()});
     EXPECT_TRUE(host_.started.empty());
     EXPECT_EQ(host_.terminations, 1);
     // Nothing half-expanded beside the files already in place.
@@ -228,9 +223,7 @@ TEST_F(DriverTest, APayloadHeldToItsIntegrityRecord) {
   const std::vector<test::NamedData> packs{
       {"KX6.itz", "interface"}, {"setup.stz", stz}, {"manifest.txt", "list"}, {"KX6", "last"}};
   const std::string good = PeImage() + test::RecordedPayload(packs);
-  const std::string damaged = GetLangMsg(G_Lang_Attenzione) + " | " +
-                              GetLangMsg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" +
-                              GetLangMsg(G_Lang_RiscaricaTutto2);
+  const std::string damaged = DamagedReport();
   auto changedAt = [&good](size_t at) {
     std::string s = good;
     s[at] ^= 0x20;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/gdi_handles.h"
@@ -186,6 +188,20 @@ BOOL CALLBACK KeepFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
   return FALSE;
 }
 
+struct IconDestroyer {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+
+// An icon of the group entry's picture, at its size.
+OwnedIcon IconFromEntry(const StubModule& stub, const GroupIconEntry& e) {
+  const int side = e.width == 0 ? 256 : e.width;  // 0 stands for 256
+  const std::string image = stub.Resource(MAKEINTRESOURCEA(e.id), RT_ICON);
+  return OwnedIcon(CreateIconFromResourceEx(
+      reinterpret_cast<PBYTE>(const_cast<char*>(image.data())), static_cast<DWORD>(image.size()),
+      TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR));
+}
+
 TEST(StubIcon, HoldsTheFiveSizesAsTheFilesFirstIcon) {
   const StubModule stub;
   ASSERT_NE(stub.get(), nullptr);
@@ -196,38 +212,29 @@ TEST(StubIcon, HoldsTheFiveSizesAsTheFilesFirstIcon) {
 
   std::set<int> sizes;
   for (const GroupIconEntry& e : IconGroup(stub, "MAINICON")) {
-    const int side = e.width == 0 ? 256 : e.width;  // 0 stands for 256
+    const int side = e.width == 0 ? 256 : e.width;
     EXPECT_EQ(e.width, e.height);
     EXPECT_EQ(e.bitCount, 32) << side << " px: an alpha channel for smooth edges";
     sizes.insert(side);
     // Each picture is one the system can make an icon of, at its size.
-    const std::string image = stub.Resource(MAKEINTRESOURCEA(e.id), RT_ICON);
-    ASSERT_EQ(image.size(), e.bytes) << side << " px";
-    const HICON icon = CreateIconFromResourceEx(
-        reinterpret_cast<PBYTE>(const_cast<char*>(image.data())), static_cast<DWORD>(image.size()),
-        TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR);
+    ASSERT_EQ(stub.Resource(MAKEINTRESOURCEA(e.id), RT_ICON).size(), e.bytes) << side << " px";
+    const OwnedIcon icon = IconFromEntry(stub, e);
     ASSERT_NE(icon, nullptr) << side << " px";
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
     const OwnedBitmap colour(info.hbmColor), mask(info.hbmMask);
     BITMAP bm{};
     GetObjectA(info.hbmColor, sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, side);
     EXPECT_EQ(bm.bmHeight, side);
-    DestroyIcon(icon);
   }
   EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 256}));
 }
 
 // The picture of `side` pixels from the stub's icon group.
-HICON IconFromGroup(const StubModule& stub, int side) {
-  for (const GroupIconEntry& e : IconGroup(stub, "MAINICON")) {
-    if ((e.width == 0 ? 256 : e.width) != side) continue;
-    const std::string image = stub.Resource(MAKEINTRESOURCEA(e.id), RT_ICON);
-    return CreateIconFromResourceEx(reinterpret_cast<PBYTE>(const_cast<char*>(image.data())),
-                                    static_cast<DWORD>(image.size()), TRUE, 0x00030000, side,
-                                    side, LR_DEFAULTCOLOR);
-  }
+OwnedIcon IconFromGroup(const StubModule& stub, int side) {
+  for (const GroupIconEntry& e : IconGroup(stub, "MAINICON"))
+    if ((e.width == 0 ? 256 : e.width) == side) return IconFromEntry(stub, e);
   return nullptr;
 }
 
@@ -235,17 +242,16 @@ TEST(StubIcon, IsTheIconTheFileShows) {
   const StubModule stub;
   ASSERT_EQ(ExtractIconExA(KX_STUB_PATH, -1, nullptr, nullptr, 0), 1u) << "icon groups in the file";
   HICON large = nullptr, small = nullptr;
-  ASSERT_EQ(ExtractIconExA(KX_STUB_PATH, 0, &large, &small, 1), 2u);
+  const UINT extracted = ExtractIconExA(KX_STUB_PATH, 0, &large, &small, 1);
+  const OwnedIcon ownedLarge(large), ownedSmall(small);
+  ASSERT_EQ(extracted, 2u);
   const int side = GetSystemMetrics(SM_CXICON);
-  const HICON own = IconFromGroup(stub, side);
+  const OwnedIcon own = IconFromGroup(stub, side);
   ASSERT_NE(own, nullptr) << "no " << side << "-pixel picture";
   const std::vector<COLORREF> shown = test::IconPixels(large, side);
-  EXPECT_EQ(shown, test::IconPixels(own, side));
+  EXPECT_EQ(shown, test::IconPixels(own.get(), side));
   // Not the generic program icon the system shows for a file without one.
   EXPECT_NE(shown, test::IconPixels(LoadIconA(nullptr, IDI_APPLICATION), side));
-  DestroyIcon(own);
-  DestroyIcon(large);
-  DestroyIcon(small);
 }
 
 }  // namespace

@@ -46,16 +46,19 @@ void ApplyProperties(TComponent& component, const TFormNode& node, TForm& root) 
 // While a description loads, no container lays out its children: every
 // control stays where the description puts it, so edge-aligned controls are
 // later stacked in the order of those places, not in the order they were
-// read. Once all is read each container aligns, outermost first.
+// read. Once all is read (or the reading failed) each container aligns,
+// outermost first.
 class TLoadingAlignment {
  public:
+  TLoadingAlignment() = default;
+  TLoadingAlignment(const TLoadingAlignment&) = delete;
+  TLoadingAlignment& operator=(const TLoadingAlignment&) = delete;
+  ~TLoadingAlignment() {
+    for (TWinControl* c : paused_) c->EnableAlign();
+  }
   void Pause(TWinControl& container) {
     container.DisableAlign();
     paused_.push_back(&container);
-  }
-  void Resume() {
-    for (TWinControl* c : paused_) c->EnableAlign();
-    paused_.clear();
   }
 
  private:
@@ -93,7 +96,6 @@ void ReadForm(TForm& form, const TFormNode& node) {
   form.SetName(node.name);
   ApplyProperties(form, node, form);
   ReadChildren(form, node, form, loading);
-  loading.Resume();
 }
 
 std::string LoadDescriptionResource(const std::string& name) {

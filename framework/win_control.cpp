@@ -45,11 +45,11 @@ WNDPROC RegisterFrameworkClass(const TCreateParams& p) {
   } else {
     wc.style = CS_DBLCLKS;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    // The program's own icon for the caption and the taskbar, when it has one.
+    wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
   }
   wc.lpfnWndProc = FrameworkWndProc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  // The program's own icon for the caption and the taskbar, when it has one.
-  if (!p.superclass) wc.hIcon = LoadIconA(wc.hInstance, "MAINICON");
   wc.lpszClassName = p.className.c_str();
   if (!RegisterClassA(&wc)) throw Error("Cannot register window class " + p.className);
   ClassProcs()[p.className] = original;

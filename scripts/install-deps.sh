@@ -43,18 +43,25 @@ need_pkgs build-essential cmake ninja-build git python3 gzip pigz tar xz-utils \
   wine wine32:i386 xvfb xauth imagemagick gettext osslsigncode openssl \
   dpkg-dev clang clang-14 libclang-rt-14-dev llvm-14
 
+# Debian's source packages, once: a deb-src twin of every deb entry of the
+# system sources, unless some deb-src entry is there already.
+deb_src_ready=0
+ensure_deb_src() {
+  [ "$deb_src_ready" = 1 ] && return 0
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      | as_root tee /etc/apt/sources.list.d/kx-deb-src.sources >/dev/null || fail "deb-src sources"
+    apt_updated=0
+  fi
+  apt_update
+  deb_src_ready=1
+}
+
 # GNU libintl for the Windows target: no prebuilt package exists, so build it
 # from Debian's gettext source once and cache it outside the checkout.
 if [ ! -f "$INTL_PREFIX/lib/libintl.a" ] || [ ! -f "$INTL_PREFIX/include/libintl.h" ]; then
   step "libintl for i686-w64-mingw32 into $INTL_PREFIX"
-  src_list=/etc/apt/sources.list.d/kx-deb-src.sources
-  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    # A deb-src twin of every deb entry of the system sources.
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      | as_root tee "$src_list" >/dev/null || fail "deb-src sources"
-    apt_updated=0
-  fi
-  apt_update
+  ensure_deb_src
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   (cd "$work" && apt-get source --download-only gettext >/dev/null 2>&1) || fail "apt-get source gettext"
@@ -74,17 +81,6 @@ fi
 
 # The zstd and xz decoders for the Windows target, from Debian's own sources
 # like libintl: decompression only, static, cached outside the checkout.
-deb_src_ready=0
-ensure_deb_src() {
-  [ "$deb_src_ready" = 1 ] && return 0
-  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      | as_root tee /etc/apt/sources.list.d/kx-deb-src.sources >/dev/null || fail "deb-src sources"
-    apt_updated=0
-  fi
-  apt_update
-  deb_src_ready=1
-}
 
 # Unpacks Debian's source of package $1 (its patches applied) into $2/src.
 # The newest version first; an older one when a mirror lacks the newest.

@@ -41,9 +41,7 @@ void ClearWorkDirectory(const std::string& directory) {
 }
 
 TInstallDriver::TInstallDriver(TInstallHost& host, TRunSettings settings)
-    : host_(host), settings_(std::move(settings)), progress_(host) {
-  scan_.progress = [this](int32_t position) { progress_.Step(position, payloadEnd_); };
-}
+    : host_(host), settings_(std::move(settings)), progress_(host) {}
 
 std::string TInstallDriver::SourceFile() const {
   if (!settings_.debug) return settings_.programPath;
@@ -66,7 +64,6 @@ TExtractResult TInstallDriver::ExtractPacks() {
     ShowStop(Msg(G_Lang_ErroreDecompressione),
              Msg(G_Lang_FileDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto1));
     RemoveWorkDirectory();
-    Terminate();
     return TExtractResult::RunEnded;
   }
   const int32_t payloadEnd = LocatePayloadEnd(file);
@@ -74,7 +71,7 @@ TExtractResult TInstallDriver::ExtractPacks() {
 
   file.Seek(0, SeekOrigin::Begin);
   host_.SetStatus(Msg(G_Lang_VerificaArchivio));
-  payloadEnd_ = payloadEnd;
+  scan_.progress = [this, payloadEnd](int32_t position) { progress_.Step(position, payloadEnd); };
   progress_.Start(payloadEnd, ScanPlan(payloadEnd));
   host_.ProcessMessages();
   scan_.scanPosition = 0;
@@ -112,15 +109,8 @@ void TInstallDriver::ShowStop(const std::string& caption, const std::string& tex
   }
 }
 
-void TInstallDriver::Terminate() {
-  if (terminated_) return;
-  terminated_ = true;
-  host_.Terminate();
-}
-
 void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
   ShowStop(Msg(caption), text);
-  Terminate();
 }
 
 void TInstallDriver::FailDamaged() {
@@ -137,8 +127,8 @@ void TInstallDriver::goSetup() {
   } catch (...) {
     // Nothing leaves the run: what could be reported was.
   }
-  // Every way out of the run ends the application, also one that raised.
-  Terminate();
+  // Every way out of the run ends the application, once, also one that raised.
+  host_.Terminate();
 }
 
 void TInstallDriver::RunAndReport() {
@@ -172,7 +162,6 @@ void TInstallDriver::Run() {
   host_.WindowOrigin(left, top);
   if (!host_.StartProgram(setup, SetupParameters(left, top, settings_.arguments), settings_.workDir))
     return Fail(G_Lang_Attenzione, Msg(G_Lang_SetupNonTrovato));
-  Terminate();
 }
 
 }  // namespace kx

@@ -59,8 +59,6 @@ class TInstallDriver {
   void RemoveWorkDirectory();
   // The host's stop box; a box that cannot be shown is passed over.
   void ShowStop(const std::string& caption, const std::string& text);
-  // The host's termination request, made once.
-  void Terminate();
   void Fail(std::string_view caption, const std::string& text);
   // The damaged-archive report: the user is told to download again.
   void FailDamaged();
@@ -69,9 +67,7 @@ class TInstallDriver {
   TRunSettings settings_;
   PackScan scan_;
   TRunProgress progress_;
-  int32_t payloadEnd_ = 0;
   bool started_ = false;
-  bool terminated_ = false;
   bool recorded_ = false;  // the payload carried an integrity record
 };
 

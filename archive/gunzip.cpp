@@ -2,10 +2,10 @@
 
 #include <zlib.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "archive/expansion_end.h"
 #include "platform/file_io.h"
 #include "platform/new_file.h"
 
@@ -23,10 +23,6 @@ using GzReader = std::unique_ptr<gzFile_s, GzCloser>;
 // zlib reads its input in blocks of this size; the default 8 KiB costs a
 // system call per 8 KiB of a payload that is tens of megabytes long.
 constexpr unsigned kGzInputBuffer = 256 * 1024;
-
-void Say(const GunzipSettings& s, const std::string& text) {
-  if (s.showMessages && s.report) s.report(text);
-}
 
 // zlib ends a cut stream like a whole one, and keeps the cause aside.
 bool StreamCutShort(gzFile_s* gz) {
@@ -59,14 +55,14 @@ GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& 
   GzReader gz(gzopen(NativePath(source).c_str(), "r"));
   if (!gz) {
     outcome = {kGunzipCannotOpen, LastErrorText()};
-    Say(settings, "Can't open: " + source);
+    SayFailure(settings, "Can't open: " + source);
     return outcome;
   }
   gzbuffer(gz.get(), kGzInputBuffer);
   NewFile out(target);
   if (!out.IsOpen()) {
     outcome = {kGunzipCannotCreate, LastErrorText()};
-    Say(settings, "Can't create: " + target);
+    SayFailure(settings, "Can't create: " + target);
     return outcome;
   }
 
@@ -88,16 +84,8 @@ GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& 
     ReportProgress(progress, consumed, compressed);
   }
   if (outcome.code == kGunzipOk && !out.file().Flush()) outcome = {kGunzipWriteFailed, LastErrorText()};
-  if (gzclose(gz.release()) != Z_OK) Say(settings, "gzclose Error.");
-  if (settings.deleteSource) RemoveFile(source);
-  // Anything but a whole expansion leaves no target (the guard deletes it).
-  if (outcome.code != kGunzipOk) return outcome;
-  if (!out.Commit()) {
-    Say(settings, "Can't close file " + target);
-    RemoveFile(target);  // exit skips the guard
-    std::exit(1);
-  }
-  return outcome;
+  if (gzclose(gz.release()) != Z_OK) SayFailure(settings, "gzclose Error.");
+  return EndExpansion(out, outcome, settings, source, target);
 }
 
 int32_t GunzipFile(const std::string& source, const std::string& target,

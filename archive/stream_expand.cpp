@@ -1,8 +1,8 @@
 #include "archive/stream_expand.h"
 
-#include <cstdlib>
 #include <vector>
 
+#include "archive/expansion_end.h"
 #include "platform/file_io.h"
 #include "platform/new_file.h"
 
@@ -15,10 +15,6 @@ namespace {
 constexpr int32_t kInputBlock = 256 * 1024;
 // One zstd block (128 KiB) fits whole, so a step is rarely cut in two.
 constexpr size_t kOutputBlock = 128 * 1024;
-
-void Say(const GunzipSettings& s, const std::string& text) {
-  if (s.showMessages && s.report) s.report(text);
-}
 
 int32_t ResultOf(DecodeStep step) {
   switch (step) {
@@ -68,28 +64,20 @@ GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
   File in = File::OpenRead(source);
   if (!in.IsOpen()) {
     const GunzipOutcome outcome{kGunzipCannotOpen, LastErrorText()};
-    Say(settings, "Can't open: " + source);
+    SayFailure(settings, "Can't open: " + source);
     return outcome;
   }
   NewFile out(target);
   if (!out.IsOpen()) {
     const GunzipOutcome outcome{kGunzipCannotCreate, LastErrorText()};
-    Say(settings, "Can't create: " + target);
+    SayFailure(settings, "Can't create: " + target);
     return outcome;
   }
   GunzipOutcome outcome{ExpandLoop(in, out.file(), decoder, progress), ""};
   if (outcome.code == kGunzipOk && !out.file().Flush()) outcome.code = kGunzipWriteFailed;
   if (outcome.code == kGunzipWriteFailed) outcome.reason = LastErrorText();
   in.Close();
-  if (settings.deleteSource) RemoveFile(source);
-  // Anything but a whole expansion leaves no target (the guard deletes it).
-  if (outcome.code != kGunzipOk) return outcome;
-  if (!out.Commit()) {
-    Say(settings, "Can't close file " + target);
-    RemoveFile(target);  // exit skips the guard
-    std::exit(1);
-  }
-  return outcome;
+  return EndExpansion(out, outcome, settings, source, target);
 }
 
 }  // namespace kx

@@ -1,9 +1,11 @@
-// The zstd and xz expansions, against streams made by the real tools.
+// The zstd and xz expansions, against streams made by the real tools; and
+// what every expansion, gzip's too, reports of a failure.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "archive/gunzip.h"
 #include "archive/unxz.h"
 #include "archive/unzstd.h"
 #include "platform/file_io.h"
@@ -26,7 +28,6 @@ using RaiseFn = void (*)(const std::string&, const std::string&, TProgress*);
 struct Codec {
   const char* name;
   ExpandFn expand;
-  ExplainedFn explained;
   RaiseFn orRaise;
   const char* ext;  // the fixtures' extension
 };
@@ -118,9 +119,35 @@ TEST_P(CodecExpandTest, ReportsMissingSourceAndUncreatableTargetLikeGunzip) {
   EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath("counting.txt")));
 }
 
-TEST_P(CodecExpandTest, KeepsTheSystemsReasonFromWhereTheFailureHappened) {
+TEST_P(CodecExpandTest, DamageAndTooLargeWindowsAreRaisedAsDamagedData) {
   ScratchDir dir;
-  test::WriteWholeFile(dir / "c", ReadWholeFile(Fixture("counting.txt")));
+  const std::string whole = ReadWholeFile(Fixture("random.bin"));
+  test::WriteWholeFile(dir / "cut", whole.substr(0, whole.size() / 2));
+  for (const std::string& source : {dir / "cut", Fixture("window_over_cap")}) {
+    EXPECT_THROW(GetParam().orRaise(source, dir / "out", nullptr), DamagedData) << source;
+    EXPECT_FALSE(FileExists(dir / "out")) << source;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, CodecExpandTest,
+                         ::testing::Values(Codec{"zstd", UnzstdFile, UnzstdOrRaise, "zst"},
+                                           Codec{"xz", UnxzFile, UnxzOrRaise, "xz"}),
+                         test::CaseName());
+
+// Every expansion, gzip's too, reports the system's reason as it stood at
+// the failure, not as later clean-up or a report left it.
+struct ReasonCase {
+  const char* name;
+  ExplainedFn explained;
+  RaiseFn orRaise;
+  const char* source;  // a whole stream of the codec
+};
+
+class ExpansionReasonTest : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ExpansionReasonTest, KeepsTheSystemsReasonFromWhereTheFailureHappened) {
+  ScratchDir dir;
+  test::WriteWholeFile(dir / "c", ReadWholeFile(FixturePath(GetParam().source)));
   ASSERT_TRUE(CreateDirectories(dir / "taken"));  // a folder where the target goes
   // The system's own words for the two failures, each provoked alone.
   std::string cannotCreate, cannotFind;
@@ -154,20 +181,11 @@ TEST_P(CodecExpandTest, KeepsTheSystemsReasonFromWhereTheFailureHappened) {
   }
 }
 
-TEST_P(CodecExpandTest, DamageAndTooLargeWindowsAreRaisedAsDamagedData) {
-  ScratchDir dir;
-  const std::string whole = ReadWholeFile(Fixture("random.bin"));
-  test::WriteWholeFile(dir / "cut", whole.substr(0, whole.size() / 2));
-  for (const std::string& source : {dir / "cut", Fixture("window_over_cap")}) {
-    EXPECT_THROW(GetParam().orRaise(source, dir / "out", nullptr), DamagedData) << source;
-    EXPECT_FALSE(FileExists(dir / "out")) << source;
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Codecs, CodecExpandTest,
-    ::testing::Values(Codec{"zstd", UnzstdFile, UnzstdFileExplained, UnzstdOrRaise, "zst"},
-                      Codec{"xz", UnxzFile, UnxzFileExplained, UnxzOrRaise, "xz"}),
+    Codecs, ExpansionReasonTest,
+    ::testing::Values(ReasonCase{"gzip", GunzipFileExplained, GunzipOrRaise, "counting.txt.gz"},
+                      ReasonCase{"zstd", UnzstdFileExplained, UnzstdOrRaise, "counting.txt.zst"},
+                      ReasonCase{"xz", UnxzFileExplained, UnxzOrRaise, "counting.txt.xz"}),
                          test::CaseName());
 
 }  // namespace

@@ -65,41 +65,6 @@ TEST(GunzipFileTest, ReportsMissingSourceAndUncreatableTarget) {
                                             "Can't create: " + (dir / "no-such-dir\\out")}));
 }
 
-TEST(GunzipFileTest, KeepsTheSystemsReasonFromWhereTheFailureHappened) {
-  ScratchDir dir;
-  test::WriteWholeFile(dir / "c.gz", ReadWholeFile(FixturePath("counting.txt.gz")));
-  ASSERT_TRUE(CreateDirectories(dir / "taken"));  // a folder where the target goes
-  // The system's own words for the two failures, each provoked alone.
-  std::string cannotCreate, cannotFind;
-  {
-    File probe = File::Create(dir / "taken");
-    cannotCreate = LastErrorText();
-  }
-  {
-    File probe = File::OpenRead(dir / "absent.txt");
-    cannotFind = LastErrorText();
-  }
-  ASSERT_NE(cannotCreate, cannotFind);
-
-  // A report shown at the failure (a dialog, say) changes the last error.
-  GunzipSettings loud;
-  loud.showMessages = true;
-  loud.report = [&](const std::string&) { File::OpenRead(dir / "absent.txt"); };
-  const GunzipOutcome created = GunzipFileExplained(dir / "c.gz", dir / "taken", loud);
-  EXPECT_EQ(created.code, kGunzipCannotCreate);
-  EXPECT_EQ(created.reason, cannotCreate);
-  const GunzipOutcome opened = GunzipFileExplained(dir / "absent.gz", dir / "out", loud);
-  EXPECT_EQ(opened.code, kGunzipCannotOpen);
-  EXPECT_EQ(opened.reason, cannotFind);
-
-  try {
-    GunzipOrRaise(dir / "c.gz", dir / "taken");
-    ADD_FAILURE() << "no error raised";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (dir / "taken") + "\". " + cannotCreate);
-  }
-}
-
 TEST(GunzipFileTest, BuildSettingsAreQuietAndKeepTheSource) {
   const GunzipSettings& build = BuildGunzipSettings();
   EXPECT_FALSE(build.showMessages);

@@ -19,7 +19,8 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DKX_FUZZ_COVERAGE=ON \
     >/dev/null
 fi
-nice -n 10 ninja -C "$build" >/dev/null
+nice -n 10 ninja -C "$build" >"$build/build.log" 2>&1 \
+  || { tail -n 30 "$build/build.log" >&2; echo "fuzz: the coverage build failed" >&2; exit 1; }
 
 tmp_base=/dev/shm
 [ -d "$tmp_base" ] && [ -w "$tmp_base" ] || tmp_base=${TMPDIR:-/tmp}

@@ -26,7 +26,8 @@ cxx=$(command -v clang++ || command -v clang++-14 || true)
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 fi
-nice -n 10 ninja -C "$build" >/dev/null
+nice -n 10 ninja -C "$build" >"$build/build.log" 2>&1 \
+  || { tail -n 30 "$build/build.log" >&2; echo "fuzz: the targets do not build" >&2; exit 1; }
 bash "$root/fuzz/make_seeds.sh" "$build/seeds"
 
 run=$build/runs/$(date +%Y%m%d-%H%M%S)

@@ -203,30 +203,18 @@ void TForm::Close() {
 
 namespace {
 
-TButton* FindDefault(TWinControl* parent) {
+// Every push button on the form, in the order of the description.
+void CollectPushButtons(TWinControl* parent, std::vector<TButton*>& out) {
   for (TControl* c : parent->Controls()) {
-    if (auto* b = dynamic_cast<TButton*>(c); b && b->Default() && b->Showing()) return b;
-    if (auto* w = dynamic_cast<TWinControl*>(c))
-      if (TButton* b = FindDefault(w)) return b;
+    if (auto* b = dynamic_cast<TButton*>(c)) out.push_back(b);
+    else if (auto* w = dynamic_cast<TWinControl*>(c)) CollectPushButtons(w, out);
   }
-  return nullptr;
 }
 
-}  // namespace
-
-TButton* TForm::DefaultButton() { return FindDefault(this); }
-
-namespace {
-
-// The showing, enabled push buttons, in the order of the description.
-void FindPushButtons(TWinControl* parent, std::vector<TButton*>& out) {
-  for (TControl* c : parent->Controls()) {
-    if (auto* b = dynamic_cast<TButton*>(c)) {
-      if (b->Showing() && b->Enabled()) out.push_back(b);
-    } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
-      FindPushButtons(w, out);
-    }
-  }
+std::vector<TButton*> PushButtonsOf(TWinControl* parent) {
+  std::vector<TButton*> out;
+  CollectPushButtons(parent, out);
+  return out;
 }
 
 // The same buttons, starting after the focused one and going round the end.
@@ -240,9 +228,16 @@ std::vector<TButton*> FromFocus(std::vector<TButton*> buttons) {
 
 }  // namespace
 
+TButton* TForm::DefaultButton() {
+  for (TButton* b : PushButtonsOf(this))
+    if (b->Default() && b->Showing()) return b;
+  return nullptr;
+}
+
 bool TForm::DialogChar(char key) {
   std::vector<TButton*> buttons;
-  FindPushButtons(this, buttons);
+  for (TButton* b : PushButtonsOf(this))
+    if (b->Showing() && b->Enabled()) buttons.push_back(b);
   std::vector<TButton*> marked;
   for (TButton* b : FromFocus(buttons))
     if (IsAccessKey(key, b->Caption())) marked.push_back(b);

@@ -151,9 +151,10 @@ if ! grep -qs '"Desktop"="Default"' "$prefix/user.reg"; then
   timeout 60 wineserver -w || true
 fi
 
-# A truthful test screen: Wine's own Tahoma and Marlett in the prefix, and no
+# A truthful test screen: Wine's own Tahoma, Marlett and MS Sans Serif in the
+# prefix, Liberation Sans standing in for Arial (the same widths), and no
 # two-second wait per hidden window (scripts/wine-test-screen.sh says why).
-need_pkgs fonts-wine
+need_pkgs fonts-wine fonts-liberation
 bash "$(dirname "$0")/wine-test-screen.sh" "$prefix" || fail "wine test screen"
 
 echo "== install: done"

@@ -234,6 +234,18 @@ TButton* TForm::DefaultButton() {
   return nullptr;
 }
 
+void TForm::MoveDefaultLook(HWND focus) {
+  const std::vector<TButton*> buttons = PushButtonsOf(this);
+  const auto focused = std::find_if(buttons.begin(), buttons.end(), [focus](TButton* b) {
+    return b->HandleAllocated() && b->Handle() == focus;
+  });
+  TButton* look = focused != buttons.end() ? *focused : DefaultButton();
+  // The old look goes first, so two buttons never wear it at once.
+  for (TButton* b : buttons)
+    if (b != look) b->ShowDefaultLook(false);
+  if (look) look->ShowDefaultLook(true);
+}
+
 bool TForm::DialogChar(char key) {
   std::vector<TButton*> buttons;
   for (TButton* b : PushButtonsOf(this))

@@ -68,6 +68,10 @@ class TForm : public TWinControl {
 
   // The push button marked Default, or none.
   TButton* DefaultButton();
+  // As the system's dialog manager does: the push button with the focus
+  // looks like the default button (and Enter presses it); with the focus
+  // anywhere else the default button does. One button at a time.
+  void MoveDefaultLook(HWND focus);
   // Key preview: the form's OnKeyPress sees a character before the control
   // with the focus; a key set to 0 is swallowed.
   void DoKeyPress(char& key);

@@ -104,6 +104,20 @@ void TButton::SetDefault(bool isDefault) {
   if (HandleAllocated()) SendMessageA(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
 }
 
+void TButton::ShowDefaultLook(bool on) {
+  if (!HandleAllocated()) return;
+  const LONG type = on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if ((GetWindowLongA(Handle(), GWL_STYLE) & 0xF) != type) SendMessageA(Handle(), BM_SETSTYLE, type, TRUE);
+}
+
+void TButton::WndProc(TMessage& m) {
+  TButtonControl::WndProc(m);
+  if (m.Msg != WM_SETFOCUS && m.Msg != WM_KILLFOCUS) return;
+  TForm* form = ParentForm();
+  if (!form) return;
+  form->MoveDefaultLook(m.Msg == WM_SETFOCUS ? Handle() : reinterpret_cast<HWND>(m.WParam));
+}
+
 void TButton::Click() {
   if (modalResult_ != 0) {
     if (TForm* form = ParentForm()) form->SetModalResult(modalResult_);

@@ -57,12 +57,16 @@ class TButton : public TButtonControl {
   explicit TButton(TComponent* owner);
   bool Default() const { return default_; }
   void SetDefault(bool isDefault);
+  // The default button's look (its window style), which the form moves to
+  // the focused push button without changing which button is the default.
+  void ShowDefaultLook(bool on);
   int ModalResult() const { return modalResult_; }
   void Click() override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
 
  protected:
   DWORD ButtonStyle() const override;
+  void WndProc(TMessage& m) override;
 
  private:
   bool default_ = false;

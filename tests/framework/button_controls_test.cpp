@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/application.h"
 #include "framework/form.h"
 #include "framework/std_controls.h"
 
@@ -50,6 +51,16 @@ class TfmButtons : public TForm {
            "    Top = 96\n"
            "    Caption = 'One'\n"
            "    OnClick = Clicked\n"
+           "  end\n"
+           "  object btnThird: TButton\n"
+           "    Left = 8\n"
+           "    Top = 120\n"
+           "    Caption = 'Third'\n"
+           "    OnClick = Clicked\n"
+           "  end\n"
+           "  object edtNote: TEdit\n"
+           "    Left = 8\n"
+           "    Top = 152\n"
            "  end\n"
            "end";
   }
@@ -105,6 +116,41 @@ TEST(ButtonControlTest, TheDefaultMarkFollowsTheProperty) {
     go->SetDefault(isDefault);
     EXPECT_EQ(go->Default(), isDefault);
     EXPECT_EQ(Style(go->Handle()) & 0xF, type) << isDefault;
+  }
+}
+
+// The dialog manager's rule: the focused push button looks like the default
+// one and Enter presses it; elsewhere the default button has the look back.
+TEST(ButtonControlTest, TheDefaultLookFollowsTheFocusAmongPushButtons) {
+  auto form = MakeForm<TfmButtons>(nullptr);
+  form->Show();
+  auto* go = static_cast<TButton*>(form->Control("btnGo"));
+  auto* plain = static_cast<TButton*>(form->Control("btnPlain"));
+  auto* third = static_cast<TButton*>(form->Control("btnThird"));
+  struct Row {
+    const char* focus;
+    std::vector<LONG> looks;  // btnGo, btnPlain, btnThird
+    TButton* enter;           // what Enter presses
+  };
+  constexpr LONG P = BS_PUSHBUTTON, D = BS_DEFPUSHBUTTON;
+  // In this order: each row starts from the look the row before left.
+  const Row rows[] = {
+      {"btnPlain", {P, D, P}, plain}, {"btnThird", {P, P, D}, third}, {"chkAgree", {D, P, P}, go},
+      {"btnPlain", {P, D, P}, plain}, {"edtNote", {D, P, P}, go},     {"btnThird", {P, P, D}, third},
+      {"btnGo", {D, P, P}, go},
+  };
+  for (const Row& r : rows) {
+    form->Control(r.focus)->SetFocus();
+    ASSERT_EQ(GetFocus(), form->Control(r.focus)->Handle()) << r.focus;
+    const std::vector<LONG> looks = {Style(go->Handle()) & 0xF, Style(plain->Handle()) & 0xF,
+                                     Style(third->Handle()) & 0xF};
+    EXPECT_EQ(looks, r.looks) << r.focus;
+    EXPECT_TRUE(go->Default()) << r.focus;
+    EXPECT_FALSE(plain->Default() || third->Default()) << r.focus;
+    form->clicks.clear();
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(form->clicks, std::vector<TComponent*>{r.enter}) << r.focus;
   }
 }
 

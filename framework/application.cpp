@@ -54,6 +54,10 @@ bool TApplication::PreTranslate(MSG& msg) {
     button->Click();
     return true;
   }
+  if (msg.message == WM_KEYDOWN && (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_UP ||
+                                    msg.wParam == VK_DOWN)) {
+    return form->DialogArrow(msg.wParam);
+  }
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
     const bool back = GetKeyState(VK_SHIFT) < 0;
     HWND next = GetNextDlgTabItem(form->Handle(), GetFocus(), back);

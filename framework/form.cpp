@@ -246,6 +246,20 @@ void TForm::MoveDefaultLook(HWND focus) {
   if (look) look->ShowDefaultLook(true);
 }
 
+bool TForm::DialogArrow(WPARAM key) {
+  const bool back = key == VK_LEFT || key == VK_UP;
+  if (!back && key != VK_RIGHT && key != VK_DOWN) return false;
+  std::vector<TButton*> buttons;
+  for (TButton* b : PushButtonsOf(this))
+    if (b->Showing() && b->Enabled()) buttons.push_back(b);
+  if (back) std::reverse(buttons.begin(), buttons.end());
+  // FromFocus puts the button after the focused one first.
+  const std::vector<TButton*> next = FromFocus(buttons);
+  if (next.empty() || next.back()->Handle() != GetFocus()) return false;
+  next.front()->SetFocus();
+  return true;
+}
+
 bool TForm::DialogChar(char key) {
   std::vector<TButton*> buttons;
   for (TButton* b : PushButtonsOf(this))

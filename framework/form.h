@@ -72,6 +72,10 @@ class TForm : public TWinControl {
   // looks like the default button (and Enter presses it); with the focus
   // anywhere else the default button does. One button at a time.
   void MoveDefaultLook(HWND focus);
+  // An arrow key on a push button moves the focus to the next push button
+  // (Right, Down) or the previous one (Left, Up), round the ends. True when
+  // the key was taken.
+  bool DialogArrow(WPARAM key);
   // Key preview: the form's OnKeyPress sees a character before the control
   // with the focus; a key set to 0 is swallowed.
   void DoKeyPress(char& key);

@@ -154,6 +154,31 @@ TEST(ButtonControlTest, TheDefaultLookFollowsTheFocusAmongPushButtons) {
   }
 }
 
+TEST(ButtonControlTest, ArrowKeysMoveAmongThePushButtonsRoundTheEnds) {
+  auto form = MakeForm<TfmButtons>(nullptr);
+  form->Show();
+  struct Row {
+    const char* from;
+    WPARAM key;
+    const char* to;
+  };
+  const Row rows[] = {
+      {"btnGo", VK_RIGHT, "btnPlain"},  {"btnPlain", VK_RIGHT, "btnThird"}, {"btnThird", VK_RIGHT, "btnGo"},
+      {"btnGo", VK_DOWN, "btnPlain"},   {"btnThird", VK_DOWN, "btnGo"},     {"btnGo", VK_LEFT, "btnThird"},
+      {"btnThird", VK_LEFT, "btnPlain"}, {"btnPlain", VK_UP, "btnGo"},
+      // The edit box takes its arrows itself.
+      {"edtNote", VK_RIGHT, "edtNote"}, {"edtNote", VK_UP, "edtNote"},
+  };
+  for (const Row& r : rows) {
+    form->Control(r.from)->SetFocus();
+    form->clicks.clear();
+    PostMessageA(GetFocus(), WM_KEYDOWN, r.key, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(GetFocus(), form->Control(r.to)->Handle()) << r.from << " " << r.key;
+    EXPECT_TRUE(form->clicks.empty()) << r.from << " " << r.key;  // moving presses nothing
+  }
+}
+
 TEST(ButtonControlTest, AClickedCheckKeepsItsStateInANewWindow) {
   auto form = MakeForm<TfmButtons>(nullptr);
   form->Show();

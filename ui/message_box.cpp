@@ -25,7 +25,9 @@ constexpr TButtonSpec kSets[6][3] = {
     {{idsRiprova, IDRETRY}, {idsAnnulla, IDCANCEL}, {0, 0}},
 };
 
-// Sets without a Cancel button lose the Close command of their system menu.
+// Sets without a Cancel button cannot be closed without choosing, as the
+// system's own message box: their system menu loses Close, the caption's
+// close button is drawn disabled, and Esc and Alt+F4 do nothing.
 bool IsNoCancelSet(unsigned set) { return set == 2 || set == 4; }
 
 struct RegKey {
@@ -148,7 +150,9 @@ void TfrmMsgBox::SetupButtons(unsigned flags) {
     Button(i)->SetDefault(isDefault[i]);
   }
   pnlButtons->Show();
-  RestrictSystemMenu(IsNoCancelSet(static_cast<unsigned>(FButtons)));
+  const bool noCancel = IsNoCancelSet(static_cast<unsigned>(FButtons));
+  RestrictSystemMenu(noCancel);
+  SetFrameFlags(Handle(), noCancel ? 0 : FrameClose);
 }
 
 void TfrmMsgBox::RestrictSystemMenu(bool dropClose) {
@@ -264,7 +268,18 @@ void TfrmMsgBox::FormShow(TComponent*) {
 }
 
 void TfrmMsgBox::FormKeyPress(TComponent*, char& key) {
-  if (key == 27) Close();
+  if (key == 27 && CanCloseWithoutChoosing()) Close();
+}
+
+bool TfrmMsgBox::CanCloseWithoutChoosing() const { return !IsNoCancelSet(static_cast<unsigned>(FButtons)); }
+
+void TfrmMsgBox::WndProc(TMessage& m) {
+  // The frame's close button and Alt+F4 reach the box as WM_CLOSE.
+  if (m.Msg == WM_CLOSE && !CanCloseWithoutChoosing()) {
+    m.Result = 0;
+    return;
+  }
+  TTForm::WndProc(m);
 }
 
 void TfrmMsgBox::ButtonClick(TComponent* sender) {

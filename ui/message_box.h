@@ -67,8 +67,11 @@ class TfrmMsgBox : public TTForm {
 
  protected:
   void BindFields() override;
+  void WndProc(TMessage& m) override;
 
  private:
+  // False for the sets without a Cancel button.
+  bool CanCloseWithoutChoosing() const;
   void SkinTheBox();
   TButton* Button(int i) const;
   TPanel* ButtonPanel(int i) const;

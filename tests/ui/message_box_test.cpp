@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"stop, Esc", 16, {"&Ok"}, 0, IDOK},
         AnswerCase{"stop, closed", 16, {"&Ok"}, -1, IDOK},
         AnswerCase{"ok/cancel, Esc", 1, {"&Ok", "&Annulla"}, 0, IDCANCEL},
-        AnswerCase{"abort/retry/ignore, Esc", 2, {"&Interrompi", "&Riprova", "&Ignora"}, 0, IDCANCEL},
         AnswerCase{"abort/retry/ignore, retry", 2, {"&Interrompi", "&Riprova", "&Ignora"}, 2, IDRETRY},
         AnswerCase{"yes/no/cancel, cancel", 3, {"&Si", "&No", "&Annulla"}, 3, IDCANCEL},
         AnswerCase{"yes/no, no", 4, {"&Si", "&No"}, 2, IDNO},
-        AnswerCase{"yes/no, Esc", 4, {"&Si", "&No"}, 0, IDNO},
+        AnswerCase{"yes/no/cancel, Esc", 3, {"&Si", "&No", "&Annulla"}, 0, IDCANCEL},
         AnswerCase{"retry/cancel, retry", 5, {"&Riprova", "&Annulla"}, 1, IDRETRY},
         AnswerCase{"set 6, closed", 6, {"&Ok"}, -1, IDCANCEL},
         AnswerCase{"set 15, clicked", 15, {"&Ok"}, 1, IDOK}));
@@ -192,8 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {{WM_CHAR, 'i'}, {WM_SYSCHAR, 'i'}, {WM_KEYDOWN, VK_RETURN}}, IDABORT, true},
         KeyCase{"abort/retry/ignore from Riprova, I then Enter", 2 | 0x100,
                 {{WM_CHAR, 'i'}, {WM_KEYDOWN, VK_RETURN}}, IDIGNORE, true},
-        KeyCase{"abort/retry/ignore, I presses nothing, then Esc", 2, {{WM_CHAR, 'i'}, {WM_CHAR, 27}}, IDCANCEL,
-                false},
+        // Had I pressed a button, the box would have ended with its answer.
+        KeyCase{"abort/retry/ignore, I presses nothing, then R", 2, {{WM_CHAR, 'i'}, {WM_CHAR, 'r'}}, IDRETRY,
+                true},
         KeyCase{"yes/no/cancel, A", 3, {{WM_CHAR, 'A'}}, IDCANCEL, true},
         KeyCase{"yes/no/cancel, a key of no button, then Esc", 3, {{WM_CHAR, 'x'}, {WM_CHAR, 27}}, IDCANCEL,
                 false},
@@ -201,6 +202,76 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"yes/no, Alt+S", 4, {{WM_SYSCHAR, 's'}}, IDYES, true},
         KeyCase{"yes/no, S with No the default", 4 | 0x100, {{WM_CHAR, 'S'}}, IDYES, true},
         KeyCase{"retry/cancel, Alt+R", 5, {{WM_SYSCHAR, 'r'}}, IDRETRY, true}));
+
+enum class Way { Esc, CloseButton, AltF4 };
+
+const char* NameOf(Way way) {
+  switch (way) {
+    case Way::Esc: return "Esc";
+    case Way::CloseButton: return "close button";
+    default: return "Alt+F4";
+  }
+}
+
+// Lets a posted key or close request travel: Alt+F4 takes two rounds
+// (the system command, then WM_CLOSE).
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    Application().ProcessMessages();
+    Sleep(10);
+  }
+}
+
+void TryToClose(TfrmMsgBox& box, Way way) {
+  switch (way) {
+    case Way::Esc: PressEsc(box); break;
+    case Way::CloseButton: CloseFrame(box); break;  // what a release over it posts
+    case Way::AltF4:
+      PostMessageA(GetFocus() ? GetFocus() : box.Handle(), WM_SYSKEYDOWN, VK_F4, 0x20000000);
+      break;
+  }
+  Settle();
+}
+
+struct CloseCase {
+  const char* what;
+  unsigned flags;
+  bool closes;   // closed without a button, with the fallback
+  int answer;    // the fallback; or, when it does not close, button 1's result
+};
+
+std::ostream& operator<<(std::ostream& os, const CloseCase& c) { return os << c.what; }
+
+class MessageBoxCloseTest : public ::testing::TestWithParam<CloseCase> {};
+
+// As the system's own box: without a Cancel button the user must choose.
+TEST_P(MessageBoxCloseTest, OnlyBoxesWithCancelCloseWithoutAnAnswer) {
+  const CloseCase& c = GetParam();
+  for (Way way : {Way::Esc, Way::CloseButton, Way::AltF4}) {
+    BoxRun run(c.flags);
+    bool stayed = false;
+    int frameFlags = -1;
+    const int result = run.Run([&](TfrmMsgBox& box) {
+      frameFlags = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(box.Handle(), "WFLAG")));
+      TryToClose(box, way);
+      stayed = box.ModalResult() == mrNone && IsWindowVisible(box.Handle());
+      if (stayed) Click(box.btnButton1);
+    });
+    EXPECT_EQ(stayed, !c.closes) << c.what << ", " << NameOf(way);
+    EXPECT_EQ(result, c.answer) << c.what << ", " << NameOf(way);
+    // 2: a working close button; 0: drawn disabled, and it does nothing.
+    EXPECT_EQ(frameFlags, c.closes ? 2 : 0) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxCloseTest,
+    ::testing::Values(CloseCase{"ok", 0, true, IDOK}, CloseCase{"stop, ok", 16, true, IDOK},
+                      CloseCase{"ok/cancel", 1, true, IDCANCEL},
+                      CloseCase{"abort/retry/ignore", 2, false, IDABORT},
+                      CloseCase{"yes/no/cancel", 3, true, IDCANCEL}, CloseCase{"yes/no", 4, false, IDYES},
+                      CloseCase{"yes/no, question", 4 | 0x20, false, IDYES},
+                      CloseCase{"retry/cancel", 5, true, IDCANCEL}, CloseCase{"set 6", 6, true, IDCANCEL}));
 
 TEST(MessageBoxTest, NoCancelSetsLoseTheCloseCommand) {
   for (unsigned set : {0u, 1u, 2u, 3u, 4u, 5u}) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "framework/application.h"
 #include "framework/timer.h"
 #include "platform/file_io.h"
 #include "skin/controls/skin_control.h"
@@ -91,11 +95,83 @@ TEST(OwnWindowsSkinTest, MessageBoxIsSkinnedWholeWithACloseButtonOnly) {
   safety.SetInterval(5000);
   safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
   safety.SetEnabled(true);
-  EXPECT_EQ(box->Execute("Il file non esiste.", "Attenzione", MB_ICONSTOP | MB_YESNO), IDNO);
+  EXPECT_EQ(box->Execute("Il file non esiste.", "Attenzione", MB_ICONSTOP), IDOK);
   EXPECT_TRUE(buttonSkinned);
   EXPECT_FALSE(panelSkinned);
   EXPECT_TRUE(frameMarked);
   EXPECT_EQ(frameFlags, 2);
+}
+
+// The pixels of a bitmap resource of the test program, top row first.
+std::vector<COLORREF> ResourcePixels(const char* name, int& width, int& height) {
+  const HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  std::vector<COLORREF> out;
+  if (!bitmap) return out;
+  BITMAP info = {};
+  GetObjectA(bitmap, sizeof info, &info);
+  width = info.bmWidth;
+  height = info.bmHeight;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) out.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return out;
+}
+
+// The caption's close button as the screen shows it: the skin draws it 12 x 12
+// with its right edge 5 pixels in from the window's and its top 5 pixels down.
+// True when every pixel of `name` but its key colour is there.
+bool CloseButtonShows(HWND box, const char* name) {
+  int width = 0, height = 0;
+  const std::vector<COLORREF> pixels = ResourcePixels(name, width, height);
+  if (pixels.empty()) return false;
+  const COLORREF key = pixels[static_cast<size_t>((height - 1) * width)];  // bottom left
+  RECT r;
+  GetWindowRect(box, &r);
+  const HDC screen = GetDC(nullptr);
+  bool same = true;
+  for (int y = 0; y < height && same; ++y)
+    for (int x = 0; x < width && same; ++x) {
+      const COLORREF want = pixels[static_cast<size_t>(y * width + x)];
+      if (want != key) same = GetPixel(screen, r.right - 5 - width + x, r.top + 5 + y) == want;
+    }
+  ReleaseDC(nullptr, screen);
+  return same;
+}
+
+TEST(OwnWindowsSkinTest, AMessageBoxWithoutCancelDrawsItsCloseButtonDisabled) {
+  struct Row {
+    unsigned flags;
+    const char* shown;
+  };
+  for (const Row& r : {Row{MB_ICONSTOP, "BT_CLOSE_E"}, Row{MB_YESNO, "BT_CLOSE_D"},
+                       Row{MB_ABORTRETRYIGNORE, "BT_CLOSE_D"}, Row{MB_YESNOCANCEL, "BT_CLOSE_E"}}) {
+    auto box = MakeForm<TfrmMsgBox>(nullptr, nullptr);
+    TTimer answer(nullptr);
+    bool shown = false, other = true;
+    answer.SetInterval(50);
+    answer.OnTimer = [&](TComponent*) {
+      answer.SetEnabled(false);
+      for (int i = 0; i < 5; ++i) {  // time for the picture to reach the display
+        Application().ProcessMessages();
+        Sleep(20);
+      }
+      shown = CloseButtonShows(box->Handle(), r.shown);
+      other = CloseButtonShows(box->Handle(), std::string(r.shown) == "BT_CLOSE_E" ? "BT_CLOSE_D" : "BT_CLOSE_E");
+      box->SetModalResult(mrOk);
+    };
+    answer.SetEnabled(true);
+    TTimer safety(nullptr);
+    safety.SetInterval(5000);
+    safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
+    safety.SetEnabled(true);
+    box->Execute("Il file non esiste.", "Attenzione", r.flags);
+    EXPECT_TRUE(shown) << r.flags << ": " << r.shown;
+    EXPECT_FALSE(other) << r.flags;
+  }
 }
 
 }  // namespace

@@ -65,8 +65,15 @@ void TfmMain::FormCreate(TComponent*) {
   lblDescrizione->SetCaption(GetLangMsg(G_Lang_DescrizioneInstallazione));
   lblOperazione->SetCaption(GetLangMsg(G_Lang_InstallazioneInCorso));
   SkinTheWindow();
+  ShowCloseRefused();
   LoadBanners();
   PrepareRun();
+}
+
+// The window refuses to close (FormCloseQuery); its system menu's Close and
+// its caption's close button say so, greyed.
+void TfmMain::ShowCloseRefused() {
+  if (HMENU menu = GetSystemMenu(Handle(), FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 }
 
 // The window keeps its native frame; the mark stops the skinned controls'

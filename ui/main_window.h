@@ -68,6 +68,7 @@ class TfmMain : public TTForm, public TInstallHost {
  private:
   void SkinTheWindow();
   void UnskinTheWindow();
+  void ShowCloseRefused();
   void LoadBanners();
   void PrepareRun();
 

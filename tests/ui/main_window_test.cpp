@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/application.h"
@@ -132,6 +133,70 @@ TEST_F(MainWindowTest, RefusesToClose) {
   EXPECT_TRUE(IsWindow(form->Handle()));
   SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_TRUE(IsWindow(form->Handle()));
+}
+
+// The caption's close button, found by asking the window what each point of
+// its caption row is; empty when there is none.
+RECT CloseButtonRect(HWND window) {
+  RECT w;
+  GetWindowRect(window, &w);
+  const int row = w.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  RECT r = {0, 0, 0, 0};
+  for (int x = w.left; x < w.right; ++x) {
+    const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, row));
+    if (hit != HTCLOSE) continue;
+    if (r.right == 0) r.left = x;
+    r.right = x + 1;
+  }
+  if (r.right == 0) return r;
+  for (r.top = row; SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(r.left, r.top - 1)) == HTCLOSE;) --r.top;
+  for (r.bottom = row + 1; SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(r.left, r.bottom)) == HTCLOSE;)
+    ++r.bottom;
+  return r;
+}
+
+// The window refuses to close and shows it: the system menu's Close and the
+// caption's close button are greyed, and neither Esc nor Alt+F4 closes it.
+TEST_F(MainWindowTest, ShowsThatItRefusesToClose) {
+  form->OnActivate = nullptr;  // shown, it must not start a run of the test program
+  form->SetVisible(true);
+  const HWND window = form->Handle();
+  const UINT state = GetMenuState(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  ASSERT_NE(state, static_cast<UINT>(-1)) << "the system menu has no Close";
+  EXPECT_TRUE(state & MF_GRAYED);
+
+  for (int i = 0; i < 5; ++i) {  // time for the picture to reach the display
+    Application().ProcessMessages();
+    Sleep(20);
+  }
+  const RECT button = CloseButtonRect(window);
+  ASSERT_GT(button.right - button.left, 8) << "no close button in the caption";
+  // Greyed, its cross is drawn in the shadow colour over a highlight copy;
+  // live, in the button-text colour. The button's edges are left out.
+  const HDC screen = GetDC(nullptr);
+  int text = 0, shadow = 0;
+  for (int y = button.top + 2; y < button.bottom - 2; ++y)
+    for (int x = button.left + 2; x < button.right - 2; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      text += c == GetSysColor(COLOR_BTNTEXT);
+      shadow += c == GetSysColor(COLOR_BTNSHADOW);
+    }
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(text, 0);
+  EXPECT_GT(shadow, 4);
+
+  struct Key {
+    const char* what;
+    UINT message;
+    WPARAM key;
+    LPARAM data;
+  };
+  for (const Key& k : {Key{"Esc", WM_KEYDOWN, VK_ESCAPE, 0}, Key{"Esc character", WM_CHAR, 27, 0},
+                       Key{"Alt+F4", WM_SYSKEYDOWN, VK_F4, 0x20000000}}) {
+    PostMessageA(window, k.message, k.key, k.data);
+    for (int i = 0; i < 3; ++i) Application().ProcessMessages();
+    EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window)) << k.what;
+  }
 }
 
 TEST_F(MainWindowTest, MadeAFreshEmptyWorkDirectoryInTheTempFolder) {

@@ -30,6 +30,10 @@ std::vector<std::string> ProgramArguments() {
   return args;
 }
 
+void ShowWorkDirectoryNotice(const std::string& workDir) {
+  MsgBox(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir, Application().Title(), MB_OK | MB_ICONINFORMATION);
+}
+
 TfmMain::TfmMain(TComponent* owner) : TTForm(owner) {
   Handler("FormCreate", &TfmMain::FormCreate);
   Handler("FormShow", &TfmMain::FormShow);
@@ -115,7 +119,7 @@ void TfmMain::PrepareRun() {
     MsgBox(GetLangMsg(G_Lang_ErroreCartella), GetLangMsg(G_Lang_Errore), MB_ICONSTOP);
     return;
   }
-  if (noDelete_) Application().ShowMessage(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir_);
+  if (noDelete_) ShowWorkDirectoryNotice(workDir_);
   driver_ = std::make_unique<TInstallDriver>(*this, TRunSettings{ProgramFile(), args, workDir_, debug_});
 }
 

@@ -8,7 +8,6 @@ CAPTION_ERROR = "ERRORE"
 CAPTION_DECOMPRESSION = "Errore nella decompressione dell'archivio"
 NOTE_THE_PATH = "Si prega di annotare il seguente path"
 OWN_OK = "&Ok"
-SYSTEM_OK = "OK"
 
 # How each failure report's text begins.
 TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."

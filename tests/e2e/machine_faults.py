@@ -20,7 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import CaseSkipped, ansi, case_table, digest, main, tree, unix_path
-from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, OWN_OK, SYSTEM_OK,
+from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, NOTE_THE_PATH, OWN_OK,
                        TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER, TEXT_NO_SETUP, TITLE)
 from run_e2e import (Checks, check_failed, ended_normally, only_planned_dialogs, run_to_report,
                      shipped_like)
@@ -219,7 +219,7 @@ def read_only_in_the_way(h):
             stack.enter_context(read_only_file(path))
             planted.append(path)
 
-        result = h.run(installer, ["--nodelete"], answers=["click:" + SYSTEM_OK, "click:" + OWN_OK],
+        result = h.run(installer, ["--nodelete"], answers=["click:" + OWN_OK, "click:" + OWN_OK],
                        expect_setup=False, hold=plant)
     checks = Checks(result)
     only_planned_dialogs(checks, result)
@@ -249,13 +249,19 @@ def work_dir_not_enterable(h):
         work_dir.write_bytes(b"not a directory")
         replaced.append(work_dir)
 
-    result = h.run(installer, ["--nodelete"], answers=["click:" + SYSTEM_OK, "click:" + OWN_OK],
+    result = h.run(installer, ["--nodelete"], answers=["click:" + OWN_OK, "click:" + OWN_OK],
                    expect_setup=False, hold=replace)
     checks = Checks(result)
     only_planned_dialogs(checks, result)
-    boxes = [(ansi(d["caption"]), ansi(d["text"]) if d["class"] == "TfrmMsgBox" else "notice")
-             for d in result.dialogs]
-    checks.equal(boxes, [(TITLE, "notice"), (CAPTION_ERROR, TEXT_FOLDER)], "message boxes")
+    boxes = [(d["class"], ansi(d["caption"]), ansi(d["text"])) for d in result.dialogs]
+    if replaced and len(boxes) == 2:
+        # The notice ends with the work directory's path, which the hold read.
+        notice = boxes[0][2]
+        checks.that(notice.startswith(NOTE_THE_PATH + "\r\n") and work_dir_of(notice) == replaced[0],
+                    f"the notice {notice!r}")
+        boxes[0] = boxes[0][:2] + ("notice",)
+    checks.equal(boxes, [("TfrmMsgBox", TITLE, "notice"), ("TfrmMsgBox", CAPTION_ERROR, TEXT_FOLDER)],
+                 "message boxes")
     checks.that(result.record is None, "setup.exe was started")
     ended_normally(checks, result)
     checks.equal(len(replaced), 1, "work directories replaced")

@@ -21,7 +21,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import (CaseFailure, ansi, case_table, digest, main, tree, unix_path, win_path,
                          x_error_hint)
 from e2e_texts import (CAPTION_DECOMPRESSION, CAPTION_WARNING, END_MARKER, NOTE_THE_PATH, OWN_OK,
-                       START_MARKER, SYSTEM_OK, TEXT_DAMAGED, TEXT_FILE_DAMAGED, TEXT_NO_SETUP, TITLE)
+                       START_MARKER, TEXT_DAMAGED, TEXT_FILE_DAMAGED, TEXT_NO_SETUP, TITLE)
 
 CASES, case = case_table()
 
@@ -184,7 +184,7 @@ def nodelete_blank_path(h):
     main window is refused; both arguments reach setup.exe quoted."""
     items, expected = shipped_like(h)
     arguments = ["--nodelete", "C:\\x y"]
-    result = h.run(h.build("KX6Setup.exe", items), arguments, answers=["click:" + SYSTEM_OK],
+    result = h.run(h.build("KX6Setup.exe", items), arguments, answers=["click:" + OWN_OK],
                    close_main=True)
     checks = Checks(result)
     check_ran_through(checks, result, arguments, expected)
@@ -192,7 +192,7 @@ def nodelete_blank_path(h):
     if checks.equal(len(result.dialogs), 1, "message boxes") and result.record:
         box = result.dialogs[0]
         checks.equal((box["class"], ansi(box["caption"]), box["buttons"]),
-                     ("#32770", TITLE, [SYSTEM_OK]), "the path notice")
+                     ("TfrmMsgBox", TITLE, [OWN_OK]), "the path notice")
         checks.equal(ansi(box["text"]), NOTE_THE_PATH + "\r\n" + result.record.working_directory,
                      "the path notice's text")
     checks.done()

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/timer.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
 #include "ui/banners.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
 
 namespace kx {
 namespace {
@@ -197,6 +199,59 @@ TEST_F(MainWindowTest, ShowsThatItRefusesToClose) {
     for (int i = 0; i < 3; ++i) Application().ProcessMessages();
     EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window)) << k.what;
   }
+}
+
+// What the "--nodelete" notice showed, read while it is up.
+struct Notice {
+  bool own = false;  // the program's own box, not the system's
+  std::string caption, text;
+  std::vector<std::string> buttons;
+  HICON icon = nullptr;
+  int frameFlags = -1;
+};
+
+BOOL CALLBACK FindSystemBox(HWND w, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (std::string(name) == "#32770") *reinterpret_cast<HWND*>(found) = w;
+  return TRUE;
+}
+
+TEST(WorkDirectoryNoticeTest, IsTheProgramsOwnBoxWithTheInformationIcon) {
+  Application().SetTitle("Installazione KX6");
+  Notice seen;
+  TTimer answer(nullptr);
+  answer.SetInterval(100);
+  // Every 100 ms until it has answered a box: a test that fails cannot hang.
+  answer.OnTimer = [&](TComponent*) {
+    auto* box = dynamic_cast<TfrmMsgBox*>(TWinControl::FindControl(FindWindowA("TfrmMsgBox", nullptr)));
+    if (!box) {  // the system's box: answered, so that the test goes on
+      HWND system = nullptr;
+      EnumThreadWindows(GetCurrentThreadId(), FindSystemBox, reinterpret_cast<LPARAM>(&system));
+      if (system) {
+        answer.SetEnabled(false);
+        PostMessageA(system, WM_COMMAND, IDOK, 0);
+      }
+      return;
+    }
+    answer.SetEnabled(false);
+    seen.own = true;
+    seen.caption = box->Caption();
+    seen.text = box->lblMessage->Caption();
+    for (TButton* b : {box->btnButton1, box->btnButton2, box->btnButton3})
+      if (b->Showing()) seen.buttons.push_back(b->Caption());
+    if (box->pnlBitmap->Showing()) seen.icon = box->imgBitmap->Picture().Icon();
+    seen.frameFlags = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(box->Handle(), "WFLAG")));
+    box->SetModalResult(mrOk);
+  };
+  answer.SetEnabled(true);
+  ShowWorkDirectoryNotice("C:\\users\\root\\Temp\\KX1F3.tmp");
+  ASSERT_TRUE(seen.own) << "the notice was not the program's own box";
+  EXPECT_EQ(seen.caption, "Installazione KX6");
+  EXPECT_EQ(seen.text, "Si prega di annotare il seguente path\r\nC:\\users\\root\\Temp\\KX1F3.tmp");
+  EXPECT_EQ(seen.buttons, std::vector<std::string>{"&Ok"});
+  EXPECT_EQ(seen.icon, LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_ASTERISK)));
+  EXPECT_EQ(seen.frameFlags, 2);  // and a working close button
 }
 
 TEST_F(MainWindowTest, MadeAFreshEmptyWorkDirectoryInTheTempFolder) {

@@ -153,6 +153,75 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"yes/no, second default", 4 | 0x100, {"&Si", "&No"}, "&No", IDNO},
         RowCase{"retry/cancel", 5, {"&Riprova", "&Annulla"}, "&Riprova", IDRETRY}));
 
+// Whether a button wears the skin's focus ring: its left edge, one pixel in,
+// is #A5C3EF where the ring is drawn (a face's white side line otherwise).
+bool WearsRing(TButton* b) {
+  RECT r;
+  GetWindowRect(b->Handle(), &r);
+  const HDC screen = GetDC(nullptr);
+  const COLORREF pixel = GetPixel(screen, r.left + 1, (r.top + r.bottom) / 2);
+  ReleaseDC(nullptr, screen);
+  return pixel == RGB(0xA5, 0xC3, 0xEF);
+}
+
+// Lets the box repaint and the picture reach the display.
+void Painted(TfrmMsgBox& box) {
+  for (int i = 0; i < 5; ++i) {
+    Application().ProcessMessages();
+    RedrawWindow(box.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(20);
+  }
+}
+
+struct FocusStep {
+  WPARAM key;        // 0: as the box opens
+  int focused;       // 1-3: the button with the focus, the only one with a ring
+};
+
+struct FocusCase {
+  const char* what;
+  unsigned flags;
+  std::vector<FocusStep> steps;
+  int enter;  // what Enter presses at the end
+};
+
+std::ostream& operator<<(std::ostream& os, const FocusCase& c) { return os << c.what; }
+
+class MessageBoxFocusTest : public ::testing::TestWithParam<FocusCase> {};
+
+// Tab and the arrow keys move the focus, the default look goes with it, and
+// Enter presses the button that wears it: never two rings at once.
+TEST_P(MessageBoxFocusTest, OneRingFollowsTheFocus) {
+  const FocusCase& c = GetParam();
+  BoxRun run(c.flags);
+  const int result = run.Run([&](TfrmMsgBox& box) {
+    TButton* const buttons[] = {box.btnButton1, box.btnButton2, box.btnButton3};
+    for (const FocusStep& step : c.steps) {
+      if (step.key) Press(WM_KEYDOWN, step.key);
+      Painted(box);
+      std::vector<int> rings;
+      for (int i = 0; i < 3; ++i)
+        if (buttons[i]->Showing() && WearsRing(buttons[i])) rings.push_back(i + 1);
+      EXPECT_EQ(GetFocus(), buttons[step.focused - 1]->Handle()) << c.what << ", key " << step.key;
+      EXPECT_EQ(rings, std::vector<int>{step.focused}) << c.what << ", key " << step.key;
+    }
+    Press(WM_KEYDOWN, VK_RETURN);
+  });
+  EXPECT_EQ(result, c.enter) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxFocusTest,
+    ::testing::Values(
+        FocusCase{"yes/no/cancel, Tab", 3, {{0, 1}, {VK_TAB, 2}, {VK_TAB, 3}, {VK_TAB, 1}}, IDYES},
+        FocusCase{"yes/no/cancel, arrows", 3,
+                  {{0, 1}, {VK_RIGHT, 2}, {VK_RIGHT, 3}, {VK_RIGHT, 1}, {VK_LEFT, 3}, {VK_UP, 2}},
+                  IDNO},
+        FocusCase{"abort/retry/ignore, third default", 2 | 0x200,
+                  {{0, 3}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_LEFT, 1}}, IDABORT},
+        FocusCase{"yes/no, arrows", 4, {{0, 1}, {VK_RIGHT, 2}}, IDNO},
+        FocusCase{"ok, arrows stay", 0, {{0, 1}, {VK_RIGHT, 1}, {VK_LEFT, 1}}, IDOK}));
+
 struct KeyCase {
   const char* what;
   unsigned flags;

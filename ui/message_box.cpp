@@ -95,6 +95,7 @@ TPanel* TfrmMsgBox::ButtonPanel(int i) const {
 
 void TfrmMsgBox::FormCreate(TComponent*) {
   pnlButtonsInt->SetAlign(alNone);
+  designButtonWidth_ = btnButton1->Width();
   SkinTheBox();
 }
 
@@ -206,6 +207,7 @@ void TfrmMsgBox::AdjustSize() {
   }
   int width = w + 2 * pnlMessage->BorderWidth();
   if (pnlBitmap->Visible()) width += pnlBitmap->Width();
+  FitButtons();
   int buttons = 0;
   for (int i = 0; i < 3; ++i)
     if (ButtonPanel(i)->Visible()) buttons += ButtonPanel(i)->Width();
@@ -225,6 +227,49 @@ void TfrmMsgBox::AdjustSize() {
   SetClientSize(width, height);
   pnlButtonsInt->SetLeft((ClientWidth() - pnlButtonsInt->Width()) / 2);
   Realign();
+}
+
+namespace {
+
+// A caption's width in the font its button paints with (the one the button
+// answers WM_GETFONT with; the skin's), and that font's average character.
+struct CaptionSize {
+  int width = 0;
+  int averageChar = 0;
+};
+
+CaptionSize MeasureCaption(TButton& button) {
+  const HWND window = button.Handle();
+  WindowDC dc = WindowDC::Client(window);
+  ScopedSelect select(dc.get(), reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  RECT r = {0, 0, 0, 0};
+  DrawTextA(dc.get(), button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(dc.get(), &metrics);
+  return {r.right - r.left, metrics.tmAveCharWidth};
+}
+
+// Either side of a caption: the focus rectangle (2 pixels in, 1 wide) and
+// an average character clear of it.
+int CaptionMargin(const CaptionSize& size) { return 3 + size.averageChar; }
+
+}  // namespace
+
+// Every button is at least its design width and wide enough for its caption
+// with margins (a larger font, a longer translation); as in the system's own
+// box, the buttons of a row share the widest width. Each panel keeps the
+// button's design distance to its sides.
+void TfrmMsgBox::FitButtons() {
+  int width = designButtonWidth_;
+  for (int i = 0; i < 3; ++i) {
+    if (!ButtonPanel(i)->Visible()) continue;
+    const CaptionSize size = MeasureCaption(*Button(i));
+    width = std::max(width, size.width + 2 * CaptionMargin(size));
+  }
+  for (int i = 0; i < 3; ++i) {
+    Button(i)->SetWidth(width);
+    ButtonPanel(i)->SetWidth(width + 2 * Button(i)->Left());
+  }
 }
 
 void TfrmMsgBox::PlayEventSound() {

@@ -73,9 +73,11 @@ class TfrmMsgBox : public TTForm {
   // False for the sets without a Cancel button.
   bool CanCloseWithoutChoosing() const;
   void SkinTheBox();
+  void FitButtons();
   TButton* Button(int i) const;
   TPanel* ButtonPanel(int i) const;
   int results_[3] = {0, 0, 0};
+  int designButtonWidth_ = 0;
 };
 
 int SkinMessageBox(HWND owner, const char* text, const char* caption, unsigned flags);

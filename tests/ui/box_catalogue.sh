@@ -29,6 +29,10 @@ msgstr "&Sì"
 
 msgid "&No"
 msgstr "N&o"
+
+# Longer than the button's design width holds, as a German catalogue has it.
+msgid "&Riprova"
+msgstr "&Wiederholen"
 PO
 msgfmt --check -o "$dir/KX6Setup.mo" "$po"
 rm -f "$po"

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -66,6 +69,57 @@ inline std::vector<std::string> CaptionsLeftToRight(TfrmMsgBox& box) {
   std::vector<std::string> out;
   for (TButton* b : ButtonsLeftToRight(box)) out.push_back(b->Caption());
   return out;
+}
+
+// A caption's width as its button paints it: in the font the button's window
+// answers WM_GETFONT with, an ampersand marking the next letter.
+inline int CaptionExtent(TButton* b) {
+  const HWND w = b->Handle();
+  const HDC dc = GetDC(w);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)));
+  RECT r = {0, 0, 0, 0};
+  DrawTextA(dc, b->Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(w, dc);
+  return r.right - r.left;
+}
+
+// Every showing button is at least 75 pixels wide and holds its caption,
+// centred, with 3 pixels clear inside its focus rectangle (drawn 2 pixels in,
+// 1 wide); the buttons are equally wide, stand in order 1, 2, 3 from the left
+// 8 pixels apart, and the row is centred in the box.
+inline void ExpectCaptionsFit(TfrmMsgBox& box, const std::string& what) {
+  std::vector<RECT> rects;
+  for (TButton* b : {box.btnButton1, box.btnButton2, box.btnButton3}) {
+    if (!b->Showing()) continue;
+    RECT r;
+    GetWindowRect(b->Handle(), &r);
+    rects.push_back(r);
+    const int width = r.right - r.left, extent = CaptionExtent(b);
+    EXPECT_GE(width, 75) << what << ": " << b->Caption();
+    EXPECT_GE((width - extent) / 2, 2 + 1 + 3)
+        << what << ": " << b->Caption() << " measures " << extent << " in a button " << width << " wide";
+  }
+  ASSERT_FALSE(rects.empty()) << what;
+  for (size_t i = 1; i < rects.size(); ++i) {
+    EXPECT_EQ(rects[i].right - rects[i].left, rects[0].right - rects[0].left) << what;
+    EXPECT_EQ(rects[i].left - rects[i - 1].right, 8) << what << ": button " << i + 1;
+  }
+  RECT client;
+  GetClientRect(box.Handle(), &client);
+  POINT origin = {0, 0};
+  ClientToScreen(box.Handle(), &origin);
+  const LONG leftGap = rects.front().left - origin.x;
+  const LONG rightGap = origin.x + client.right - rects.back().right;
+  EXPECT_GE(leftGap, 4) << what;
+  EXPECT_LE(std::abs(leftGap - rightGap), 1) << what << ": row at " << leftGap << " and " << rightGap;
+}
+
+// The screen resolution a run at another dpi asks for (KX_EXPECT_PPI), or
+// 0 when the run takes the prefix's own.
+inline int ExpectedPixelsPerInch() {
+  const char* value = std::getenv("KX_EXPECT_PPI");
+  return value ? std::atoi(value) : 0;
 }
 
 inline std::string FocusedCaption() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/graphics.h"
 #include "tests/ui/box_run.h"
 #include "ui/message_box.h"
 
@@ -360,6 +361,34 @@ TEST(MessageBoxTest, NoCancelSetsLoseTheCloseCommand) {
     EXPECT_EQ(items, noCancel ? 1 : 2) << set;
   }
 }
+
+struct FitCase {
+  const char* what;
+  unsigned flags;
+};
+
+std::ostream& operator<<(std::ostream& os, const FitCase& c) { return os << c.what; }
+
+class MessageBoxButtonFit : public ::testing::TestWithParam<FitCase> {};
+
+// Also run at 120 and 144 dpi (tests/ui/at_dpi.sh), where the skin's 8-point
+// button font is 13 and 16 pixels high.
+TEST_P(MessageBoxButtonFit, EveryCaptionFitsItsButtonAndTheRowStaysCentred) {
+  if (const int ppi = box_test::ExpectedPixelsPerInch()) {
+    ASSERT_EQ(ScreenPixelsPerInch(), ppi);
+  }
+  const FitCase& c = GetParam();
+  BoxRun run(c.flags, "Breve");
+  run.Run([&](TfrmMsgBox& box) {
+    box_test::ExpectCaptionsFit(box, c.what);
+    Click(box.btnButton1);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, MessageBoxButtonFit,
+                         ::testing::Values(FitCase{"ok", 16}, FitCase{"ok/cancel", 1},
+                                           FitCase{"abort/retry/ignore", 2}, FitCase{"yes/no/cancel", 3},
+                                           FitCase{"yes/no", 4}, FitCase{"retry/cancel", 5}));
 
 TEST(MessageBoxTest, IconsAndSoundsFollowTheIconBits) {
   struct Row {

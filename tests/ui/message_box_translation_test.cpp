@@ -3,6 +3,7 @@
 // is the one the translator filled for the program's every text.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct TranslatedCase {
   int expected;
 };
 
+std::ostream& operator<<(std::ostream& os, const TranslatedCase& c) { return os << c.what; }
+
 class TranslatedBoxTest : public ::testing::TestWithParam<TranslatedCase> {};
 
 TEST_P(TranslatedBoxTest, ButtonCaptionsFollowTheProgramsCatalogue) {
@@ -31,6 +34,7 @@ TEST_P(TranslatedBoxTest, ButtonCaptionsFollowTheProgramsCatalogue) {
   std::vector<std::string> seen;
   const int result = run.Run([&](TfrmMsgBox& box) {
     seen = CaptionsLeftToRight(box);
+    box_test::ExpectCaptionsFit(box, c.what);
     Press(WM_CHAR, c.key);
   });
   EXPECT_EQ(seen, c.leftToRight) << c.what;
@@ -44,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         TranslatedCase{"ok", 0, {"&Va bene"}, 'v', IDOK},
         // "&Annulla" has no translation: it stays as stored.
         TranslatedCase{"yes/no/cancel", 3, {"&S\xEC", "N&o", "&Annulla"}, 'a', IDCANCEL},
-        TranslatedCase{"yes/no, the translated key", 4, {"&S\xEC", "N&o"}, 'o', IDNO}));
+        TranslatedCase{"yes/no, the translated key", 4, {"&S\xEC", "N&o"}, 'o', IDNO},
+        TranslatedCase{"abort/retry/ignore, a long translation", 2, {"&Interrompi", "&Wiederholen", "&Ignora"},
+                       'w', IDRETRY},
+        TranslatedCase{"retry/cancel, a long translation", 5, {"&Wiederholen", "&Annulla"}, 'w', IDRETRY}));
 
 }  // namespace
 }  // namespace kx

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -113,13 +112,6 @@ inline void ExpectCaptionsFit(TfrmMsgBox& box, const std::string& what) {
   const LONG rightGap = origin.x + client.right - rects.back().right;
   EXPECT_GE(leftGap, 4) << what;
   EXPECT_LE(std::abs(leftGap - rightGap), 1) << what << ": row at " << leftGap << " and " << rightGap;
-}
-
-// The screen resolution a run at another dpi asks for (KX_EXPECT_PPI), or
-// 0 when the run takes the prefix's own.
-inline int ExpectedPixelsPerInch() {
-  const char* value = std::getenv("KX_EXPECT_PPI");
-  return value ? std::atoi(value) : 0;
 }
 
 inline std::string FocusedCaption() {

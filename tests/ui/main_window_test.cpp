@@ -8,6 +8,7 @@
 #include "framework/timer.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
+#include "tests/ui/expected_ppi.h"
 #include "ui/banners.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -135,6 +136,56 @@ TEST_F(MainWindowTest, RefusesToClose) {
   EXPECT_TRUE(IsWindow(form->Handle()));
   SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_TRUE(IsWindow(form->Handle()));
+}
+
+// How many lines `text` takes in a label's font and width, broken at spaces
+// as the label breaks it.
+int LinesOf(TLabel* label, const std::string& text) {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(dc, &metrics);
+  RECT r = {0, 0, label->Width(), 0};
+  DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return (r.bottom - r.top) / metrics.tmHeight;
+}
+
+int TextWidth(TLabel* label) {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+  SIZE size = {0, 0};
+  GetTextExtentPoint32A(dc, label->Caption().c_str(), static_cast<int>(label->Caption().size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cx;
+}
+
+// Labels keep clear of the window's right edge, so that a face a few pixels
+// wider than the one measured here still fits; the product's name stays on
+// one line. Also run at 120 and 144 dpi.
+TEST_F(MainWindowTest, MainWindowLabelsKeepClearOfTheRightEdge) {
+  if (const int ppi = test::ExpectedPixelsPerInch()) {
+    ASSERT_EQ(ScreenPixelsPerInch(), ppi);
+  }
+  form->FormShow(form.get());
+  const int edge = form->pnlControl->Width();
+  for (TLabel* label : {form->lblInstallazioneKX5, form->lblDescrizione, form->lblOperazione, form->lblStato}) {
+    EXPECT_LE(label->Left() + label->Width(), edge - 8) << label->Name() << " ends at the window's edge";
+  }
+  TLabel* heading = form->lblInstallazioneKX5;
+  EXPECT_LE(TextWidth(heading), heading->Width()) << heading->Caption();
+
+  // "Calderion 6" whole: the text up to its end takes no more lines than up
+  // to the space inside it.
+  const std::string text = form->lblDescrizione->Caption();
+  const std::string name = "Calderion 6";
+  const size_t at = text.find(name);
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(LinesOf(form->lblDescrizione, text.substr(0, at + name.size())),
+            LinesOf(form->lblDescrizione, text.substr(0, at + name.find(' '))))
+      << text << " breaks the name across lines";
 }
 
 // The caption's close button, found by asking the window what each point of

@@ -9,6 +9,7 @@
 #include "framework/application.h"
 #include "framework/graphics.h"
 #include "tests/ui/box_run.h"
+#include "tests/ui/expected_ppi.h"
 #include "ui/message_box.h"
 
 namespace kx {
@@ -374,7 +375,7 @@ class MessageBoxButtonFit : public ::testing::TestWithParam<FitCase> {};
 // Also run at 120 and 144 dpi (tests/ui/at_dpi.sh), where the skin's 8-point
 // button font is 13 and 16 pixels high.
 TEST_P(MessageBoxButtonFit, EveryCaptionFitsItsButtonAndTheRowStaysCentred) {
-  if (const int ppi = box_test::ExpectedPixelsPerInch()) {
+  if (const int ppi = test::ExpectedPixelsPerInch()) {
     ASSERT_EQ(ScreenPixelsPerInch(), ppi);
   }
   const FitCase& c = GetParam();

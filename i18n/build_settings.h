@@ -8,8 +8,13 @@
 
 namespace kx {
 
+// Italian, unless a build names another language (KX_LANGUAGE in CMake).
+#ifndef KX_LANGUAGE_CODE
+#define KX_LANGUAGE_CODE "it"
+#endif
+
 // Constant-initialised, so they hold before any other module initialises.
-inline constexpr std::string_view LanguageCode = "it";
+inline constexpr std::string_view LanguageCode = KX_LANGUAGE_CODE;
 inline constexpr std::string_view TextDomain = "";  // empty: the program's file name
 
 inline constexpr std::string_view ProductName = KX_PRODUCT_NAME;

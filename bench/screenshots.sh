@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Remakes screenshots of what a person sees: the main window during an
-# extraction and each failure message box, at 96 and 144 dpi, in a Wine
-# virtual desktop of a private prefix (so the shared one keeps its settings).
+# Remakes screenshots of what a person sees, in a Wine virtual desktop of a
+# private prefix (so the shared one keeps its settings), into out/screens:
+# - at 96, 120 and 144 dpi: the main window during an extraction, each
+#   failure report, the "--nodelete" path notice, and every message box
+#   button set (box_gallery), one of them after a Tab;
+# - a German build (its own tree, build/win-de) at 96 dpi, with a German
+#   catalogue of the button captions beside the programs: the same windows.
 #
 #   bash bench/screenshots.sh            # into out/screens
 set -euo pipefail
@@ -13,8 +17,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${OUT:-$root/out/screens}
 kxbuild=$root/build/host/tools/kxbuild
 stub=$root/build/win/app/kxstub.exe
+gallery=$root/build/win/bench/box_gallery.exe
 setup=$root/build/win/tests/fixture_setup/setup.exe
-for f in "$kxbuild" "$stub" "$setup"; do
+for f in "$kxbuild" "$stub" "$gallery" "$setup"; do
   [ -e "$f" ] || { echo "missing $f: run scripts/build.sh first" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -28,15 +33,74 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 bash "$root/scripts/wine-test-screen.sh" "$WINEPREFIX" >/dev/null
 
-# The installers: one large enough to be caught extracting, and the failures.
+# The German build: the same sources with the build's language "de".
+de_tree=$root/build/win-de
+echo "== German build in $de_tree"
+if [ ! -f "$de_tree/build.ninja" ]; then
+  cmake -S "$root" -B "$de_tree" -G Ninja -DKX_LANGUAGE=de \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null
+fi
+ninja -C "$de_tree" kxstub box_gallery >/dev/null
+
+# The installers: one large enough to be caught extracting, and the failures;
+# for each build in a folder of its own.
 work=$out/work
 rm -rf "$work" && mkdir -p "$work/setup"
 cp "$setup" "$work/setup/"
 printf '6.0.1\r\n' > "$work/setup/version.txt"
 head -c 600000000 /dev/zero > "$work/KX6.itz"
-"$kxbuild" build --stub "$stub" -o "$work/running.exe" "$work/setup" "$work/KX6.itz" >/dev/null
-"$kxbuild" build --stub "$stub" -o "$work/nosetup.exe" "$work/KX6.itz" >/dev/null
-cp "$stub" "$work/nopayload.exe"
+installers() {  # folder, stub, gallery
+  local dir=$1
+  mkdir -p "$dir"
+  "$kxbuild" build --stub "$2" -o "$dir/running.exe" "$work/setup" "$work/KX6.itz" >/dev/null
+  "$kxbuild" build --stub "$2" -o "$dir/nosetup.exe" "$work/KX6.itz" >/dev/null
+  cp "$2" "$dir/nopayload.exe"
+  cp "$3" "$dir/box_gallery.exe"
+}
+installers "$work/it" "$stub" "$gallery"
+installers "$work/de" "$de_tree/app/kxstub.exe" "$de_tree/bench/box_gallery.exe"
+rm "$work/KX6.itz"
+
+# What a German translator puts beside each program (the domain is the
+# program's name): the button captions as Windows says them.
+po=$work/de.po
+cat > "$po" <<'PO'
+msgid ""
+msgstr ""
+"Project-Id-Version: kx screenshots\n"
+"PO-Revision-Date: 2024-01-01 00:00+0000\n"
+"Last-Translator: kx screenshots\n"
+"Language-Team: kx screenshots\n"
+"Language: de\n"
+"MIME-Version: 1.0\n"
+"Content-Type: text/plain; charset=CP1252\n"
+"Content-Transfer-Encoding: 8bit\n"
+
+msgid "&Ok"
+msgstr "OK"
+
+msgid "&Annulla"
+msgstr "Abbrechen"
+
+msgid "&Interrompi"
+msgstr "&Abbrechen"
+
+msgid "&Riprova"
+msgstr "&Wiederholen"
+
+msgid "&Ignora"
+msgstr "&Ignorieren"
+
+msgid "&Si"
+msgstr "&Ja"
+
+msgid "&No"
+msgstr "&Nein"
+PO
+mkdir -p "$work/de/locale/de/LC_MESSAGES"
+for program in running nosetup nopayload box_gallery; do
+  msgfmt --check -o "$work/de/locale/de/LC_MESSAGES/$program.mo" "$po"
+done
 
 # The run is over in a second or two: shoot until a window shows, then once
 # more so that it has painted.
@@ -56,7 +120,7 @@ shoot_running() {  # name, installer
   echo "  $out/$name.png"
 }
 
-shoot() {  # name, delay, installer, args...
+shoot() {  # name, delay, program, args...
   local name=$1 delay=$2; shift 2
   timeout 60 wine "$@" >/dev/null 2>&1 &  # a box nobody answers must not hold the script
   local pid=$!
@@ -68,18 +132,41 @@ shoot() {  # name, delay, installer, args...
   echo "  $out/$name.png"
 }
 
-run_all() {
-  for dpi in 96 144; do
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-    wineserver -w
-    echo "== $dpi dpi"
-    shoot_running "main-extracting-$dpi" "$work/running.exe"
-    shoot "box-damaged-$dpi" 4 "$work/nopayload.exe"
-    shoot "box-setup-missing-$dpi" 6 "$work/nosetup.exe"
-    shoot "box-debug-missing-$dpi" 4 "$work/nopayload.exe" --debug
+# Every button set, each with another icon; the yes/no/cancel box once more
+# after a Tab (the focus and the default look on "No").
+gallery_shots() {  # suffix, folder
+  local suffix=$1 dir=$2
+  local -A sets=([ok]=0x40 [ok-cancel]=0x21 [abort-retry-ignore]=0x32 [yes-no-cancel]=0x23
+                 [yes-no]=0x24 [retry-cancel]=0x15)
+  for set in ok ok-cancel abort-retry-ignore yes-no-cancel yes-no retry-cancel; do
+    shoot "set-$set-$suffix" 3 "$dir/box_gallery.exe" "${sets[$set]}"
   done
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  shoot "set-yes-no-cancel-tab-$suffix" 4 "$dir/box_gallery.exe" 0x23 1
 }
+
+program_shots() {  # suffix, folder
+  local suffix=$1 dir=$2
+  shoot_running "main-extracting-$suffix" "$dir/running.exe"
+  shoot "box-damaged-$suffix" 4 "$dir/nopayload.exe"
+  shoot "box-setup-missing-$suffix" 6 "$dir/nosetup.exe"
+  shoot "box-debug-missing-$suffix" 4 "$dir/nopayload.exe" --debug
+  shoot "box-nodelete-$suffix" 3 "$dir/nosetup.exe" --nodelete
+  gallery_shots "$suffix" "$dir"
+}
+
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+}
+
+for dpi in 96 120 144; do
+  set_dpi "$dpi"
+  echo "== $dpi dpi"
+  program_shots "$dpi" "$work/it"
+done
+set_dpi 96
+echo "== German build, 96 dpi"
+program_shots "de-96" "$work/de"
 
 # The installer is not DPI-aware (resources/MANIFEST.md): at 150 % and 200 %
 # Windows stretches its 96-dpi window, text and all. This Wine tells every
@@ -92,7 +179,6 @@ stretch() {  # percent
   echo "  $out/main-not-aware-at-$1pct.png"
 }
 
-run_all
 echo "== not DPI-aware, as Windows scales it"
 stretch 150
 stretch 200

@@ -14,6 +14,7 @@
 #include "skin/draw/system_color.h"
 #include "tests/skin/color_text.h"
 #include "tests/skin/memory_canvas.h"
+#include "tests/skin/screen_grab.h"
 #include "tests/skin/skin_windows.h"
 #include "tests/support/case_name.h"
 

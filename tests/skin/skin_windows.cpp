@@ -190,20 +190,6 @@ DeletionCounter::DeletionCounter() {
 
 DeletionCounter::~DeletionCounter() { SetTraceSink(nullptr); }
 
-void GrabScreen(HWND window, MemoryCanvas& picture) {
-  ::RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  for (int i = 0; i < 5; ++i) {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-    ::Sleep(20);
-  }
-  RECT r{};
-  ::GetWindowRect(window, &r);
-  const WindowDC screen = WindowDC::Client(nullptr);
-  ::BitBlt(picture.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen.get(), r.left, r.top,
-           SRCCOPY);
-}
-
 void ExpectGdiStillUsable(HDC dc) {
   OwnedBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
   EXPECT_TRUE(brush);

@@ -15,7 +15,6 @@
 
 namespace kx::test {
 
-class MemoryCanvas;
 
 // Owns a window: destroyed with the object unless it is gone already.
 class TestWindow {
@@ -143,12 +142,6 @@ class DeletionCounter {
  private:
   int count_ = 0;
 };
-
-// Copies what the screen shows of the whole window (frame included) into
-// `picture` (at least the window's size): the screen DC reads the display
-// itself, so this is what a person sees. Messages are handled and the
-// display is given a moment first, for the window's picture to reach it.
-void GrabScreen(HWND window, MemoryCanvas& picture);
 
 // After many create-paint-destroy cycles GDI still makes a brush and a
 // bitmap compatible with `dc`. (The count of live objects: GdiCensus.)

@@ -8,6 +8,8 @@
 #include "framework/timer.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
+#include "tests/skin/memory_canvas.h"
+#include "tests/skin/screen_grab.h"
 #include "tests/ui/expected_ppi.h"
 #include "ui/banners.h"
 #include "ui/main_window.h"
@@ -218,23 +220,22 @@ TEST_F(MainWindowTest, ShowsThatItRefusesToClose) {
   ASSERT_NE(state, static_cast<UINT>(-1)) << "the system menu has no Close";
   EXPECT_TRUE(state & MF_GRAYED);
 
-  for (int i = 0; i < 5; ++i) {  // time for the picture to reach the display
-    Application().ProcessMessages();
-    Sleep(20);
-  }
-  const RECT button = CloseButtonRect(window);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  test::MemoryCanvas screen(outer.right - outer.left, outer.bottom - outer.top, RGB(1, 2, 3));
+  test::GrabScreen(window, screen);
+  RECT button = CloseButtonRect(window);
   ASSERT_GT(button.right - button.left, 8) << "no close button in the caption";
+  OffsetRect(&button, -outer.left, -outer.top);
   // Greyed, its cross is drawn in the shadow colour over a highlight copy;
   // live, in the button-text colour. The button's edges are left out.
-  const HDC screen = GetDC(nullptr);
   int text = 0, shadow = 0;
   for (int y = button.top + 2; y < button.bottom - 2; ++y)
     for (int x = button.left + 2; x < button.right - 2; ++x) {
-      const COLORREF c = GetPixel(screen, x, y);
+      const COLORREF c = screen.Pixel(x, y);
       text += c == GetSysColor(COLOR_BTNTEXT);
       shadow += c == GetSysColor(COLOR_BTNSHADOW);
     }
-  ReleaseDC(nullptr, screen);
   EXPECT_EQ(text, 0);
   EXPECT_GT(shadow, 4);
 

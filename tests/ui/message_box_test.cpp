@@ -8,6 +8,8 @@
 
 #include "framework/application.h"
 #include "framework/graphics.h"
+#include "tests/skin/memory_canvas.h"
+#include "tests/skin/screen_grab.h"
 #include "tests/ui/box_run.h"
 #include "tests/ui/expected_ppi.h"
 #include "ui/message_box.h"
@@ -155,24 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"yes/no, second default", 4 | 0x100, {"&Si", "&No"}, "&No", IDNO},
         RowCase{"retry/cancel", 5, {"&Riprova", "&Annulla"}, "&Riprova", IDRETRY}));
 
-// Whether a button wears the skin's focus ring: its left edge, one pixel in,
-// is #A5C3EF where the ring is drawn (a face's white side line otherwise).
-bool WearsRing(TButton* b) {
-  RECT r;
-  GetWindowRect(b->Handle(), &r);
-  const HDC screen = GetDC(nullptr);
-  const COLORREF pixel = GetPixel(screen, r.left + 1, (r.top + r.bottom) / 2);
-  ReleaseDC(nullptr, screen);
-  return pixel == RGB(0xA5, 0xC3, 0xEF);
-}
-
-// Lets the box repaint and the picture reach the display.
-void Painted(TfrmMsgBox& box) {
-  for (int i = 0; i < 5; ++i) {
-    Application().ProcessMessages();
-    RedrawWindow(box.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(20);
+// The buttons that wear the skin's focus ring, as the screen shows them: a
+// button's left edge, one pixel in, is #A5C3EF where the ring is drawn (a
+// face's white side line otherwise).
+std::vector<int> ButtonsWithARing(TfrmMsgBox& box) {
+  RECT window{};
+  GetWindowRect(box.Handle(), &window);
+  test::MemoryCanvas screen(window.right - window.left, window.bottom - window.top, RGB(1, 2, 3));
+  test::GrabScreen(box.Handle(), screen);
+  std::vector<int> rings;
+  int number = 0;
+  for (TButton* b : {box.btnButton1, box.btnButton2, box.btnButton3}) {
+    ++number;
+    if (!b->Showing()) continue;
+    RECT r;
+    GetWindowRect(b->Handle(), &r);
+    if (screen.Pixel(r.left + 1 - window.left, (r.top + r.bottom) / 2 - window.top) == RGB(0xA5, 0xC3, 0xEF))
+      rings.push_back(number);
   }
+  return rings;
 }
 
 struct FocusStep {
@@ -200,12 +203,9 @@ TEST_P(MessageBoxFocusTest, OneRingFollowsTheFocus) {
     TButton* const buttons[] = {box.btnButton1, box.btnButton2, box.btnButton3};
     for (const FocusStep& step : c.steps) {
       if (step.key) Press(WM_KEYDOWN, step.key);
-      Painted(box);
-      std::vector<int> rings;
-      for (int i = 0; i < 3; ++i)
-        if (buttons[i]->Showing() && WearsRing(buttons[i])) rings.push_back(i + 1);
+      Application().ProcessMessages();
       EXPECT_EQ(GetFocus(), buttons[step.focused - 1]->Handle()) << c.what << ", key " << step.key;
-      EXPECT_EQ(rings, std::vector<int>{step.focused}) << c.what << ", key " << step.key;
+      EXPECT_EQ(ButtonsWithARing(box), std::vector<int>{step.focused}) << c.what << ", key " << step.key;
     }
     Press(WM_KEYDOWN, VK_RETURN);
   });

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/application.h"
 #include "framework/timer.h"
 #include "platform/file_io.h"
 #include "skin/controls/skin_control.h"
 #include "skin/controls/skin_progress_bar.h"
 #include "skin/skin_properties.h"
+#include "tests/skin/memory_canvas.h"
+#include "tests/skin/screen_grab.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
@@ -48,16 +49,12 @@ TEST(OwnWindowsSkinTest, MainWindowsProgressBarShowsItsOutlineOnAllFourSides) {
   form->SetVisible(true);
   form->SetProgressRange(100);
   form->SetProgressPosition(40);
-  const HWND bar = form->barInstall->Handle();
-  RedrawWindow(form->Handle(), nullptr, nullptr,
-               RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  for (int i = 0; i < 5; ++i) {  // time for the picture to reach the display
-    form->ProcessMessages();
-    Sleep(20);
-  }
-  RECT r{};
-  GetWindowRect(bar, &r);
-  const HDC screen = GetDC(nullptr);
+  RECT window{}, r{};
+  GetWindowRect(form->Handle(), &window);
+  GetWindowRect(form->barInstall->Handle(), &r);
+  OffsetRect(&r, -window.left, -window.top);
+  test::MemoryCanvas screen(window.right - window.left, window.bottom - window.top, RGB(1, 2, 3));
+  test::GrabScreen(form->Handle(), screen);
   const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
   const struct {
     const char* side;
@@ -67,9 +64,8 @@ TEST(OwnWindowsSkinTest, MainWindowsProgressBarShowsItsOutlineOnAllFourSides) {
                {"left", {r.left, midY}},
                {"right", {r.right - 1, midY}}};
   for (const auto& s : sides) {
-    EXPECT_EQ(GetPixel(screen, s.at.x, s.at.y), RGB(0xAC, 0xA8, 0x99)) << s.side;
+    EXPECT_EQ(screen.Pixel(s.at.x, s.at.y), RGB(0xAC, 0xA8, 0x99)) << s.side;
   }
-  ReleaseDC(nullptr, screen);
   form.reset();
   RemoveEmptyDirectory(workDir);
 }
@@ -124,22 +120,17 @@ std::vector<COLORREF> ResourcePixels(const char* name, int& width, int& height) 
 // The caption's close button as the screen shows it: the skin draws it 12 x 12
 // with its right edge 5 pixels in from the window's and its top 5 pixels down.
 // True when every pixel of `name` but its key colour is there.
-bool CloseButtonShows(HWND box, const char* name) {
+bool CloseButtonShows(const test::MemoryCanvas& screen, const char* name) {
   int width = 0, height = 0;
   const std::vector<COLORREF> pixels = ResourcePixels(name, width, height);
   if (pixels.empty()) return false;
   const COLORREF key = pixels[static_cast<size_t>((height - 1) * width)];  // bottom left
-  RECT r;
-  GetWindowRect(box, &r);
-  const HDC screen = GetDC(nullptr);
-  bool same = true;
-  for (int y = 0; y < height && same; ++y)
-    for (int x = 0; x < width && same; ++x) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       const COLORREF want = pixels[static_cast<size_t>(y * width + x)];
-      if (want != key) same = GetPixel(screen, r.right - 5 - width + x, r.top + 5 + y) == want;
+      if (want != key && screen.Pixel(screen.width() - 5 - width + x, 5 + y) != want) return false;
     }
-  ReleaseDC(nullptr, screen);
-  return same;
+  return true;
 }
 
 TEST(OwnWindowsSkinTest, AMessageBoxWithoutCancelDrawsItsCloseButtonDisabled) {
@@ -155,12 +146,12 @@ TEST(OwnWindowsSkinTest, AMessageBoxWithoutCancelDrawsItsCloseButtonDisabled) {
     answer.SetInterval(50);
     answer.OnTimer = [&](TComponent*) {
       answer.SetEnabled(false);
-      for (int i = 0; i < 5; ++i) {  // time for the picture to reach the display
-        Application().ProcessMessages();
-        Sleep(20);
-      }
-      shown = CloseButtonShows(box->Handle(), r.shown);
-      other = CloseButtonShows(box->Handle(), std::string(r.shown) == "BT_CLOSE_E" ? "BT_CLOSE_D" : "BT_CLOSE_E");
+      RECT window{};
+      GetWindowRect(box->Handle(), &window);
+      test::MemoryCanvas screen(window.right - window.left, window.bottom - window.top, RGB(1, 2, 3));
+      test::GrabScreen(box->Handle(), screen);
+      shown = CloseButtonShows(screen, r.shown);
+      other = CloseButtonShows(screen, std::string(r.shown) == "BT_CLOSE_E" ? "BT_CLOSE_D" : "BT_CLOSE_E");
       box->SetModalResult(mrOk);
     };
     answer.SetEnabled(true);

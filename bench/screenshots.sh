@@ -183,3 +183,6 @@ echo "== not DPI-aware, as Windows scales it"
 stretch 150
 stretch 200
 rm -rf "$work"
+# The runs' work directories (600 MB each) stay behind, as they do for a
+# user; in this private prefix nobody needs them.
+rm -rf "$WINEPREFIX"/drive_c/users/*/Temp/KX*.tmp

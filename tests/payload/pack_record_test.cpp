@@ -127,19 +127,8 @@ TEST(PackRecordText, AnythingButTheExactLayoutIsRefused) {
 // --- a payload held to its record -------------------------------------------
 
 using Item = test::NamedData;
-
-std::string Payload(const std::vector<Item>& items) {
-  std::string s;
-  for (const auto& [name, data] : items) s += Pack(name + "\n", data);
-  return s;
-}
-
-// The record's text alone.
-std::string RecordFor(const std::vector<Item>& items) {
-  const std::string pack = test::RecordPack(items);
-  const size_t from = pack.find('\n') + 1;
-  return pack.substr(from, pack.size() - from - test::EndMarker().size());
-}
+using test::Packs;
+using test::RecordText;
 
 const std::vector<Item> kItems{{"KX6.itz", Bytes(5000)}, {"setup.stz", Bytes(300)}, {"KX6", "last"}};
 
@@ -180,21 +169,21 @@ class RecordCheckTest : public ::testing::Test {
 
 TEST_F(RecordCheckTest, AnIntactRecordLeavesTheTableWithTheEngineersPacksOnly) {
   bool match = false;
-  const std::string installer = PeImage() + Pack("kx-pack-record\n", RecordFor(kItems)) + Payload(kItems);
+  const std::string installer = PeImage() + test::RecordPack(kItems) + Packs(kItems);
   EXPECT_EQ(Check(installer, &match), RecordState::Present);
   EXPECT_TRUE(match);
   EXPECT_EQ(names_, (std::vector<std::string>{"KX6.itz", "setup.stz", "KX6"}));
 }
 
 TEST_F(RecordCheckTest, APayloadWithoutRecordIsReadAsAlways) {
-  EXPECT_EQ(Check(PeImage() + Payload(kItems)), RecordState::Absent);
+  EXPECT_EQ(Check(PeImage() + Packs(kItems)), RecordState::Absent);
   // A record's text as an ordinary pack of another name, not first.
-  EXPECT_EQ(Check(PeImage() + Payload(kItems) + Pack("notes.txt\n", RecordFor(kItems))),
+  EXPECT_EQ(Check(PeImage() + Packs(kItems) + Pack("notes.txt\n", RecordText(kItems))),
             RecordState::Absent);
 }
 
 TEST_F(RecordCheckTest, PacksThatDifferFromTheRecordMakeThePayloadDamaged) {
-  const std::string record = Pack("kx-pack-record\n", RecordFor(kItems));
+  const std::string record = test::RecordPack(kItems);
   std::vector<Item> renamed = kItems, resized = kItems, extra = kItems, missing = kItems;
   renamed[1].first = "setup.stx";
   resized[0].second += "x";
@@ -204,18 +193,18 @@ TEST_F(RecordCheckTest, PacksThatDifferFromTheRecordMakeThePayloadDamaged) {
     const char* title;
     std::string installer;
   } cases[] = {
-      {"renamed", PeImage() + record + Payload(renamed)},
-      {"resized", PeImage() + record + Payload(resized)},
-      {"extra pack", PeImage() + record + Payload(extra)},
-      {"missing pack", PeImage() + record + Payload(missing)},
-      {"swapped", PeImage() + record + Payload({kItems[1], kItems[0], kItems[2]})},
+      {"renamed", PeImage() + record + Packs(renamed)},
+      {"resized", PeImage() + record + Packs(resized)},
+      {"extra pack", PeImage() + record + Packs(extra)},
+      {"missing pack", PeImage() + record + Packs(missing)},
+      {"swapped", PeImage() + record + Packs({kItems[1], kItems[0], kItems[2]})},
       {"record alone", PeImage() + record},
   };
   for (const auto& c : cases) EXPECT_EQ(Check(c.installer), RecordState::Damaged) << c.title;
 }
 
 TEST_F(RecordCheckTest, AChangedByteInAnyPackFailsItsChecksum) {
-  const std::string good = PeImage() + Pack("kx-pack-record\n", RecordFor(kItems)) + Payload(kItems);
+  const std::string good = PeImage() + test::RecordPack(kItems) + Packs(kItems);
     const size_t itz = good.find(kItems[0].second);
   const size_t stz = good.find(kItems[1].second);
   const size_t last = good.rfind("last");
@@ -230,7 +219,7 @@ TEST_F(RecordCheckTest, AChangedByteInAnyPackFailsItsChecksum) {
 }
 
 TEST_F(RecordCheckTest, ADamagedRecordFrameIsStillFound) {
-  const std::string record = RecordFor(kItems);
+  const std::string record = RecordText(kItems);
   std::string badStart = test::StartMarker();
   badStart[8] ^= 0x01;
   std::string badEnd = test::EndMarker();
@@ -240,15 +229,15 @@ TEST_F(RecordCheckTest, ADamagedRecordFrameIsStillFound) {
     std::string installer;
   } cases[] = {
       {"start marker", PeImage() + badStart + "@kx-pack-record\n" + record + test::EndMarker() +
-                           Payload(kItems)},
-      {"name", PeImage() + Pack("kx-pack-recorc\n", record) + Payload(kItems)},
-      {"LF of the name line", PeImage() + Pack("kx-pack-record\x0b", record) + Payload(kItems)},
+                           Packs(kItems)},
+      {"name", PeImage() + Pack("kx-pack-recorc\n", record) + Packs(kItems)},
+      {"LF of the name line", PeImage() + Pack("kx-pack-record\x0b", record) + Packs(kItems)},
       {"end marker", PeImage() + test::StartMarker() + "@kx-pack-record\n" + record + badEnd +
-                         Payload(kItems)},
+                         Packs(kItems)},
       {"record line", PeImage() + Pack("kx-pack-record\n", "kx-pack-recorc 1" + record.substr(16)) +
-                          Payload(kItems)},
+                          Packs(kItems)},
       {"too long", PeImage() + Pack("kx-pack-record\n", record + std::string(70000, 'x')) +
-                       Payload(kItems)},
+                       Packs(kItems)},
   };
   for (const auto& c : cases) EXPECT_EQ(Check(c.installer), RecordState::Damaged) << c.title;
 }

@@ -35,7 +35,7 @@ bool IsGzipName(std::string name) {
 
 }  // namespace
 
-std::string RecordPack(const std::vector<NamedData>& packs) {
+std::string RecordText(const std::vector<NamedData>& packs) {
   std::string text = "kx-pack-record 1\n";
   for (const auto& [name, data] : packs) {
     // A gzip pack's first and last 64 bytes; every byte of the others.
@@ -48,13 +48,21 @@ std::string RecordPack(const std::vector<NamedData>& packs) {
     text += std::string(ends ? "crc32-ends " : "crc32 ") + hex + " " + std::to_string(data.size()) +
             " " + name + "\n";
   }
-  return Pack("kx-pack-record\n", text + "end kx-pack-record\n");
+  return text + "end kx-pack-record\n";
+}
+
+std::string RecordPack(const std::vector<NamedData>& packs) {
+  return Pack("kx-pack-record\n", RecordText(packs));
+}
+
+std::string Packs(const std::vector<NamedData>& packs) {
+  std::string s;
+  for (const auto& [name, data] : packs) s += Pack(name + "\n", data);
+  return s;
 }
 
 std::string RecordedPayload(const std::vector<NamedData>& packs) {
-  std::string s = RecordPack(packs);
-  for (const auto& [name, data] : packs) s += Pack(name + "\n", data);
-  return s;
+  return RecordPack(packs) + Packs(packs);
 }
 
 std::string StartMarker() { return Markers().start; }

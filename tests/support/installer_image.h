@@ -30,11 +30,14 @@ std::string Sign(std::string file, int filler, int32_t tableSize = 64);
 // Points data directory entry 4 at `offset` without appending anything.
 void SetCertificateOffset(std::string& file, int32_t offset);
 
-// The integrity record's pack for (name, data) packs, worked out here from
-// zlib's CRC-32, followed by those packs.
+// The integrity record for (name, data) packs, worked out here from zlib's
+// CRC-32: its text alone, its whole pack, and its pack followed by those packs.
 using NamedData = std::pair<std::string, std::string>;
+std::string RecordText(const std::vector<NamedData>& packs);
 std::string RecordPack(const std::vector<NamedData>& packs);
 std::string RecordedPayload(const std::vector<NamedData>& packs);
+// The (name, data) packs one after another, each with its end marker.
+std::string Packs(const std::vector<NamedData>& packs);
 
 std::string StartMarker();
 std::string EndMarker();

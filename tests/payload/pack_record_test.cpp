@@ -134,8 +134,8 @@ const std::vector<Item> kItems{{"KX6.itz", Bytes(5000)}, {"setup.stz", Bytes(300
 
 class RecordCheckTest : public ::testing::Test {
  protected:
-  // Begin's answer and, when present, whether every pack's sum matched.
-  RecordState Check(const std::string& installer, bool* sumsMatch = nullptr) {
+  // Begin's answer and, when present, the packs whose sums did not match.
+  RecordState Check(const std::string& installer, std::vector<std::string>* mismatched = nullptr) {
     test::WriteWholeFile(dir_ / "kx.exe", installer);
     File file = File::OpenRead(dir_ / "kx.exe");
     const int32_t end = LocatePayloadEnd(file);
@@ -145,9 +145,9 @@ class RecordCheckTest : public ::testing::Test {
     if (BuildPackTable(file, end, scan) <= 0) return RecordState::Damaged;
     TPackRecordCheck check;
     const RecordState state = check.Begin(file, scan.table);
-    if (state != RecordState::Present || !sumsMatch) return state;
+    if (state != RecordState::Present || !mismatched) return state;
     EXPECT_EQ(scan.table.size(), check.packCount());
-    *sumsMatch = true;
+    mismatched->clear();
     for (size_t i = 0; i < scan.table.size(); ++i) {
       const TExtraPack& p = scan.table[i];
       const std::string data = installer.substr(p.DataStart, PackLength(p));
@@ -156,7 +156,7 @@ class RecordCheckTest : public ::testing::Test {
       for (size_t at = 0; at < data.size(); at += 4096)
         observe(static_cast<int64_t>(at), data.data() + at,
                 static_cast<int32_t>(std::min<size_t>(4096, data.size() - at)));
-      if (!check.Matches(i, p.Name)) *sumsMatch = false;
+      if (!check.Matches(i, p.Name)) mismatched->push_back(p.Name);
     }
     names_.clear();
     for (const TExtraPack& p : scan.table) names_.push_back(p.Name);
@@ -168,10 +168,10 @@ class RecordCheckTest : public ::testing::Test {
 };
 
 TEST_F(RecordCheckTest, AnIntactRecordLeavesTheTableWithTheEngineersPacksOnly) {
-  bool match = false;
+  std::vector<std::string> mismatched{"not checked"};
   const std::string installer = PeImage() + test::RecordPack(kItems) + Packs(kItems);
-  EXPECT_EQ(Check(installer, &match), RecordState::Present);
-  EXPECT_TRUE(match);
+  EXPECT_EQ(Check(installer, &mismatched), RecordState::Present);
+  EXPECT_TRUE(mismatched.empty());
   EXPECT_EQ(names_, (std::vector<std::string>{"KX6.itz", "setup.stz", "KX6"}));
 }
 
@@ -203,18 +203,28 @@ TEST_F(RecordCheckTest, PacksThatDifferFromTheRecordMakeThePayloadDamaged) {
   for (const auto& c : cases) EXPECT_EQ(Check(c.installer), RecordState::Damaged) << c.title;
 }
 
+// Where pack `name`'s data starts: after its start marker, separator and name line.
+size_t DataAt(const std::string& installer, const std::string& name) {
+  const std::string head = test::StartMarker() + "@" + name + "\n";
+  return installer.find(head) + head.size();
+}
+
 TEST_F(RecordCheckTest, AChangedByteInAnyPackFailsItsChecksum) {
   const std::string good = PeImage() + test::RecordPack(kItems) + Packs(kItems);
-    const size_t itz = good.find(kItems[0].second);
-  const size_t stz = good.find(kItems[1].second);
-  const size_t last = good.rfind("last");
+  const size_t itz = DataAt(good, "KX6.itz"), stz = DataAt(good, "setup.stz"), last = DataAt(good, "KX6");
   // Every byte of the plain packs counts; of the gzip pack, its two ends.
-  for (size_t at : {itz, itz + 2500, itz + 4999, stz, stz + 63, stz + 236, stz + 299, last + 3}) {
+  const struct {
+    size_t at;
+    const char* pack;
+  } cases[] = {{itz, "KX6.itz"},         {itz + 2500, "KX6.itz"},   {itz + 4999, "KX6.itz"},
+               {stz, "setup.stz"},       {stz + 63, "setup.stz"},   {stz + 236, "setup.stz"},
+               {stz + 299, "setup.stz"}, {last + 3, "KX6"}};
+  for (const auto& c : cases) {
     std::string changed = good;
-    changed[at] ^= 0x01;
-    bool match = true;
-    EXPECT_EQ(Check(changed, &match), RecordState::Present) << at;
-    EXPECT_FALSE(match) << at;
+    changed[c.at] ^= 0x01;
+    std::vector<std::string> mismatched;
+    EXPECT_EQ(Check(changed, &mismatched), RecordState::Present) << c.at;
+    EXPECT_EQ(mismatched, std::vector<std::string>{c.pack}) << c.at;
   }
 }
 

@@ -114,6 +114,7 @@ TEST_F(DriverTest, DamagedPayloadsAreReportedWithNothingExtracted) {
       // Names derived from a pack's: a target that folds onto another file.
       PeImage() + Pack("setup.stz\n", "x") + Pack("setup.exe..sgz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("setup.exe.sgz\n", "x"),
+      PeImage() + Pack("SETUP.EXE.sgz\n", "x"),  // setup.exe by letter case alone
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("KX6.itz\n", "x") + Pack("kx6.ITZ.sgz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("a.tar.sgz\n", "x") + Pack("A.stz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("nul.tar.stz\n", "x"),

@@ -377,8 +377,8 @@ def hostile_device_name(h):
 @case
 def hostile_derived_name(h):
     """Packs whose expansion target folds onto another file: "setup.exe."
-    is setup.exe; "kx6.ITZ" is the pack KX6.itz."""
-    for name in ("setup.exe..sgz", "setup.exe.sgz", "kx6.ITZ.sgz"):
+    is setup.exe, and so is "SETUP.EXE"; "kx6.ITZ" is the pack KX6.itz."""
+    for name in ("setup.exe..sgz", "setup.exe.sgz", "SETUP.EXE.sgz", "kx6.ITZ.sgz"):
         hostile_pack(h, name)
 
 

@@ -117,6 +117,9 @@ const RefusalCase kCases[] = {
     {"ExpansionFallsOnSetup",
      [](const Scene& s) { return s.Build({"setup.exe.sgz=" + s.Manifest()}); },
      "\"setup.exe.sgz\"", "Windows takes for setup.exe"},
+    {"ExpansionFallsOnSetupByLetterCase",
+     [](const Scene& s) { return s.Build({"SETUP.EXE.sgz=" + s.Manifest()}); },
+     "\"SETUP.EXE.sgz\"", "Windows takes for setup.exe"},
     {"FiftyPacksBesideTheRecord",
      [](const Scene& s) {
        std::vector<std::string> items;

@@ -25,7 +25,6 @@ import collections
 import lzma
 import os
 import random
-import shutil
 import subprocess
 import sys
 
@@ -402,8 +401,6 @@ def run_all(h, full, limit, record):
         hangs += any(p == "hang" for p in problems)
         if problems:
             failures.append("%s, %s: %s" % (group, label, "; ".join(problems)))
-        for stale in h.temp.iterdir():
-            shutil.rmtree(stale, ignore_errors=True)
     print("installer: " + ("with the integrity record" if record else "the plain pack format"))
     print_table(counts, len(chosen) + 1, total, crashes, hangs, escapes, failures)
     return 1 if failures else 0

@@ -209,6 +209,8 @@ class Harness:
         hold_files = (signal.with_suffix(".box"), signal.with_suffix(".go"))
         for stale in (report_file, record_file, *hold_files):
             stale.unlink(missing_ok=True)
+        if own_temp:
+            self.clear_temp()
         command = [str(self.driver), "--timeout", str(INSTALLER_TIMEOUT_S),
                    "--report", win_path(report_file),
                    "--env", "KX_SETUP_RECORD=" + win_path(record_file)]
@@ -276,6 +278,15 @@ class Harness:
         if read():
             time.sleep(SECOND_START_WAIT_S)
         return read()
+
+    def clear_temp(self):
+        """Empties the case's own temp folder, so that a run sees only the
+        work directories and files it made itself."""
+        for stale in self.temp.iterdir():
+            if stale.is_dir() and not stale.is_symlink():
+                shutil.rmtree(stale, ignore_errors=True)
+            else:
+                stale.unlink(missing_ok=True)
 
     def work_dirs(self):
         return sorted(p for p in self.temp.iterdir() if p.name.upper().startswith("KX"))

@@ -348,11 +348,9 @@ def hostile_pack(h, name):
     whole = h.build("whole.exe", items).read_bytes()
     pack = START_MARKER + b"@" + name.encode("cp1252") + b"\n" + b"evil data\r\n" + END_MARKER
     installer = h.write("KX6Setup.exe", whole + pack)
-    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
+    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
     strays = [str(p) for p in h.dir.rglob("evil.txt")]
     checks.equal(strays, [], f"{name}: files written outside the work directory")
-    for stale in result.work_dirs:
-        shutil.rmtree(stale, ignore_errors=True)
     checks.done()
 
 
@@ -396,8 +394,6 @@ def hostile_tar_entry(h):
         if checks.equal(len(result.work_dirs), 1, "work directories"):
             left = tree(result.work_dirs[0])
             checks.that("after.txt" not in left, f"{entry}: the walk went on past it: {sorted(left)}")
-            for stale in result.work_dirs:
-                shutil.rmtree(stale, ignore_errors=True)
         strays = [str(p) for p in h.dir.rglob("evil.txt")]
         checks.equal(strays, [], f"{entry}: files written outside the work directory")
         checks.done()

@@ -343,11 +343,14 @@ def damaged_expansion(h):
 
 def hostile_pack(h, name):
     """A valid installer with one more pack whose name leaves the work
-    directory (the builder refuses such names, so it is appended by hand)."""
-    items, _ = shipped_like(h)
-    whole = h.build("whole.exe", items).read_bytes()
+    directory (the builder refuses such names, so it is appended by hand).
+    The valid installer is built once per case."""
+    whole = h.path("whole.exe")
+    if not whole.is_file():
+        items, _ = shipped_like(h)
+        h.build(whole.name, items)
     pack = START_MARKER + b"@" + name.encode("cp1252") + b"\n" + b"evil data\r\n" + END_MARKER
-    installer = h.write("KX6Setup.exe", whole + pack)
+    installer = h.write("KX6Setup.exe", whole.read_bytes() + pack)
     checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
     strays = [str(p) for p in h.dir.rglob("evil.txt")]
     checks.equal(strays, [], f"{name}: files written outside the work directory")

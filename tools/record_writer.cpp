@@ -12,16 +12,10 @@ constexpr int32_t kBlock = 64 * 1024;
 }  // namespace
 
 void ReadPackBlocks(File& file, const TExtraPack& p, const CopyObserver& observer) {
-  const int32_t length = PackLength(p);
-  if (length < 0 || file.Seek(p.DataStart, SeekOrigin::Begin) != p.DataStart)
-    throw Error("cannot read pack \"" + p.Name + "\"");
-  std::vector<char> block(kBlock);
-  for (int32_t done = 0; done < length;) {
-    const int32_t count = std::min(kBlock, length - done);
-    if (file.Read(block.data(), count) != count)
-      throw Error("cannot read pack \"" + p.Name + "\": the file is cut short");
-    observer(done, block.data(), count);
-    done += count;
+  switch (ReadPackData(p, file, kBlock, observer)) {
+    case PackRead::kWhole: return;
+    case PackRead::kUnreadable: throw Error("cannot read pack \"" + p.Name + "\"");
+    case PackRead::kCutShort: throw Error("cannot read pack \"" + p.Name + "\": the file is cut short");
   }
 }
 

@@ -14,14 +14,6 @@
 
 namespace kx::tools {
 
-// The size of the tar stream WriteTar makes of `entries`, and where each
-// file's data ends in it.
-struct TarLayout {
-  uint64_t size = 0;
-  std::vector<uint64_t> fileEnds;
-};
-TarLayout LayoutOf(const std::vector<TarEntry>& entries);
-
 void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& codec,
                      BuildProgress& progress, ByteSink& out);
 void WriteFilePack(const std::filesystem::path& path, BuildProgress& progress, ByteSink& out);

@@ -4,6 +4,7 @@
 // table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "archive/progress.h"
@@ -12,8 +13,12 @@ namespace kx {
 
 struct CodecPackKind {
   const char* extension;  // lower case, with the dot
+  const char* codec;      // "gzip", "zstd" or "xz"
   bool holdsTar;          // a tar archive inside, extracted after the expansion
   int expansionShare;     // of 100: the expansion's part of such a pack's time
+  // Expected time per compressed byte of the whole pack's expansion (and
+  // extraction), in hundredths of a copied byte's (core/run_progress.h).
+  int64_t expansionCost;
   // Expands `source` into `target`, telling `progress` how far it has come;
   // raises DamagedData for a damaged stream and Error when the target cannot
   // be made whole.
@@ -22,5 +27,7 @@ struct CodecPackKind {
 
 // The kind for a lower-case extension, or nullptr for any other pack.
 const CodecPackKind* FindCodecPackKind(const std::string& extension);
+// The kind that holds a tar compressed with `codec`, or nullptr.
+const CodecPackKind* FindCodecTarKind(const std::string& codec);
 
 }  // namespace kx

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/expansion_bounds.h"
 #include "archive/progress.h"
 
 namespace kx {
@@ -19,10 +20,11 @@ struct CodecPackKind {
   // Expected time per compressed byte of the whole pack's expansion (and
   // extraction), in hundredths of a copied byte's (core/run_progress.h).
   int64_t expansionCost;
-  // Expands `source` into `target`, telling `progress` how far it has come;
-  // raises DamagedData for a damaged stream and Error when the target cannot
-  // be made whole.
-  void (*expand)(const std::string& source, const std::string& target, TProgress* progress);
+  // Expands `source` into `target` within `bounds`, telling `progress` how
+  // far it has come; raises DamagedData for a damaged stream and Error when
+  // the machine fails (the target cannot be made whole, no memory).
+  void (*expand)(const std::string& source, const std::string& target, TProgress* progress,
+                 const ExpansionBounds& bounds);
 };
 
 // The kind for a lower-case extension, or nullptr for any other pack.

@@ -79,7 +79,7 @@ TarCheck CheckPackTar(File& file, const TExtraPack& pack) {
   if (IsCompressedTar(pack.Name)) {
     tarPath = Join(temp.path(), "pack.tar");
     FindCodecPackKind(PackExtension(pack.Name))->expand(Join(temp.path(), pack.Name), tarPath,
-                                                        nullptr);
+                                                        nullptr, {});
   }
   TarCheck check;
   TTarArchive tar(tarPath, false);

@@ -114,9 +114,14 @@ TEST_F(DriverProgressTest, OneBarRunsThroughTheWholeRunAndEveryLongStepProcesses
          return r.status == expanding && r.Has("parts.str") && !r.Has("random.sgz") && partShort(r);
        }},
   };
-  for (const Step& s : steps)
-    EXPECT_TRUE(std::any_of(rounds.begin(), rounds.end(), s.during))
-        << "no messages processed during the " << s.name;
+  // And the bar rises within each of them, not only over the whole run.
+  for (const Step& s : steps) {
+    std::set<int32_t> bars;
+    for (const Round& r : rounds)
+      if (s.during(r)) bars.insert(r.bar);
+    EXPECT_FALSE(bars.empty()) << "no messages processed during the " << s.name;
+    EXPECT_GE(bars.size(), 3u) << "the bar stood still during the " << s.name;
+  }
 
   // The bar never goes back, from the scan's start to the last pack, and ends full.
   EXPECT_EQ(host.progressMax, static_cast<int32_t>(installer.size()) - 7);

@@ -1,7 +1,5 @@
 #include "core/pack_dispatch.h"
 
-#include <cctype>
-
 #include "archive/untar.h"
 #include "core/codec_packs.h"
 #include "core/pack_targets.h"
@@ -26,7 +24,7 @@ void DispatchCompressedPack(const CodecPackKind& kind, const std::string& w, con
   const std::string target = w + "\\" + b + (kind.holdsTar ? ".tar" : "");
   TProgressPart expansion(progress, 0, kind.expansionShare, 100);
   TProgressPart extraction(progress, kind.expansionShare, 100, 100);
-  kind.expand(w + "\\" + n, target, &expansion, bounds);
+  ExpandCodecPack(kind, w + "\\" + n, target, &expansion, bounds);
   RemoveFileInSteps(w + "\\" + n, progress ? &expansion : nullptr);
   if (!kind.holdsTar) return;
   UntarFile(target, &extraction);
@@ -34,15 +32,6 @@ void DispatchCompressedPack(const CodecPackKind& kind, const std::string& w, con
 }
 
 }  // namespace
-
-std::string PackExtension(const std::string& name) {
-  const std::string part = FileNamePart(name);
-  const size_t dot = part.rfind('.');
-  if (dot == std::string::npos) return std::string();
-  std::string ext = part.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
 
 bool IsExpandedPack(const std::string& name) {
   const std::string ext = PackExtension(name);

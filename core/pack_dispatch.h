@@ -7,12 +7,9 @@
 
 #include "archive/expansion_bounds.h"
 #include "archive/progress.h"
+#include "core/codec_packs.h"  // PackExtension
 
 namespace kx {
-
-// The pack name's extension in lower case: from the last dot of the part
-// after the last "\" or ":"; empty without a dot.
-std::string PackExtension(const std::string& name);
 
 // ".stz", ".sgz", ".str" and the zstd and xz kinds (core/codec_packs.h) are
 // expanded and removed.

@@ -5,6 +5,7 @@
 #include "core/pack_table.h"
 #include "platform/new_file.h"
 #include "platform/safe_path.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
@@ -123,8 +124,11 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
                        const CopyObserver& observer, TProgress* progress) {
   const bool hasDelimiter = !workDir.empty() && workDir.back() == '\\';
   const std::string target = workDir + (hasDelimiter ? "" : "\\") + entry.Name;
+  // The table holds sound names only: what does not fit is too long a path
+  // below this work directory.
   if (!IsSafeJoin(workDir, entry.Name))
-    throw Error("Cannot create file \"" + target + "\". The name is not allowed.");
+    throw Error("Cannot create file \"" + target + "\". " +
+                (IsSafeRelativeName(entry.Name) ? PathTooLongText() : "The name is not allowed."));
   NewFile out(target);
   if (!out.IsOpen()) throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
   const int32_t length = PackLength(entry);

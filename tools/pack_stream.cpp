@@ -15,9 +15,10 @@ void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& co
   compressor->Finish();
 }
 
-void WriteFilePack(const std::filesystem::path& path, BuildProgress& progress, ByteSink& out) {
+void WriteFilePack(const std::filesystem::path& path, uint64_t size, BuildProgress& progress,
+                   ByteSink& out) {
   ProgressSink counted(out, progress, {});
-  PourFile(path, counted);
+  PourFile(path, counted, size);
   progress.AddFile();
 }
 

@@ -16,6 +16,8 @@ namespace kx::tools {
 
 void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& codec,
                      BuildProgress& progress, ByteSink& out);
-void WriteFilePack(const std::filesystem::path& path, BuildProgress& progress, ByteSink& out);
+// `size`: the file's length when it was planned; a file that changed since is refused.
+void WriteFilePack(const std::filesystem::path& path, uint64_t size, BuildProgress& progress,
+                   ByteSink& out);
 
 }  // namespace kx::tools

@@ -78,8 +78,9 @@ TEST_F(DriverProgressTest, OneBarRunsThroughTheWholeRunAndEveryLongStepProcesses
   ASSERT_TRUE(FileExists(work_ + "\\setup.exe"));
 
   const std::string scanning = GetLangMsg(G_Lang_VerificaArchivio);
+  // The copy's status stands through the expansion too.
   const std::string copying = GetLangMsg(G_Lang_EstrazioneFile);
-  const std::string expanding = GetLangMsg(G_Lang_AvvioSetup);
+  const std::string expanding = copying;
   const int64_t fullPart = 262144;
   auto partShort = [&](const Round& r) {
     for (int i = 1; i <= 4; ++i) {
@@ -122,6 +123,26 @@ TEST_F(DriverProgressTest, OneBarRunsThroughTheWholeRunAndEveryLongStepProcesses
     EXPECT_FALSE(bars.empty()) << "no messages processed during the " << s.name;
     EXPECT_GE(bars.size(), 3u) << "the bar stood still during the " << s.name;
   }
+
+  // Starting the setup program is said once every pack is expanded, and
+  // not before: from then on, only setup.exe is started.
+  const std::string starting = GetLangMsg(G_Lang_AvvioSetup);
+  const auto firstStarting = std::find_if(rounds.begin(), rounds.end(),
+                                          [&](const Round& r) { return r.status == starting; });
+  ASSERT_NE(firstStarting, rounds.end()) << "setup.exe was started without a word";
+  for (auto r = firstStarting; r != rounds.end(); ++r) {
+    EXPECT_EQ(r->status, starting);
+    for (const char* consumed : {"setup.stz", "setup.tar", "random.sgz", "parts.str"})
+      EXPECT_FALSE(r->Has(consumed)) << consumed << " still there when setup was said to start";
+    EXPECT_TRUE(r->Has("setup.exe"));
+  }
+  const size_t lastStatus = host.events.size() - std::distance(
+      host.events.rbegin(),
+      std::find_if(host.events.rbegin(), host.events.rend(),
+                   [](const std::string& e) { return e.rfind("status ", 0) == 0; }));
+  const size_t start = std::find(host.events.begin(), host.events.end(), "start") - host.events.begin();
+  EXPECT_LT(lastStatus, start) << "the last status was shown after setup.exe was started";
+  EXPECT_EQ(host.events[lastStatus - 1], "status " + starting);
 
   // The bar never goes back, from the scan's start to the last pack, and ends full.
   EXPECT_EQ(host.progressMax, static_cast<int32_t>(installer.size()) - 7);

@@ -25,32 +25,7 @@ using test::TarEnd;
 using test::TarEntry;
 using test::TarEntrySpec;
 
-class DriverTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
-
-  // `nested` runs inside each round of messages, with the run's driver.
-  void Run(const std::string& installer, std::vector<std::string> args = {}, bool debug = false,
-           std::function<void(TInstallDriver&)> nested = {}) {
-    test::WriteWholeFile(program_, installer);
-    TRunSettings s{program_, std::move(args), work_, debug};
-    TInstallDriver driver(host_, s);
-    if (nested) host_.onMessages = [&] { nested(driver); };
-    driver.goSetup();
-    driver.goSetup();  // activation again: no second run
-    host_.onMessages = nullptr;
-  }
-
-  std::string DamagedReport() const {
-    return GetLangMsg(G_Lang_Attenzione) + " | " + GetLangMsg(G_Lang_ArchivioDanneggiato) +
-           "\r\n\r\n" + GetLangMsg(G_Lang_RiscaricaTutto2);
-  }
-
-  ScratchDir root_;
-  std::string program_ = root_ / "KX6Setup.exe";
-  std::string work_ = root_ / "KX1F3.tmp";
-  FakeHost host_;
-};
+class DriverTest : public test::DriverRun {};
 
 TEST_F(DriverTest, ShippedLayoutEndsWithTheSetupProgramStarted) {
   const std::string installer =
@@ -121,9 +96,11 @@ TEST_F(DriverTest, DamagedPayloadsAreReportedWithNothingExtracted) {
   };
   for (const std::string& installer : cases) {
     host_ = FakeHost();
+    ASSERT_TRUE(CreateDirectories(work_));
     Run(installer);
     EXPECT_EQ(host_.stops, std::vector<std::string>{damaged});
-    EXPECT_EQ(test::ListTree(work_), "");
+    // Nothing was copied, and a failed run leaves no empty work directory.
+    EXPECT_FALSE(DirectoryExists(work_));
     EXPECT_TRUE(host_.started.empty());
     EXPECT_EQ(host_.terminations, 1);
   }
@@ -200,13 +177,16 @@ TEST_F(DriverTest, APayloadHeldToItsIntegrityRecord) {
   };
   for (const auto& c : cases) {
     host_ = FakeHost();
+    ASSERT_TRUE(CreateDirectories(work_));
     Run(c.installer);
     EXPECT_EQ(host_.stops, std::vector<std::string>{damaged}) << c.title;
     EXPECT_TRUE(host_.started.empty()) << c.title;
-    EXPECT_EQ(test::ListTree(work_), "") << c.title;
+    // Emptied of what was copied or extracted, and then removed.
+    EXPECT_FALSE(DirectoryExists(work_)) << c.title;
     EXPECT_EQ(host_.terminations, 1) << c.title;
   }
   host_ = FakeHost();
+  ASSERT_TRUE(CreateDirectories(work_));
   Run(good);
   EXPECT_TRUE(host_.stops.empty());
   EXPECT_EQ(host_.started.size(), 1u);

@@ -61,67 +61,113 @@ TEST(PackRecordSum, IsCrc32OfEveryByteOrOfTheTwoEnds) {
   }
 }
 
-TEST(PackRecordSum, GzipPacksAloneAreSummedAtTheirEnds) {
+TEST(PackRecordText, OnlyGzipPacksMayBeSummedAtTheirEnds) {
   const struct {
     const char* name;
-    bool ends;
-  } cases[] = {{"setup.stz", true}, {"DATA.SGZ", true}, {"a.Stz", true},   {"files.str", false},
-               {"KX6", false},      {"KX6.itz", false}, {"x.stz.txt", false}, {"stz", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(CheckKindFor(c.name) == PackCheckKind::Crc32Ends, c.ends) << c.name;
+    bool gzip;
+  } cases[] = {{"setup.stz", true}, {"DATA.SGZ", true},   {"a.Stz", true},      {"files.str", false},
+               {"KX6", false},      {"KX6.itz", false},   {"x.stz.txt", false}, {"stz", false},
+               {"a.szt", false},    {"a.sxs", false},     {"dir.stz\\x", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsGzipPackName(c.name), c.gzip) << c.name;
+    // The same in the record's text: "crc32-ends" is refused for any other pack.
+    const std::string length = std::string(c.name).find(".s") != std::string::npos ? "9 30" : "9 9";
+    PackRecord read;
+    const std::string text = "kx-pack-record 2\ncrc32-ends cbf43926 " + length + " " + c.name +
+                             "\nend kx-pack-record\n";
+    EXPECT_EQ(ParsePackRecord(text, read), c.gzip) << text;
+  }
 }
 
-TEST(PackRecordText, IsTheDocumentedLayout) {
+TEST(PackRecordText, IsTheDocumentedLayoutInBothVersions) {
   const std::vector<RecordedPack> packs{
-      {PackCheckKind::Crc32, 0xCBF43926u, 9, "KX6.itz"},
-      {PackCheckKind::Crc32Ends, 0x0000ABCDu, 2147483647, "setup.stz"},
-      {PackCheckKind::Crc32, 0, 0, "name with blanks"},
+      {PackCheckKind::Crc32, 0xCBF43926u, 9, 9, "KX6.itz"},
+      {PackCheckKind::Crc32Ends, 0x0000ABCDu, 2147483647, INT64_MAX, "setup.stz"},
+      {PackCheckKind::Crc32, 0, 0, 0, "name with blanks"},
+      {PackCheckKind::Crc32, 0x12345678u, 7, 4000000000, "notes.szs"},
   };
   const std::string text =
+      "kx-pack-record 2\n"
+      "crc32 cbf43926 9 9 KX6.itz\n"
+      "crc32-ends 0000abcd 2147483647 9223372036854775807 setup.stz\n"
+      "crc32 00000000 0 0 name with blanks\n"
+      "crc32 12345678 7 4000000000 notes.szs\n"
+      "end kx-pack-record\n";
+  EXPECT_EQ(FormatPackRecord(PackRecord{2, packs}), text);
+  PackRecord read;
+  ASSERT_TRUE(ParsePackRecord(text, read));
+  EXPECT_EQ(read.version, 2);
+  ASSERT_EQ(read.packs.size(), 4u);
+  EXPECT_EQ(read.packs[1].kind, PackCheckKind::Crc32Ends);
+  EXPECT_EQ(read.packs[1].checksum, 0x0000ABCDu);
+  EXPECT_EQ(read.packs[1].length, 2147483647);
+  EXPECT_EQ(read.packs[1].expanded, INT64_MAX);
+  EXPECT_EQ(read.packs[2].name, "name with blanks");
+  EXPECT_EQ(read.packs[3].expanded, 4000000000);
+  ASSERT_TRUE(ParsePackRecord("kx-pack-record 2\nend kx-pack-record\n", read));
+  EXPECT_TRUE(read.packs.empty());
+
+  // Version 1, as earlier builders wrote it: no expanded lengths.
+  const std::string first =
       "kx-pack-record 1\n"
       "crc32 cbf43926 9 KX6.itz\n"
       "crc32-ends 0000abcd 2147483647 setup.stz\n"
-      "crc32 00000000 0 name with blanks\n"
       "end kx-pack-record\n";
-  EXPECT_EQ(FormatPackRecord(packs), text);
-  std::vector<RecordedPack> read;
-  ASSERT_TRUE(ParsePackRecord(text, read));
-  ASSERT_EQ(read.size(), 3u);
-  EXPECT_EQ(read[1].kind, PackCheckKind::Crc32Ends);
-  EXPECT_EQ(read[1].checksum, 0x0000ABCDu);
-  EXPECT_EQ(read[1].length, 2147483647);
-  EXPECT_EQ(read[2].name, "name with blanks");
-  ASSERT_TRUE(ParsePackRecord("kx-pack-record 1\nend kx-pack-record\n", read));
-  EXPECT_TRUE(read.empty());
+  ASSERT_TRUE(ParsePackRecord(first, read));
+  EXPECT_EQ(read.version, 1);
+  ASSERT_EQ(read.packs.size(), 2u);
+  EXPECT_EQ(read.packs[1].length, 2147483647);
+  EXPECT_EQ(read.packs[1].expanded, kUnknownLength);
+  EXPECT_EQ(FormatPackRecord(read), first);
 }
 
 TEST(PackRecordText, AnythingButTheExactLayoutIsRefused) {
-  const std::string line = "crc32 cbf43926 9 a.txt\n";
-  const std::string head = "kx-pack-record 1\n", tail = "end kx-pack-record\n";
+  const std::string tail = "end kx-pack-record\n";
+  const std::string head1 = "kx-pack-record 1\n", line1 = "crc32 cbf43926 9 a.txt\n";
+  const std::string head2 = "kx-pack-record 2\n", line2 = "crc32 cbf43926 9 9 a.txt\n";
   const std::string cases[] = {
       "",
-      head,
-      head + line,                                       // no trailer
-      "kx-pack-record 2\n" + line + tail,                // another version
-      head + line + tail + "x",                          // bytes after the trailer
-      head + line + tail + tail,
-      head + "crc32 CBF43926 9 a.txt\n" + tail,          // upper-case digits
-      head + "crc32 cbf4392 9 a.txt\n" + tail,           // seven digits
-      head + "crc32 cbf43926 09 a.txt\n" + tail,         // leading zero
-      head + "crc32 cbf43926 -9 a.txt\n" + tail,
-      head + "crc32 cbf43926 2147483648 a.txt\n" + tail,  // beyond 32-bit offsets
-      head + "crc32 cbf43926 9 \n" + tail,               // no name
-      head + "crc32  cbf43926 9 a.txt\n" + tail,         // two blanks
-      head + "crc32 cbf43926 9 a.txt\r\n" + tail,        // CR LF
-      head + "adler32 cbf43926 9 a.txt\n" + tail,
-      head + "crc32 cbf43926 9\n" + tail,
-      "kx-pack-record 1\r\n" + line + tail,
-      head + line + "end kx-pack-record",
+      head1,
+      head1 + line1,                                        // no trailer
+      "kx-pack-record 3\n" + line2 + tail,                  // an unknown version
+      "kx-pack-record 02\n" + line2 + tail,
+      head2 + line1 + tail,                                 // a version 1 line
+      head1 + line1 + tail + "x",                           // bytes after the trailer
+      head2 + line2 + tail + tail,
+      head1 + "crc32 CBF43926 9 a.txt\n" + tail,            // upper-case digits
+      head1 + "crc32 cbf4392 9 a.txt\n" + tail,             // seven digits
+      head1 + "crc32 cbf43926 09 a.txt\n" + tail,           // leading zero
+      head1 + "crc32 cbf43926 -9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 2147483648 a.txt\n" + tail,   // beyond version 1's lengths
+      head2 + "crc32 cbf43926 9223372036854775808 9223372036854775808 a.txt\n" + tail,
+      head2 + "crc32 cbf43926 10000000000000000000 10000000000000000000 a.txt\n" + tail,
+      head2 + "crc32 cbf43926 9 09 a.szs\n" + tail,         // leading zero
+      head2 + "crc32 cbf43926 9 +9 a.szs\n" + tail,
+      head2 + "crc32 cbf43926 9 10 a.txt\n" + tail,         // expanded, but not a codec pack
+      head2 + "crc32 cbf43926 9 10 a.str\n" + tail,
+      head2 + "crc32-ends cbf43926 9 9 a.txt\n" + tail,     // ends of a pack that is not gzip
+      head2 + "crc32-ends cbf43926 9 30 a.szt\n" + tail,
+      head1 + "crc32-ends cbf43926 9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 9 \n" + tail,                 // no name
+      head2 + "crc32 cbf43926 9 9 \n" + tail,
+      head1 + "crc32  cbf43926 9 a.txt\n" + tail,           // two blanks
+      head2 + "crc32 cbf43926 9  9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 9 a.txt\r\n" + tail,          // CR LF
+      head1 + "adler32 cbf43926 9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 9\n" + tail,
+      "kx-pack-record 1\r\n" + line1 + tail,
+      head2 + line2 + "end kx-pack-record",
   };
   for (const std::string& text : cases) {
-    std::vector<RecordedPack> read;
+    PackRecord read;
     EXPECT_FALSE(ParsePackRecord(text, read)) << text;
   }
+  // The largest lengths each version takes.
+  PackRecord read;
+  EXPECT_TRUE(ParsePackRecord(head1 + "crc32 cbf43926 2147483647 a.txt\n" + tail, read));
+  EXPECT_TRUE(ParsePackRecord(
+      head2 + "crc32 cbf43926 9223372036854775807 9223372036854775807 a.txt\n" + tail, read));
+  EXPECT_TRUE(ParsePackRecord(head2 + "crc32 cbf43926 9 0 a.SZS\n" + tail, read));
 }
 
 // --- a payload held to its record -------------------------------------------

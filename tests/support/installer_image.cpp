@@ -51,6 +51,26 @@ std::string RecordText(const std::vector<NamedData>& packs) {
   return text + "end kx-pack-record\n";
 }
 
+std::string RecordText2(const std::vector<RecordedData>& packs) {
+  std::string text = "kx-pack-record 2\n";
+  for (const RecordedData& p : packs) {
+    const std::string& d = p.data;
+    const std::string covered = p.ends && d.size() > 128 ? d.substr(0, 64) + d.substr(d.size() - 64) : d;
+    char hex[9];
+    snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Crc(covered)));
+    const int64_t expanded = p.expanded < 0 ? static_cast<int64_t>(d.size()) : p.expanded;
+    text += std::string(p.ends ? "crc32-ends " : "crc32 ") + hex + " " + std::to_string(d.size()) +
+            " " + std::to_string(expanded) + " " + p.name + "\n";
+  }
+  return text + "end kx-pack-record\n";
+}
+
+std::string RecordedPayload2(const std::vector<RecordedData>& packs) {
+  std::string s = Pack("kx-pack-record\n", RecordText2(packs));
+  for (const RecordedData& p : packs) s += Pack(p.name + "\n", p.data);
+  return s;
+}
+
 std::string RecordPack(const std::vector<NamedData>& packs) {
   return Pack("kx-pack-record\n", RecordText(packs));
 }

@@ -33,9 +33,12 @@ class Scene {
     WriteSetupTree(Path("setup"));
     return Path("setup");
   }
+  // Without setup.exe among the packs unless a row is about it: the rows
+  // are about other refusals.
   std::vector<std::string> Build(const std::vector<std::string>& items,
                                  const std::string& stub = ToolFixture("stub.exe")) const {
-    std::vector<std::string> args{"build", "--codec", "gzip", "--stub", stub, "-o", Output()};
+    std::vector<std::string> args{"build", "--codec", "gzip",  "--without-setup",
+                                  "--stub", stub,     "-o",    Output()};
     args.insert(args.end(), items.begin(), items.end());
     return args;
   }
@@ -133,7 +136,7 @@ const RefusalCase kCases[] = {
        gz[gz.size() - 6] ^= 0x01;  // the stored CRC-32
        return s.Build({"data.sgz=" + s.Write("data.gz", gz)});
      },
-     "data.sgz", "does not expand whole"},
+     "data.sgz", "is damaged; the installer would report a damaged archive"},
     {"RecordsName", [](const Scene& s) { return s.Build({"kx-pack-record=" + s.Manifest()}); },
      "m.txt", "reserved for the integrity record"},
     {"RecordsNameInOtherCase",
@@ -208,7 +211,8 @@ const RefusalCase kCases[] = {
     {"StubIsAnInstaller",
      [](const Scene& s) {
        const std::string first = s.Path("first.exe");
-       RunKxbuild({"build", "--stub", ToolFixture("stub.exe"), "-o", first, s.Manifest()});
+       RunKxbuild({"build", "--without-setup", "--stub", ToolFixture("stub.exe"), "-o", first,
+                   s.Manifest()});
        return s.Build({s.Manifest()}, first);
      },
      "first.exe", "already carries a payload (it ends with the end marker)"},

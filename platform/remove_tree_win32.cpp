@@ -14,17 +14,17 @@ struct Entry {
   DWORD attributes;
 };
 
-std::vector<Entry> EntriesOf(const std::string& directory) {
-  std::vector<Entry> entries;
+// False when the directory cannot be listed (it is gone, or no directory).
+bool ListEntries(const std::string& directory, std::vector<Entry>& entries) {
   WIN32_FIND_DATAA fd;
   const HANDLE h = FindFirstFileA((directory + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return entries;
+  if (h == INVALID_HANDLE_VALUE) return false;
   do {
     const std::string name = fd.cFileName;
     if (name != "." && name != "..") entries.push_back({name, fd.dwFileAttributes});
   } while (FindNextFileA(h, &fd));
   FindClose(h);
-  return entries;
+  return true;
 }
 
 // A reparse point (a symbolic link, a junction, a mount point) is removed as
@@ -39,8 +39,10 @@ bool RemoveEntry(const std::string& path, DWORD attributes) {
 }  // namespace
 
 bool RemoveTreeContents(const std::string& directory) {
+  std::vector<Entry> entries;
+  if (!ListEntries(directory, entries)) return false;
   bool empty = true;
-  for (const Entry& e : EntriesOf(directory))
+  for (const Entry& e : entries)
     empty = RemoveEntry(directory + "\\" + e.name, e.attributes) && empty;
   return empty;
 }

@@ -35,7 +35,7 @@ cp "$setup" "$work/setup/"
 printf '6.0.1\r\n' > "$work/setup/version.txt"
 head -c 600000000 /dev/zero > "$work/KX6.itz"
 "$kxbuild" build --stub "$stub" -o "$work/running.exe" "$work/setup" "$work/KX6.itz" >/dev/null
-"$kxbuild" build --stub "$stub" -o "$work/nosetup.exe" "$work/KX6.itz" >/dev/null
+"$kxbuild" build --without-setup --stub "$stub" -o "$work/nosetup.exe" "$work/KX6.itz" >/dev/null
 cp "$stub" "$work/nopayload.exe"
 
 # The run is over in a second or two: shoot until a window shows, then once

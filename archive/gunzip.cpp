@@ -2,44 +2,170 @@
 
 #include <zlib.h>
 
-#include <memory>
+#include <cstring>
 #include <vector>
 
 #include "archive/expansion_end.h"
 #include "platform/file_io.h"
 #include "platform/new_file.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
 namespace {
 
-struct GzCloser {
-  void operator()(gzFile_s* gz) const {
-    if (gz) gzclose(gz);
+// The source is read in blocks this large: every read is a system call, and
+// system calls are costly under Wine.
+constexpr int32_t kInputBlock = 256 * 1024;
+// zlib's window bits for a gzip stream only (no zlib or raw deflate), as
+// zlib's own gz reader asks for.
+constexpr int kGzipOnly = 15 + 16;
+
+// The compressed input, a block at a time, with what is left of the block.
+class SourceBlocks {
+ public:
+  explicit SourceBlocks(File& file) : file_(file), block_(kInputBlock) {}
+
+  // At least `count` bytes ahead, unless the file ends first; false on a
+  // read error.
+  bool Want(size_t count) {
+    if (left() >= count || ended_) return true;
+    std::memmove(block_.data(), block_.data() + at_, left());
+    fill_ -= at_;
+    at_ = 0;
+    while (fill_ < count && !ended_) {
+      const int32_t n = file_.Read(block_.data() + fill_, static_cast<int32_t>(block_.size() - fill_));
+      if (n < 0) return false;
+      ended_ = n == 0;
+      fill_ += static_cast<size_t>(n);
+    }
+    return true;
   }
+  const unsigned char* data() const { return block_.data() + at_; }
+  size_t left() const { return fill_ - at_; }
+  void Consume(size_t count) {
+    at_ += count;
+    consumed_ += static_cast<int64_t>(count);
+  }
+  bool ended() const { return ended_ && left() == 0; }
+  int64_t consumed() const { return consumed_; }
+
+ private:
+  File& file_;
+  std::vector<unsigned char> block_;
+  size_t at_ = 0, fill_ = 0;
+  bool ended_ = false;
+  int64_t consumed_ = 0;
 };
-using GzReader = std::unique_ptr<gzFile_s, GzCloser>;
 
-// zlib reads its input in blocks of this size; the default 8 KiB costs a
-// system call per 8 KiB of a payload that is tens of megabytes long.
-constexpr unsigned kGzInputBuffer = 256 * 1024;
-
-// zlib ends a cut stream like a whole one, and keeps the cause aside.
-bool StreamCutShort(gzFile_s* gz) {
-  int error = Z_OK;
-  gzerror(gz, &error);
-  return error != Z_OK;
+bool StartsMember(const SourceBlocks& in) {
+  return in.left() >= 2 && in.data()[0] == 0x1F && in.data()[1] == 0x8B;
 }
 
-// zlib asks the system where it stands in the compressed file, a call that
-// costs more under Wine than expanding a block; the bar needs it less often.
-constexpr int kReadsPerOffset = 16;
+// One gzip member after another; owns zlib's state.
+class MemberInflater {
+ public:
+  // Z_OK, or zlib's reason why the decoder could not be made.
+  int Start() {
+    const int r = inflateInit2(&z_, kGzipOnly);
+    started_ = r == Z_OK;
+    return r;
+  }
+  ~MemberInflater() {
+    if (started_) inflateEnd(&z_);
+  }
+  z_stream& z() { return z_; }
 
-// The source's size, the whole of what the expansion reports against.
-int64_t SourceSize(const std::string& source, TProgress* progress) {
-  if (!progress) return 0;
-  File f = File::OpenRead(source);
-  return f.IsOpen() ? f.Size() : 0;
+ private:
+  z_stream z_{};
+  bool started_ = false;
+};
+
+struct Expansion {
+  SourceBlocks& in;
+  ExpansionOutput& out;
+  TProgress* progress;
+  int64_t total;  // the source's size, for progress
+  GunzipOutcome outcome;
+  bool cutShort = false;  // the source ended inside a member
+};
+
+int32_t CopyThrough(Expansion& x) {
+  while (!x.in.ended()) {
+    const int32_t written = x.out.Write(x.in.data(), x.in.left());
+    if (written != kGunzipOk) return written;
+    x.in.Consume(x.in.left());
+    ReportProgress(x.progress, x.in.consumed(), x.total);
+    if (!x.in.Want(1)) return kGunzipDamaged;
+  }
+  return kGunzipOk;
+}
+
+// Inflates one member from the current position to its end.
+int32_t InflateMember(Expansion& x, z_stream& z) {
+  std::vector<unsigned char> buffer(kGunzipBufferSize);
+  for (;;) {
+    if (x.in.left() == 0 && !x.in.Want(1)) return kGunzipDamaged;
+    if (x.in.ended()) {
+      x.cutShort = true;
+      return kGunzipDamaged;
+    }
+    z.next_in = const_cast<Bytef*>(x.in.data());
+    z.avail_in = static_cast<uInt>(x.in.left());
+    z.next_out = buffer.data();
+    z.avail_out = static_cast<uInt>(buffer.size());
+    const int r = inflate(&z, Z_NO_FLUSH);
+    const size_t consumed = x.in.left() - z.avail_in;
+    x.in.Consume(consumed);
+    const size_t produced = buffer.size() - z.avail_out;
+    // zlib moves on whenever it has input and room; a round that does not
+    // would come back for ever.
+    if (consumed == 0 && produced == 0 && r != Z_STREAM_END && r != Z_MEM_ERROR)
+      return kGunzipDamaged;
+    if (produced > 0) {
+      const int32_t written = x.out.Write(buffer.data(), produced);
+      if (written != kGunzipOk) return written;
+    }
+    ReportProgress(x.progress, x.in.consumed(), x.total);
+    if (r == Z_STREAM_END) return kGunzipOk;
+    if (r == Z_MEM_ERROR) return kExpandOutOfMemory;
+    // Z_BUF_ERROR: no progress without more input, which the next round reads.
+    if (r != Z_OK && r != Z_BUF_ERROR) return kGunzipDamaged;
+  }
+}
+
+// zlib's gz reader, through inflate: gzip members back to back, or the file
+// copied through when it does not start like one.
+int32_t ExpandStream(Expansion& x, const ExpansionBounds& bounds) {
+  if (!x.in.Want(2)) return kGunzipDamaged;
+  if (!StartsMember(x.in)) {
+    if (bounds.whole) {
+      x.outcome.reason = "it is not gzip data";
+      return kGunzipDamaged;
+    }
+    return CopyThrough(x);
+  }
+  MemberInflater inflater;
+  const int started = inflater.Start();
+  if (started == Z_MEM_ERROR) return kExpandOutOfMemory;
+  if (started != Z_OK) {
+    x.outcome.reason = "zlib's decoder could not be made (" + std::to_string(started) + ")";
+    return kExpandNoDecoder;
+  }
+  for (;;) {
+    const int32_t member = InflateMember(x, inflater.z());
+    if (member != kGunzipOk) return member;
+    ++x.outcome.members;
+    if (!x.in.Want(2)) return kGunzipDamaged;
+    if (x.in.ended()) return kGunzipOk;
+    if (!StartsMember(x.in)) {
+      // What zlib's gz reader drops unread.
+      if (!bounds.whole) return kGunzipOk;
+      x.outcome.reason = "bytes follow its last gzip member";
+      return kGunzipDamaged;
+    }
+    inflateReset(&inflater.z());
+  }
 }
 
 }  // namespace
@@ -50,63 +176,59 @@ const GunzipSettings& BuildGunzipSettings() {
 }
 
 GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& target,
-                                  const GunzipSettings& settings, TProgress* progress) {
-  GunzipOutcome outcome;
-  GzReader gz(gzopen(NativePath(source).c_str(), "r"));
-  if (!gz) {
-    outcome = {kGunzipCannotOpen, LastErrorText()};
+                                  const GunzipSettings& settings, TProgress* progress,
+                                  const ExpansionBounds& bounds) {
+  File in = File::OpenRead(source);
+  if (!in.IsOpen()) {
+    const GunzipOutcome outcome{kGunzipCannotOpen, LastErrorText()};
     SayFailure(settings, "Can't open: " + source);
     return outcome;
   }
-  gzbuffer(gz.get(), kGzInputBuffer);
   NewFile out(target);
   if (!out.IsOpen()) {
-    outcome = {kGunzipCannotCreate, LastErrorText()};
+    const GunzipOutcome outcome{kGunzipCannotCreate, LastErrorText()};
     SayFailure(settings, "Can't create: " + target);
     return outcome;
   }
-
-  const int64_t compressed = SourceSize(source, progress);
-  std::vector<char> buffer(kGunzipBufferSize);
-  int64_t consumed = 0;
-  for (int reads = 0;; ++reads) {
-    const int n = gzread(gz.get(), buffer.data(), kGunzipBufferSize);
-    if (n == 0 && !StreamCutShort(gz.get())) break;
-    if (n <= 0) {
-      outcome.code = kGunzipDamaged;
-      break;
-    }
-    if (!out.file().Write(buffer.data(), n)) {
-      outcome = {kGunzipWriteFailed, LastErrorText()};
-      break;
-    }
-    if (progress && reads % kReadsPerOffset == 0) consumed = gzoffset(gz.get());
-    ReportProgress(progress, consumed, compressed);
-  }
-  if (outcome.code == kGunzipOk && !out.file().Flush()) outcome = {kGunzipWriteFailed, LastErrorText()};
-  if (gzclose(gz.release()) != Z_OK) SayFailure(settings, "gzclose Error.");
+  SourceBlocks blocks(in);
+  ExpansionOutput output(out.file(), bounds);
+  Expansion x{blocks, output, progress, progress ? in.Size() : 0, {}};
+  GunzipOutcome& outcome = x.outcome;
+  outcome.code = output.Judge(ExpandStream(x, bounds), outcome.reason);
+  if (outcome.code == kGunzipOk && !out.file().Flush()) outcome.code = kGunzipWriteFailed;
+  if (outcome.code == kGunzipWriteFailed) outcome.reason = LastErrorText();
+  if (outcome.code == kExpandOutOfMemory) outcome.reason = OutOfMemoryText();
+  outcome.expanded = output.written();
+  // zlib's gz reader reported a stream cut short, or a source that would not
+  // close, when it was closed.
+  if (!in.Close() || x.cutShort) SayFailure(settings, "gzclose Error.");
   return EndExpansion(out, outcome, settings, source, target);
 }
 
 int32_t GunzipFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings, TProgress* progress) {
-  return GunzipFileExplained(source, target, settings, progress).code;
+                   const GunzipSettings& settings, TProgress* progress,
+                   const ExpansionBounds& bounds) {
+  return GunzipFileExplained(source, target, settings, progress, bounds).code;
 }
 
-void GunzipOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
-  RaiseForOutcome(GunzipFileExplained(source, target, BuildGunzipSettings(), progress), source,
-                  target, "compressed");
+void GunzipOrRaise(const std::string& source, const std::string& target, TProgress* progress,
+                   const ExpansionBounds& bounds) {
+  RaiseForOutcome(GunzipFileExplained(source, target, BuildGunzipSettings(), progress, bounds),
+                  source, target, "compressed");
 }
 
 void RaiseForOutcome(const GunzipOutcome& outcome, const std::string& source,
                      const std::string& target, const std::string& format) {
+  const std::string file = "The " + format + " file \"" + source + "\"";
+  const std::string why = outcome.reason.empty() ? "." : ": " + outcome.reason + ".";
   switch (outcome.code) {
     case kGunzipOk: return;
-    case kGunzipDamaged:
-      throw DamagedData("The " + format + " file \"" + source + "\" is damaged.");
+    case kGunzipDamaged: throw DamagedData(file + " is damaged" + why);
     case kExpandTooLarge:
-      throw DamagedData("The " + format + " file \"" + source +
-                        "\" asks for more memory than the installer grants.");
+      throw DamagedData(file + " asks for more memory than the installer grants.");
+    case kExpandOutOfMemory:
+    case kExpandNoDecoder:
+      throw Error("Cannot expand the " + format + " file \"" + source + "\". " + outcome.reason);
     case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + outcome.reason);
     case kGunzipCannotCreate: throw Error("Cannot create file \"" + target + "\". " + outcome.reason);
     default: throw Error("Cannot write file \"" + target + "\". " + outcome.reason);

@@ -5,6 +5,7 @@
 #include "archive/expansion_end.h"
 #include "platform/file_io.h"
 #include "platform/new_file.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
@@ -20,13 +21,14 @@ int32_t ResultOf(DecodeStep step) {
   switch (step) {
     case DecodeStep::kDone: return kGunzipOk;
     case DecodeStep::kTooLarge: return kExpandTooLarge;
+    case DecodeStep::kOutOfMemory: return kExpandOutOfMemory;
     default: return kGunzipDamaged;
   }
 }
 
 // Reads, decodes and writes one block per round until the stream ends or fails,
 // telling `progress` the input read so far after each read.
-int32_t ExpandLoop(File& in, File& out, BlockDecoder& decoder, TProgress* progress) {
+int32_t ExpandLoop(File& in, ExpansionOutput& out, BlockDecoder& decoder, TProgress* progress) {
   const int64_t total = progress ? in.Size() : 0;
   std::vector<uint8_t> input(kInputBlock);
   std::vector<uint8_t> output(kOutputBlock);
@@ -47,8 +49,10 @@ int32_t ExpandLoop(File& in, File& out, BlockDecoder& decoder, TProgress* progre
     b.outPos = 0;
     const size_t inBefore = b.inPos;
     const DecodeStep step = decoder.Decode(b, ended);
-    if (b.outPos > 0 && !out.Write(output.data(), static_cast<int32_t>(b.outPos)))
-      return kGunzipWriteFailed;
+    if (b.outPos > 0) {
+      const int32_t written = out.Write(output.data(), b.outPos);
+      if (written != kGunzipOk) return written;
+    }
     if (step != DecodeStep::kGoOn) return ResultOf(step);
     // A decoder that neither reads nor writes at the end of its input would
     // be asked again forever: the stream is cut short.
@@ -60,7 +64,7 @@ int32_t ExpandLoop(File& in, File& out, BlockDecoder& decoder, TProgress* progre
 
 GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
                          BlockDecoder& decoder, const GunzipSettings& settings,
-                         TProgress* progress) {
+                         TProgress* progress, const ExpansionBounds& bounds) {
   File in = File::OpenRead(source);
   if (!in.IsOpen()) {
     const GunzipOutcome outcome{kGunzipCannotOpen, LastErrorText()};
@@ -73,9 +77,13 @@ GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
     SayFailure(settings, "Can't create: " + target);
     return outcome;
   }
-  GunzipOutcome outcome{ExpandLoop(in, out.file(), decoder, progress), ""};
+  ExpansionOutput output(out.file(), bounds);
+  GunzipOutcome outcome;
+  outcome.code = output.Judge(ExpandLoop(in, output, decoder, progress), outcome.reason);
   if (outcome.code == kGunzipOk && !out.file().Flush()) outcome.code = kGunzipWriteFailed;
   if (outcome.code == kGunzipWriteFailed) outcome.reason = LastErrorText();
+  if (outcome.code == kExpandOutOfMemory) outcome.reason = OutOfMemoryText();
+  outcome.expanded = output.written();
   in.Close();
   return EndExpansion(out, outcome, settings, source, target);
 }

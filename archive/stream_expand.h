@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/expansion_bounds.h"
 #include "archive/gunzip.h"
 #include "archive/progress.h"
 
@@ -25,8 +26,9 @@ struct DecodeBuffers {
 enum class DecodeStep {
   kGoOn,      // call again, after the output was written and the input refilled
   kDone,      // the whole stream was decoded and its checksums held
-  kDamaged,   // damaged, cut short, not this codec's format, or without a checksum
-  kTooLarge,  // asks for more memory than the cap
+  kDamaged,      // damaged, cut short, not this codec's format, or without a checksum
+  kTooLarge,     // asks for more memory than the cap
+  kOutOfMemory,  // the memory within the cap could not be had
 };
 
 // One codec's streaming decoder. `inputEnded` tells it that no input is left
@@ -39,12 +41,15 @@ class BlockDecoder {
 
 // GunzipFileExplained's contract: 0 with the whole target made; 1 when the
 // source cannot be opened, 2 when the target cannot be created (no target), 3
-// when it cannot be written whole, 4 for a damaged stream, kExpandTooLarge for
-// a stream whose window is above the cap (no target for 3 to 5); the system's
-// reason is taken where the failure happened. `progress` is told the
-// compressed bytes read of the source's size.
+// when it cannot be written whole, 4 for a damaged stream or one that passes
+// or falls short of `bounds.expandedLength`, kExpandTooLarge for a stream
+// whose window is above the cap, kExpandOutOfMemory when the decoder's memory
+// could not be had (no target for 3 to 6); the system's reason is taken where
+// the failure happened. `progress` is told the compressed bytes read of the
+// source's size. zstd and xz streams are always whole: `bounds.whole` changes
+// nothing for them.
 GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
                          BlockDecoder& decoder, const GunzipSettings& settings,
-                         TProgress* progress = nullptr);
+                         TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 }  // namespace kx

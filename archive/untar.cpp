@@ -3,6 +3,7 @@
 #include "archive/tar_reader.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
@@ -60,10 +61,6 @@ std::string Printable(std::string name) {
 
 }  // namespace
 
-std::string RefusedEntryReason(const std::string& base, const std::string& entryName) {
-  return UnsafeJoinReason(base, TarRelativePath(entryName));
-}
-
 void UntarFile(const std::string& archivePath, TProgress* progress) {
   const size_t cut = archivePath.rfind('\\');
   const std::string base = cut == std::string::npos ? "." : archivePath.substr(0, cut);
@@ -74,11 +71,17 @@ void UntarFile(const std::string& archivePath, TProgress* progress) {
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
-    const std::string refused = RefusedEntryReason(base, entry.EntryName);
+    const std::string relative = TarRelativePath(entry.EntryName);
+    const std::string refused = UnsafeNameReason(relative);
     if (!refused.empty())
       throw DamagedData("The archive \"" + archivePath + "\" holds the entry \"" +
                         Printable(entry.EntryName) + "\", which is refused: " + Printable(refused) + ".");
-    ExtractEntry(tar, base, TarRelativePath(entry.EntryName));
+    // A sound name too long below this folder: the machine's temp folder is
+    // too deep, not the download at fault.
+    if (!IsSafeJoin(base, relative))
+      throw Error("Cannot create file \"" + base + "\\" + Printable(relative) + "\". " +
+                  PathTooLongText());
+    ExtractEntry(tar, base, relative);
   }
 }
 

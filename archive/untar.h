@@ -11,17 +11,14 @@ namespace kx {
 // "\"). Raises DamagedData when an entry's name would land outside it or
 // alias another name (an archive that holds one is hostile or broken, and
 // what it would have delivered is incomplete) or an entry's data runs past
-// the end of the archive, and Error when the archive cannot be opened or a
-// file cannot be created or written. `progress` is told the archive position
-// of its size.
+// the end of the archive, and Error when the archive cannot be opened, a
+// file cannot be created or written, or a sound name makes too long a path
+// below the archive's directory. `progress` is told the archive position of
+// its size.
 void UntarFile(const std::string& archivePath, TProgress* progress = nullptr);
 
-// Why the entry named `entryName` may not be extracted below `base`; empty
-// when it may. Checked on the rewritten name: dropping ":" turns ".:./x"
-// into "../x".
-std::string RefusedEntryReason(const std::string& base, const std::string& entryName);
-
-// An entry's name as it is extracted: "/" becomes "\", ":" is dropped.
+// An entry's name as it is extracted: "/" becomes "\", ":" is dropped. Names
+// are checked in this form: dropping ":" turns ".:./x" into "../x".
 std::string TarRelativePath(const std::string& entryName);
 
 }  // namespace kx

@@ -4,6 +4,7 @@
 #include <lzma.h>
 
 #include "archive/codec_caps.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
@@ -14,14 +15,15 @@ class XzDecoder : public BlockDecoder {
   XzDecoder() {
     // Concatenated streams as xz writes them; a stream that declares no
     // check, or one this build cannot verify, is refused like damage.
-    ready_ = lzma_stream_decoder(&strm_, kXzMemoryLimit,
-                                 LZMA_CONCATENATED | LZMA_TELL_NO_CHECK |
-                                     LZMA_TELL_UNSUPPORTED_CHECK) == LZMA_OK;
+    started_ = lzma_stream_decoder(&strm_, kXzMemoryLimit,
+                                   LZMA_CONCATENATED | LZMA_TELL_NO_CHECK |
+                                       LZMA_TELL_UNSUPPORTED_CHECK);
   }
   ~XzDecoder() override { lzma_end(&strm_); }
   XzDecoder(const XzDecoder&) = delete;
   XzDecoder& operator=(const XzDecoder&) = delete;
-  bool IsReady() const { return ready_; }
+  // LZMA_OK, or liblzma's reason why the decoder could not be made.
+  lzma_ret started() const { return started_; }
 
   DecodeStep Decode(DecodeBuffers& b, bool ended) override {
     strm_.next_in = b.in + b.inPos;
@@ -35,32 +37,39 @@ class XzDecoder : public BlockDecoder {
       case LZMA_OK: return DecodeStep::kGoOn;
       case LZMA_STREAM_END: return DecodeStep::kDone;
       case LZMA_MEMLIMIT_ERROR: return DecodeStep::kTooLarge;
+      case LZMA_MEM_ERROR: return DecodeStep::kOutOfMemory;
       default: return DecodeStep::kDamaged;  // cut, damaged, not xz, no check
     }
   }
 
  private:
   lzma_stream strm_ = LZMA_STREAM_INIT;
-  bool ready_ = false;
+  lzma_ret started_ = LZMA_PROG_ERROR;
 };
 
 }  // namespace
 
 GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& target,
-                               const GunzipSettings& settings, TProgress* progress) {
+                               const GunzipSettings& settings, TProgress* progress,
+                               const ExpansionBounds& bounds) {
   XzDecoder decoder;
-  if (!decoder.IsReady()) return {kGunzipDamaged, ""};
-  return ExpandFile(source, target, decoder, settings, progress);
+  if (decoder.started() == LZMA_MEM_ERROR) return {kExpandOutOfMemory, OutOfMemoryText()};
+  if (decoder.started() != LZMA_OK)
+    return {kExpandNoDecoder,
+            "xz's decoder could not be made (" + std::to_string(decoder.started()) + ")"};
+  return ExpandFile(source, target, decoder, settings, progress, bounds);
 }
 
 int32_t UnxzFile(const std::string& source, const std::string& target,
-                 const GunzipSettings& settings, TProgress* progress) {
-  return UnxzFileExplained(source, target, settings, progress).code;
+                 const GunzipSettings& settings, TProgress* progress,
+                 const ExpansionBounds& bounds) {
+  return UnxzFileExplained(source, target, settings, progress, bounds).code;
 }
 
-void UnxzOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
-  RaiseForOutcome(UnxzFileExplained(source, target, BuildGunzipSettings(), progress), source,
-                  target, "xz");
+void UnxzOrRaise(const std::string& source, const std::string& target, TProgress* progress,
+                 const ExpansionBounds& bounds) {
+  RaiseForOutcome(UnxzFileExplained(source, target, BuildGunzipSettings(), progress, bounds),
+                  source, target, "xz");
 }
 
 }  // namespace kx

@@ -16,15 +16,15 @@ namespace kx {
 // kExpandTooLarge.
 int32_t UnxzFile(const std::string& source, const std::string& target,
                  const GunzipSettings& settings = BuildGunzipSettings(),
-                 TProgress* progress = nullptr);
+                 TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 // UnxzFile with the failure's reason (see GunzipFileExplained).
 GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& target,
                                const GunzipSettings& settings = BuildGunzipSettings(),
-                               TProgress* progress = nullptr);
+                               TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 // UnxzFile for callers that stop at the first failure (see GunzipOrRaise).
 void UnxzOrRaise(const std::string& source, const std::string& target,
-                 TProgress* progress = nullptr);
+                 TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 }  // namespace kx

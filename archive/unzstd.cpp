@@ -9,6 +9,7 @@
 #include <string>
 
 #include "archive/codec_caps.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
@@ -40,10 +41,7 @@ class ZstdDecoder : public BlockDecoder {
       const size_t r = ZSTD_decompressStream(dctx_.get(), &out, &in);
       (fromHeader ? headerPos_ : b.inPos) = in.pos;
       b.outPos = out.pos;
-      if (ZSTD_isError(r))
-        return ZSTD_getErrorCode(r) == ZSTD_error_frameParameter_windowTooLarge
-                   ? DecodeStep::kTooLarge
-                   : DecodeStep::kDamaged;
+      if (ZSTD_isError(r)) return StepForError(ZSTD_getErrorCode(r));
       if (r == 0) BeginFrame();
       if (b.outPos == b.outSize) return DecodeStep::kGoOn;
       if (fromHeader) continue;
@@ -52,6 +50,14 @@ class ZstdDecoder : public BlockDecoder {
   }
 
  private:
+  static DecodeStep StepForError(ZSTD_ErrorCode code) {
+    switch (code) {
+      case ZSTD_error_frameParameter_windowTooLarge: return DecodeStep::kTooLarge;
+      case ZSTD_error_memory_allocation: return DecodeStep::kOutOfMemory;
+      default: return DecodeStep::kDamaged;
+    }
+  }
+
   // A small frame can end inside the collected header bytes; the rest of
   // them start the next frame.
   void BeginFrame() {
@@ -91,20 +97,24 @@ class ZstdDecoder : public BlockDecoder {
 }  // namespace
 
 GunzipOutcome UnzstdFileExplained(const std::string& source, const std::string& target,
-                                 const GunzipSettings& settings, TProgress* progress) {
+                                 const GunzipSettings& settings, TProgress* progress,
+                                 const ExpansionBounds& bounds) {
   ZstdDecoder decoder;
-  if (!decoder.IsReady()) return {kGunzipDamaged, ""};
-  return ExpandFile(source, target, decoder, settings, progress);
+  // zstd makes its context with nothing but an allocation.
+  if (!decoder.IsReady()) return {kExpandOutOfMemory, OutOfMemoryText()};
+  return ExpandFile(source, target, decoder, settings, progress, bounds);
 }
 
 int32_t UnzstdFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings, TProgress* progress) {
-  return UnzstdFileExplained(source, target, settings, progress).code;
+                   const GunzipSettings& settings, TProgress* progress,
+                   const ExpansionBounds& bounds) {
+  return UnzstdFileExplained(source, target, settings, progress, bounds).code;
 }
 
-void UnzstdOrRaise(const std::string& source, const std::string& target, TProgress* progress) {
-  RaiseForOutcome(UnzstdFileExplained(source, target, BuildGunzipSettings(), progress), source,
-                  target, "zstd");
+void UnzstdOrRaise(const std::string& source, const std::string& target, TProgress* progress,
+                   const ExpansionBounds& bounds) {
+  RaiseForOutcome(UnzstdFileExplained(source, target, BuildGunzipSettings(), progress, bounds),
+                  source, target, "zstd");
 }
 
 }  // namespace kx

@@ -16,15 +16,15 @@ namespace kx {
 // kExpandTooLarge.
 int32_t UnzstdFile(const std::string& source, const std::string& target,
                    const GunzipSettings& settings = BuildGunzipSettings(),
-                   TProgress* progress = nullptr);
+                   TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 // UnzstdFile with the failure's reason (see GunzipFileExplained).
 GunzipOutcome UnzstdFileExplained(const std::string& source, const std::string& target,
                                  const GunzipSettings& settings = BuildGunzipSettings(),
-                                 TProgress* progress = nullptr);
+                                 TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 // UnzstdFile for callers that stop at the first failure (see GunzipOrRaise).
 void UnzstdOrRaise(const std::string& source, const std::string& target,
-                   TProgress* progress = nullptr);
+                   TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 }  // namespace kx

@@ -41,7 +41,7 @@ summed_bytes() {
   python3 - "$1" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
-head = b"@kx-pack-record\nkx-pack-record 1\n"  # the stub holds the bare texts
+head = b"@kx-pack-record\nkx-pack-record 2\n"  # the stub holds the bare texts
 start = data.index(head) + len(head)
 summed = total = 0
 for line in data[start:data.index(b"end kx-pack-record\n", start)].decode().splitlines():

@@ -53,7 +53,7 @@ installers() {  # folder, stub, gallery
   local dir=$1
   mkdir -p "$dir"
   "$kxbuild" build --stub "$2" -o "$dir/running.exe" "$work/setup" "$work/KX6.itz" >/dev/null
-  "$kxbuild" build --stub "$2" -o "$dir/nosetup.exe" "$work/KX6.itz" >/dev/null
+  "$kxbuild" build --without-setup --stub "$2" -o "$dir/nosetup.exe" "$work/KX6.itz" >/dev/null
   cp "$2" "$dir/nopayload.exe"
   cp "$3" "$dir/box_gallery.exe"
 }

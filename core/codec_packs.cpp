@@ -1,5 +1,7 @@
 #include "core/codec_packs.h"
 
+#include <cctype>
+
 #include "archive/gunzip.h"
 #include "archive/unxz.h"
 #include "archive/unzstd.h"
@@ -9,23 +11,54 @@ namespace kx {
 namespace {
 
 constexpr CodecPackKind kKinds[] = {
-    // gzip's share was measured under Wine on real program files; zstd's and
-    // xz's are estimated from native decoding rates (zstd about twice gzip's
-    // speed per compressed byte, xz three times slower) against the tar
-    // extraction of what they expand to.
-    {".stz", true, 65, GunzipOrRaise},
-    {".sgz", false, 100, GunzipOrRaise},
-    {".szt", true, 40, UnzstdOrRaise},
-    {".szs", false, 100, UnzstdOrRaise},
-    {".sxt", true, 80, UnxzOrRaise},
-    {".sxs", false, 100, UnxzOrRaise},
+    // gzip's share and costs were measured under Wine on real program files;
+    // zstd's and xz's are estimated from native decoding rates (zstd about
+    // twice gzip's speed per compressed byte, xz three times slower) against
+    // the tar extraction of what they expand to, larger than gzip's.
+    {".stz", "gzip", true, 65, 3000, GunzipFileExplained},
+    {".sgz", "gzip", false, 100, 2000, GunzipFileExplained},
+    {".szt", "zstd", true, 40, 2500, UnzstdFileExplained},
+    {".szs", "zstd", false, 100, 1800, UnzstdFileExplained},
+    {".sxt", "xz", true, 80, 8000, UnxzFileExplained},
+    {".sxs", "xz", false, 100, 7000, UnxzFileExplained},
 };
 
+std::string FileNamePart(const std::string& name) {
+  const size_t cut = name.find_last_of("\\:");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
 }  // namespace
+
+std::string PackExtension(const std::string& name) {
+  const std::string part = FileNamePart(name);
+  const size_t dot = part.rfind('.');
+  if (dot == std::string::npos) return std::string();
+  std::string ext = part.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+const CodecPackKind* CodecPackKindOf(const std::string& name) {
+  return FindCodecPackKind(PackExtension(name));
+}
 
 const CodecPackKind* FindCodecPackKind(const std::string& extension) {
   for (const CodecPackKind& kind : kKinds)
     if (extension == kind.extension) return &kind;
+  return nullptr;
+}
+
+void ExpandCodecPack(const CodecPackKind& kind, const std::string& source,
+                     const std::string& target, TProgress* progress,
+                     const ExpansionBounds& bounds) {
+  RaiseForOutcome(kind.explain(source, target, BuildGunzipSettings(), progress, bounds), source,
+                  target, kind.codec);
+}
+
+const CodecPackKind* FindCodecTarKind(const std::string& codec) {
+  for (const CodecPackKind& kind : kKinds)
+    if (kind.holdsTar && codec == kind.codec) return &kind;
   return nullptr;
 }
 

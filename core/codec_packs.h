@@ -4,23 +4,45 @@
 // table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "archive/expansion_bounds.h"
+#include "archive/gunzip.h"
 #include "archive/progress.h"
 
 namespace kx {
 
 struct CodecPackKind {
   const char* extension;  // lower case, with the dot
+  const char* codec;      // "gzip", "zstd" or "xz"
   bool holdsTar;          // a tar archive inside, extracted after the expansion
   int expansionShare;     // of 100: the expansion's part of such a pack's time
-  // Expands `source` into `target`, telling `progress` how far it has come;
-  // raises DamagedData for a damaged stream and Error when the target cannot
-  // be made whole.
-  void (*expand)(const std::string& source, const std::string& target, TProgress* progress);
+  // Expected time per compressed byte of the whole pack's expansion (and
+  // extraction), in hundredths of a copied byte's (core/run_progress.h).
+  int64_t expansionCost;
+  // The codec's expansion of `source` into `target` within `bounds`.
+  GunzipOutcome (*explain)(const std::string& source, const std::string& target,
+                           const GunzipSettings& settings, TProgress* progress,
+                           const ExpansionBounds& bounds);
 };
+
+// Expands `source`, a pack of `kind`, into `target` within `bounds`, telling
+// `progress` how far it has come; raises DamagedData for a damaged stream and
+// Error when the machine fails (the target cannot be made whole, no memory).
+void ExpandCodecPack(const CodecPackKind& kind, const std::string& source,
+                     const std::string& target, TProgress* progress,
+                     const ExpansionBounds& bounds);
+
+// The pack name's extension in lower case: from the last dot of the part
+// after the last "\" or ":"; empty without a dot.
+std::string PackExtension(const std::string& name);
 
 // The kind for a lower-case extension, or nullptr for any other pack.
 const CodecPackKind* FindCodecPackKind(const std::string& extension);
+// The kind of pack `name`, by its extension, or nullptr.
+const CodecPackKind* CodecPackKindOf(const std::string& name);
+// The kind that holds a tar compressed with `codec`, or nullptr.
+const CodecPackKind* FindCodecTarKind(const std::string& codec);
 
 }  // namespace kx

@@ -1,10 +1,14 @@
 #include "core/install_driver.h"
 
+#include <utility>
+
 #include "core/pack_dispatch.h"
 #include "core/pack_record_check.h"
 #include "core/pack_targets.h"
+#include "core/space_plan.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
+#include "platform/remove_tree.h"
 
 namespace kx {
 
@@ -40,6 +44,18 @@ void ClearWorkDirectory(const std::string& directory) {
     if (!e.isDirectory && !e.isHiddenOrSystem) RemoveFile(directory + "\\" + e.name);
 }
 
+std::string SpaceShortText(const std::string& root, int64_t needed, int64_t free) {
+  std::string text = Msg(G_Lang_SpazioInsufficiente);
+  // Needed rounded up and free rounded down: the two never read alike.
+  const std::pair<std::string, std::string> fields[] = {
+      {"%1", root}, {"%2", ReadableSize(needed, true)}, {"%3", ReadableSize(free, false)}};
+  for (const auto& [field, value] : fields) {
+    const size_t at = text.find(field);
+    if (at != std::string::npos) text.replace(at, field.size(), value);
+  }
+  return text;
+}
+
 TInstallDriver::TInstallDriver(TInstallHost& host, TRunSettings settings)
     : host_(host), settings_(std::move(settings)), progress_(host) {}
 
@@ -51,10 +67,28 @@ std::string TInstallDriver::SourceFile() const {
 void TInstallDriver::RemoveWorkDirectory() {
   const std::string& dir = settings_.workDir;
   ClearWorkDirectory(dir);
+  // Out of it first: Windows keeps the current directory from going.
   const size_t cut = dir.rfind('\\');
   if (cut == std::string::npos) return;
   SetCurrentDir(dir.substr(0, cut));
   RemoveEmptyDirectory(dir.substr(cut + 1));
+}
+
+void TInstallDriver::RemoveWorkDirectoryIfEmpty() {
+  if (ListDirectory(settings_.workDir).empty()) RemoveWorkDirectory();
+}
+
+bool TInstallDriver::RoomForTheRun(const TPackRecordCheck& record) {
+  std::vector<int64_t> expanded;
+  if (record.present() && record.version() >= 2)
+    for (size_t i = 0; i < record.packCount(); ++i) expanded.push_back(record.recorded(i).expanded);
+  const SpaceNeed need = PlanSpace(scan_.table, expanded);
+  const VolumeSpace volume = host_.WorkVolume(settings_.workDir);
+  // A volume that does not say how much it holds is left to the run.
+  if (volume.freeBytes < 0 || volume.freeBytes >= need.Total()) return true;
+  Fail(G_Lang_Errore, SpaceShortText(volume.root, need.Total(), volume.freeBytes));
+  RemoveWorkDirectory();
+  return false;
 }
 
 TExtractResult TInstallDriver::ExtractPacks() {
@@ -81,22 +115,24 @@ TExtractResult TInstallDriver::ExtractPacks() {
   if (record.Begin(file, scan_.table) == RecordState::Damaged) return TExtractResult::PayloadDamaged;
   recorded_ = record.present();
   if (!PackTableProblem(scan_.table).empty()) return TExtractResult::PayloadDamaged;
+  bounds_.clear();
+  for (size_t i = 0; i < scan_.table.size(); ++i) bounds_.push_back(record.Bounds(i));
+  if (!RoomForTheRun(record)) return TExtractResult::RunEnded;
   progress_.Plan(PacksPlan(scan_.table));
 
+  // The status stays through the expansion, the longest step of a large run.
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
   for (size_t i = 0; i < scan_.table.size(); ++i) {
     CopyPackToWorkDir(scan_.table[i], file, settings_.workDir, record.Observe(i), &progress_);
     if (!record.Matches(i, scan_.table[i].Name)) {
-      ClearWorkDirectory(settings_.workDir);
+      RemoveTreeContents(settings_.workDir);
       return TExtractResult::PayloadDamaged;
     }
     progress_.NextPhase();
     host_.ProcessMessages();
   }
   file.Close();
-  host_.SetStatus(Msg(G_Lang_AvvioSetup));
-  host_.ProcessMessages();
   return TExtractResult::PacksInPlace;
 }
 
@@ -110,6 +146,7 @@ void TInstallDriver::ShowStop(const std::string& caption, const std::string& tex
 }
 
 void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
+  failed_ = true;
   ShowStop(Msg(caption), text);
 }
 
@@ -126,7 +163,9 @@ void TInstallDriver::goSetup() {
     RunAndReport();
   } catch (...) {
     // Nothing leaves the run: what could be reported was.
+    failed_ = true;
   }
+  if (failed_) RemoveWorkDirectoryIfEmpty();
   // Every way out of the run ends the application, once, also one that raised.
   host_.Terminate();
 }
@@ -136,8 +175,9 @@ void TInstallDriver::RunAndReport() {
     Run();
   } catch (const DamagedData&) {
     // The download is at fault, as when the payload itself is damaged. A
-    // payload with an integrity record promises whole packs or none.
-    if (recorded_) ClearWorkDirectory(settings_.workDir);
+    // payload with an integrity record promises whole packs or none: what
+    // was extracted goes too, folders and all, never through a link.
+    if (recorded_) RemoveTreeContents(settings_.workDir);
     FailDamaged();
   } catch (const std::exception& e) {
     // A pack that cannot be written or read whole ends the run: the setup
@@ -152,11 +192,13 @@ void TInstallDriver::Run() {
   if (extracted == TExtractResult::RunEnded) return;
   if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
   if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
-  for (const TExtraPack& pack : scan_.table) {
-    DispatchPack(settings_.workDir, pack.Name, &progress_);
+  for (size_t i = 0; i < scan_.table.size(); ++i) {
+    DispatchPack(settings_.workDir, scan_.table[i].Name, &progress_, bounds_.at(i));
     progress_.NextPhase();
     host_.ProcessMessages();
   }
+  host_.SetStatus(Msg(G_Lang_AvvioSetup));
+  host_.ProcessMessages();
   const std::string setup = settings_.workDir + "\\" + kSetupProgram;
   int left = 0, top = 0;
   host_.WindowOrigin(left, top);

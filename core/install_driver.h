@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/pack_dispatch.h"
+#include "core/pack_record_check.h"
 #include "core/pack_table.h"
 #include "core/run_progress.h"
+#include "platform/free_space.h"
 
 namespace kx {
 
@@ -26,6 +28,8 @@ class TInstallHost : public TProgressHost {
   // ShellExecuteA "open" with SW_SHOWNORMAL; false for a result of 32 or less.
   virtual bool StartProgram(const std::string& path, const std::string& parameters,
                             const std::string& directory) = 0;
+  // The volume that holds the work directory and the room left on it.
+  virtual VolumeSpace WorkVolume(const std::string& workDir) { return FreeSpaceOf(workDir); }
 };
 
 struct TRunSettings {
@@ -56,7 +60,11 @@ class TInstallDriver {
   // Copies every pack into the work directory.
   TExtractResult ExtractPacks();
   std::string SourceFile() const;
+  // Whether the volume has room for the run; says so and ends it when not.
+  bool RoomForTheRun(const TPackRecordCheck& record);
   void RemoveWorkDirectory();
+  // A failed run leaves no empty work directory behind.
+  void RemoveWorkDirectoryIfEmpty();
   // The host's stop box; a box that cannot be shown is passed over.
   void ShowStop(const std::string& caption, const std::string& text);
   void Fail(std::string_view caption, const std::string& text);
@@ -66,14 +74,18 @@ class TInstallDriver {
   TInstallHost& host_;
   TRunSettings settings_;
   PackScan scan_;
+  std::vector<ExpansionBounds> bounds_;  // per table entry, from the record
   TRunProgress progress_;
   bool started_ = false;
   bool recorded_ = false;  // the payload carried an integrity record
+  bool failed_ = false;    // a report of a failure was shown
 };
 
 // Deletes every plain file directly inside `directory` (not hidden, system,
 // or read-only ones that refuse); subdirectories stay.
 void ClearWorkDirectory(const std::string& directory);
+// The report of a volume too small: `needed` and `free` bytes on `root`.
+std::string SpaceShortText(const std::string& root, int64_t needed, int64_t free);
 // "/p left,top" and each argument as a blank and the argument in quotes.
 std::string SetupParameters(int left, int top, const std::vector<std::string>& arguments);
 

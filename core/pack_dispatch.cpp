@@ -1,7 +1,5 @@
 #include "core/pack_dispatch.h"
 
-#include <cctype>
-
 #include "archive/untar.h"
 #include "core/codec_packs.h"
 #include "core/pack_targets.h"
@@ -21,11 +19,12 @@ std::string FileNamePart(const std::string& name) {
 // share of the pack's step. Consumed files are cut in steps only where
 // somebody watches the progress.
 void DispatchCompressedPack(const CodecPackKind& kind, const std::string& w, const std::string& n,
-                            const std::string& b, TProgress* progress) {
+                            const std::string& b, TProgress* progress,
+                            const ExpansionBounds& bounds) {
   const std::string target = w + "\\" + b + (kind.holdsTar ? ".tar" : "");
   TProgressPart expansion(progress, 0, kind.expansionShare, 100);
   TProgressPart extraction(progress, kind.expansionShare, 100, 100);
-  kind.expand(w + "\\" + n, target, &expansion);
+  ExpandCodecPack(kind, w + "\\" + n, target, &expansion, bounds);
   RemoveFileInSteps(w + "\\" + n, progress ? &expansion : nullptr);
   if (!kind.holdsTar) return;
   UntarFile(target, &extraction);
@@ -34,28 +33,20 @@ void DispatchCompressedPack(const CodecPackKind& kind, const std::string& w, con
 
 }  // namespace
 
-std::string PackExtension(const std::string& name) {
-  const std::string part = FileNamePart(name);
-  const size_t dot = part.rfind('.');
-  if (dot == std::string::npos) return std::string();
-  std::string ext = part.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
-
 bool IsExpandedPack(const std::string& name) {
   const std::string ext = PackExtension(name);
   return ext == ".str" || FindCodecPackKind(ext) != nullptr;
 }
 
-void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress) {
+void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress,
+                  const ExpansionBounds& bounds) {
   RefuseUnsafeTarget(workDir, name);
   const std::string& w = workDir;
   const std::string& n = name;
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
   const std::string ext = PackExtension(n);
   if (const CodecPackKind* kind = FindCodecPackKind(ext)) {
-    DispatchCompressedPack(*kind, w, n, b, progress);
+    DispatchCompressedPack(*kind, w, n, b, progress, bounds);
   } else if (ext == ".str") {
     UntarFile(w + "\\" + n, progress);
     RemoveFileInSteps(w + "\\" + n, progress);

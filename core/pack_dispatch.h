@@ -5,13 +5,11 @@
 
 #include <string>
 
+#include "archive/expansion_bounds.h"
 #include "archive/progress.h"
+#include "core/codec_packs.h"  // PackExtension
 
 namespace kx {
-
-// The pack name's extension in lower case: from the last dot of the part
-// after the last "\" or ":"; empty without a dot.
-std::string PackExtension(const std::string& name);
 
 // ".stz", ".sgz", ".str" and the zstd and xz kinds (core/codec_packs.h) are
 // expanded and removed.
@@ -21,11 +19,13 @@ bool IsExpandedPack(const std::string& name);
 // delimiter): ".stz" gzip around a tar, ".sgz" gzip around one file, ".str"
 // a tar; ".szt"/".sxt" zstd/xz around a tar, ".szs"/".sxs" zstd/xz around
 // one file; any other pack with a directory part is copied to its file-name
-// part. Raises DamagedData for damaged compressed or tar data, for a tar
-// entry or an expansion target whose name is refused, and Error when a file
-// cannot be made: a half-expanded pack never passes unnoticed.
+// part. A compressed pack is expanded within `bounds` (what the integrity
+// record knows of it). Raises DamagedData for damaged compressed or tar
+// data, for a tar entry or an expansion target whose name is refused, and
+// Error when the machine fails (a file cannot be made, no memory, a path too
+// long for the work directory): a half-expanded pack never passes unnoticed.
 // `progress` is told how far the whole of the pack's expansion has come.
 void DispatchPack(const std::string& workDir, const std::string& name,
-                  TProgress* progress = nullptr);
+                  TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 }  // namespace kx

@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
+
+#include "core/codec_packs.h"
 
 namespace kx {
 
@@ -11,17 +13,13 @@ namespace {
 
 constexpr std::string_view kCrc32 = "crc32";
 constexpr std::string_view kCrc32Ends = "crc32-ends";
+constexpr std::string_view kHeaderStart = "kx-pack-record ";
 constexpr size_t kChecksumDigits = 8;
-// Lengths stay below 2 GiB: ten decimal digits, no sign, no leading zero.
-constexpr size_t kMaxLengthDigits = 10;
-
-bool EndsWithLower(const std::string& name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  for (size_t i = 0; i < suffix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i])
-      return false;
-  return true;
-}
+// Version 1 lengths stay below 2 GiB: ten decimal digits. Version 2 takes
+// lengths up to 2^63 - 1 (19 digits), so that larger installers need no
+// new format; what this installer cannot address simply does not match.
+constexpr size_t kMaxLengthDigits[] = {0, 10, 19};
+constexpr int64_t kMaxLength[] = {0, INT32_MAX, INT64_MAX};
 
 uint32_t Crc(uint32_t crc, const char* data, size_t size) {
   // zlib takes a 32-bit count; packs are fed in blocks far below that.
@@ -49,42 +47,76 @@ bool ParseChecksum(std::string_view digits, uint32_t& value) {
   return true;
 }
 
-bool ParseLength(std::string_view digits, int64_t& value) {
-  if (digits.empty() || digits.size() > kMaxLengthDigits) return false;
+// Decimal, no sign, no leading zero, at most the version's largest length.
+bool ParseLength(std::string_view digits, int version, int64_t& value) {
+  if (digits.empty() || digits.size() > kMaxLengthDigits[version]) return false;
   if (digits.size() > 1 && digits[0] == '0') return false;
   value = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
+    const int d = c - '0';
+    if (value > (kMaxLength[version] - d) / 10) return false;
+    value = value * 10 + d;
   }
-  return value <= INT32_MAX;
+  return true;
 }
 
-bool ParseLine(std::string_view line, RecordedPack& pack) {
-  std::string_view kind, checksum, length;
+bool ParseKind(std::string_view word, PackCheckKind& kind) {
+  if (word == kCrc32) {
+    kind = PackCheckKind::Crc32;
+    return true;
+  }
+  if (word == kCrc32Ends) {
+    kind = PackCheckKind::Crc32Ends;
+    return true;
+  }
+  return false;
+}
+
+// What no builder writes, whatever the text's form: the ends of a pack that
+// carries no checksum of its own, or an expanded length for a pack that is
+// not expanded.
+bool LineIsSound(const RecordedPack& pack, int version) {
+  if (pack.kind == PackCheckKind::Crc32Ends && !IsGzipPackName(pack.name)) return false;
+  return version < 2 || CodecPackKindOf(pack.name) != nullptr || pack.expanded == pack.length;
+}
+
+bool ParseLine(std::string_view line, int version, RecordedPack& pack) {
+  std::string_view kind, checksum, length, expanded;
   if (!TakeField(line, ' ', kind) || !TakeField(line, ' ', checksum) ||
-      !TakeField(line, ' ', length))
-    return false;
-  if (kind == kCrc32)
-    pack.kind = PackCheckKind::Crc32;
-  else if (kind == kCrc32Ends)
-    pack.kind = PackCheckKind::Crc32Ends;
-  else
+      !TakeField(line, ' ', length) || (version >= 2 && !TakeField(line, ' ', expanded)))
     return false;
   // Pack names never hold control bytes (a CR would be trimmed from the name line).
   for (char c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   pack.name = std::string(line);
-  return ParseChecksum(checksum, pack.checksum) && ParseLength(length, pack.length) &&
-         !pack.name.empty();
+  if (pack.name.empty() || !ParseKind(kind, pack.kind) || !ParseChecksum(checksum, pack.checksum) ||
+      !ParseLength(length, version, pack.length))
+    return false;
+  if (version >= 2 && !ParseLength(expanded, version, pack.expanded)) return false;
+  return LineIsSound(pack, version);
+}
+
+// The version the header line names; 0 for anything else.
+int ParseHeader(std::string_view& text) {
+  for (int version = kPackRecordFirstVersion; version <= kPackRecordVersion; ++version) {
+    const std::string header = PackRecordHeader(version);
+    if (text.substr(0, header.size()) != header) continue;
+    text.remove_prefix(header.size());
+    return version;
+  }
+  return 0;
 }
 
 }  // namespace
 
-PackCheckKind CheckKindFor(const std::string& packName) {
-  return EndsWithLower(packName, ".stz") || EndsWithLower(packName, ".sgz")
-             ? PackCheckKind::Crc32Ends
-             : PackCheckKind::Crc32;
+std::string PackRecordHeader(int version) {
+  return std::string(kHeaderStart) + std::to_string(version) + "\n";
+}
+
+bool IsGzipPackName(const std::string& name) {
+  const CodecPackKind* kind = CodecPackKindOf(name);
+  return kind != nullptr && std::string_view(kind->codec) == "gzip";
 }
 
 std::string HexChecksum(uint32_t checksum) {
@@ -94,25 +126,27 @@ std::string HexChecksum(uint32_t checksum) {
   return hex;
 }
 
-std::string FormatPackRecord(const std::vector<RecordedPack>& packs) {
-  std::string text(kPackRecordHeader);
-  for (const RecordedPack& p : packs) {
+std::string FormatPackRecord(const PackRecord& record) {
+  std::string text = PackRecordHeader(record.version);
+  for (const RecordedPack& p : record.packs) {
     text += p.kind == PackCheckKind::Crc32 ? kCrc32 : kCrc32Ends;
-    text += ' ' + HexChecksum(p.checksum) + ' ' + std::to_string(p.length) + ' ' + p.name + '\n';
+    text += ' ' + HexChecksum(p.checksum) + ' ' + std::to_string(p.length);
+    if (record.version >= 2) text += ' ' + std::to_string(p.expanded);
+    text += ' ' + p.name + '\n';
   }
   text += kPackRecordTrailer;
   return text;
 }
 
-bool ParsePackRecord(std::string_view text, std::vector<RecordedPack>& packs) {
-  packs.clear();
-  if (text.substr(0, kPackRecordHeader.size()) != kPackRecordHeader) return false;
-  text.remove_prefix(kPackRecordHeader.size());
+bool ParsePackRecord(std::string_view text, PackRecord& record) {
+  record.packs.clear();
+  record.version = ParseHeader(text);
+  if (record.version == 0) return false;
   while (text != kPackRecordTrailer) {
     std::string_view line;
     RecordedPack pack;
-    if (!TakeField(text, '\n', line) || !ParseLine(line, pack)) return false;
-    packs.push_back(std::move(pack));
+    if (!TakeField(text, '\n', line) || !ParseLine(line, record.version, pack)) return false;
+    record.packs.push_back(std::move(pack));
   }
   return true;
 }

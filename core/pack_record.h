@@ -1,8 +1,9 @@
 // The integrity record: a text pack that the builder puts first in the
-// payload, naming every other pack with its length and a checksum, so that a
-// cut, a lost or an extra pack, or a changed byte is found while the packs
-// are copied. The layout is drawn in pack_format.h. Pure text and arithmetic:
-// no files here.
+// payload, naming every other pack with its length, a checksum and (from
+// format version 2) the length its expansion gives, so that a cut, a lost or
+// an extra pack, a changed byte, or an expansion that runs past what was
+// built is found. The layout is drawn in pack_format.h. Pure text and
+// arithmetic: no files here.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/expansion_bounds.h"
+
 namespace kx {
 
 // The record pack's name; the builder refuses it for any other pack (case
 // ignored). A payload whose first pack has another name carries no record.
 constexpr std::string_view kPackRecordName = "kx-pack-record";
-constexpr int kPackRecordVersion = 1;
-// The record's first and last lines.
-constexpr std::string_view kPackRecordHeader = "kx-pack-record 1\n";
+// The version the builder writes; the installer reads this one and version 1.
+constexpr int kPackRecordVersion = 2;
+constexpr int kPackRecordFirstVersion = 1;
+// The record's last line; its first is "kx-pack-record " and its version.
 constexpr std::string_view kPackRecordTrailer = "end kx-pack-record\n";
 // A longer record pack is damaged: 50 packs with the longest names fit well.
 constexpr int32_t kMaxPackRecordSize = 64 * 1024;
@@ -33,20 +37,34 @@ struct RecordedPack {
   PackCheckKind kind = PackCheckKind::Crc32;
   uint32_t checksum = 0;
   int64_t length = 0;
+  // What the pack's expansion gives (a codec pack's decoded stream), its
+  // length for every other pack; kUnknownLength in a version 1 record.
+  int64_t expanded = kUnknownLength;
   std::string name;
 };
 
-// gzip packs (".stz", ".sgz") carry their own CRC-32 of the expanded data,
-// which the expansion verifies before anything reads it; their head (the
-// gzip header, outside that CRC) and tail are summed here.
-PackCheckKind CheckKindFor(const std::string& packName);
+struct PackRecord {
+  int version = kPackRecordVersion;
+  std::vector<RecordedPack> packs;
+};
 
-// The record's text for `packs`, in order.
-std::string FormatPackRecord(const std::vector<RecordedPack>& packs);
+// The record's first line for `version`.
+std::string PackRecordHeader(int version);
+
+// Whether pack `name` is a gzip pack (".stz", ".sgz"): the only kind whose
+// record line may say "crc32-ends", because only gzip carries its own
+// CRC-32 of what it expands to.
+bool IsGzipPackName(const std::string& name);
+
+// The record's text, in the record's version.
+std::string FormatPackRecord(const PackRecord& record);
 
 // Only the exact text FormatPackRecord would write is a record: false for
-// anything else (another version, a stray blank, a missing trailer).
-bool ParsePackRecord(std::string_view text, std::vector<RecordedPack>& packs);
+// anything else (an unknown version, a stray blank, a missing trailer), and
+// for lines no builder writes: "crc32-ends" for a pack that is not gzip, or
+// (version 2) an expanded length other than the length for a pack that is
+// not expanded by a codec.
+bool ParsePackRecord(std::string_view text, PackRecord& record);
 
 // A record whose own frame was damaged leaves its text where a reader of the
 // format does not take it for the record: this tells whether `bytes` end

@@ -31,7 +31,7 @@ RecordState TPackRecordCheck::Fail(const std::string& problem) {
 RecordState TPackRecordCheck::Begin(File& file, std::vector<TExtraPack>& table) {
   present_ = false;
   problem_.clear();
-  packs_.clear();
+  record_ = PackRecord();
   sums_.clear();
   if (table.empty()) return RecordState::Absent;
   if (table.front().Name == kPackRecordName) return CheckRecord(file, table);
@@ -42,20 +42,21 @@ RecordState TPackRecordCheck::CheckRecord(File& file, std::vector<TExtraPack>& t
   const int32_t length = PackLength(table.front());
   if (length > kMaxPackRecordSize) return Fail("the integrity record is too long to be one");
   const std::string text = ReadAt(file, table.front().DataStart, length);
-  if (!ParsePackRecord(text, packs_)) return Fail("the integrity record is not readable");
+  if (!ParsePackRecord(text, record_)) return Fail("the integrity record is not readable");
+  const std::vector<RecordedPack>& packs = record_.packs;
   const size_t found = table.size() - 1;
-  for (size_t i = 0; i < std::max(packs_.size(), found); ++i) {
+  for (size_t i = 0; i < std::max(packs.size(), found); ++i) {
     const std::string at = "pack " + std::to_string(i + 1) + " ";
-    if (i >= found) return Fail(at + Quoted(packs_[i].name) + " is missing");
+    if (i >= found) return Fail(at + Quoted(packs[i].name) + " is missing");
     const TExtraPack& p = table[i + 1];
-    if (i >= packs_.size()) return Fail(at + Quoted(p.Name) + " is not in the integrity record");
-    if (p.Name != packs_[i].name)
-      return Fail(at + "is named " + Quoted(p.Name) + ", the record names " + Quoted(packs_[i].name));
-    if (PackLength(p) != packs_[i].length)
+    if (i >= packs.size()) return Fail(at + Quoted(p.Name) + " is not in the integrity record");
+    if (p.Name != packs[i].name)
+      return Fail(at + "is named " + Quoted(p.Name) + ", the record names " + Quoted(packs[i].name));
+    if (PackLength(p) != packs[i].length)
       return Fail(at + Quoted(p.Name) + " holds " + std::to_string(PackLength(p)) +
-                  " bytes, the record " + std::to_string(packs_[i].length));
+                  " bytes, the record " + std::to_string(packs[i].length));
   }
-  for (const RecordedPack& p : packs_) sums_.emplace_back(p.kind, p.length);
+  for (const RecordedPack& p : record_.packs) sums_.emplace_back(p.kind, p.length);
   recordStart_ = table.front().DataStart;
   recordLength_ = length;
   table.erase(table.begin());
@@ -83,6 +84,14 @@ RecordState TPackRecordCheck::LookForDamagedRecord(File& file, const TExtraPack&
   return RecordState::Absent;
 }
 
+ExpansionBounds TPackRecordCheck::Bounds(size_t index) const {
+  ExpansionBounds bounds;
+  if (!present_ || index >= record_.packs.size()) return bounds;
+  bounds.whole = true;
+  bounds.expandedLength = record_.packs[index].expanded;
+  return bounds;
+}
+
 CopyObserver TPackRecordCheck::Observe(size_t index) {
   if (!present_ || index >= sums_.size()) return CopyObserver();
   PackSum* sum = &sums_[index];
@@ -93,10 +102,10 @@ CopyObserver TPackRecordCheck::Observe(size_t index) {
 
 bool TPackRecordCheck::Matches(size_t index, const std::string& name) {
   if (!present_ || index >= sums_.size()) return true;
-  if (sums_[index].Value() == packs_[index].checksum) return true;
+  if (sums_[index].Value() == recordedChecksum(index)) return true;
   problem_ = "pack " + std::to_string(index + 1) + " " + Quoted(name) + " has checksum " +
              HexChecksum(sums_[index].Value()) + ", the record " +
-             HexChecksum(packs_[index].checksum);
+             HexChecksum(recordedChecksum(index));
   return false;
 }
 

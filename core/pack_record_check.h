@@ -28,11 +28,17 @@ class TPackRecordCheck {
   bool present() const { return present_; }
   // The first difference, in words; empty while there is none.
   const std::string& problem() const { return problem_; }
-  // Pack count of a present record, and where its text stands in the file.
-  size_t packCount() const { return packs_.size(); }
+  // Pack count and format version of a present record, and where its text
+  // stands in the file.
+  size_t packCount() const { return record_.packs.size(); }
+  int version() const { return record_.version; }
   int32_t recordStart() const { return recordStart_; }
   int32_t recordLength() const { return recordLength_; }
-  uint32_t recordedChecksum(size_t index) const { return packs_.at(index).checksum; }
+  const RecordedPack& recorded(size_t index) const { return record_.packs.at(index); }
+  uint32_t recordedChecksum(size_t index) const { return recorded(index).checksum; }
+  // What is known of table entry `index`'s expansion: with a record, that
+  // it is whole, and (version 2) its length; nothing without one.
+  ExpansionBounds Bounds(size_t index) const;
 
   // Feeds table entry `index`'s bytes to its checksum while it is copied;
   // empty without a record.
@@ -50,7 +56,7 @@ class TPackRecordCheck {
   int32_t recordStart_ = 0;
   int32_t recordLength_ = 0;
   std::string problem_;
-  std::vector<RecordedPack> packs_;
+  PackRecord record_;
   std::vector<PackSum> sums_;
 };
 

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "core/pack_table.h"
 #include "platform/new_file.h"
 #include "platform/safe_path.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
@@ -103,28 +105,42 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
   return static_cast<int32_t>(scan.table.size());
 }
 
+PackRead ReadPackData(const TExtraPack& entry, File& file, int32_t block,
+                      const CopyObserver& sink) {
+  const int32_t length = PackLength(entry);
+  if (length < 0 || block <= 0 || file.Seek(entry.DataStart, SeekOrigin::Begin) < 0)
+    return PackRead::kUnreadable;
+  std::vector<char> buffer(static_cast<size_t>(std::min(length, block)));
+  for (int32_t done = 0; done != length;) {
+    const int32_t count = std::min(length - done, block);
+    if (file.Read(buffer.data(), count) != count) return PackRead::kCutShort;
+    sink(done, buffer.data(), count);
+    done += count;
+  }
+  return PackRead::kWhole;
+}
+
 void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& workDir,
                        const CopyObserver& observer, TProgress* progress) {
   const bool hasDelimiter = !workDir.empty() && workDir.back() == '\\';
   const std::string target = workDir + (hasDelimiter ? "" : "\\") + entry.Name;
+  // The table holds sound names only: what does not fit is too long a path
+  // below this work directory.
   if (!IsSafeJoin(workDir, entry.Name))
-    throw Error("Cannot create file \"" + target + "\". The name is not allowed.");
+    throw Error("Cannot create file \"" + target + "\". " +
+                (IsSafeRelativeName(entry.Name) ? PathTooLongText() : "The name is not allowed."));
   NewFile out(target);
   if (!out.IsOpen()) throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
   const int32_t length = PackLength(entry);
-  if (length < 0 || file.Seek(entry.DataStart, SeekOrigin::Begin) < 0)
-    throw DamagedData("Cannot read the pack for \"" + target + "\".");
-  char block[kCopyBlock];
-  for (int32_t copied = 0; copied != length;) {
-    const int32_t count = std::min(length - copied, kCopyBlock);
-    if (file.Read(block, count) != count)
-      throw DamagedData("Cannot read the pack for \"" + target + "\": the file is cut short.");
-    if (observer) observer(copied, block, count);
-    if (!out.file().Write(block, count))
+  const PackRead read = ReadPackData(entry, file, kCopyBlock, [&](int64_t at, const char* data, int32_t count) {
+    if (observer) observer(at, data, count);
+    if (!out.file().Write(data, count))
       throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
-    copied += count;
-    ReportProgress(progress, copied, length);
-  }
+    ReportProgress(progress, at + count, length);
+  });
+  if (read == PackRead::kUnreadable) throw DamagedData("Cannot read the pack for \"" + target + "\".");
+  if (read == PackRead::kCutShort)
+    throw DamagedData("Cannot read the pack for \"" + target + "\": the file is cut short.");
   if (!out.Commit()) throw Error("Cannot write file \"" + target + "\". " + LastErrorText());
 }
 

@@ -44,6 +44,16 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan);
 // Told every block of a pack as it is copied; `offset` within the pack.
 using CopyObserver = std::function<void(int64_t offset, const char* data, int32_t size)>;
 
+enum class PackRead {
+  kWhole,       // every byte handed over
+  kUnreadable,  // a negative length, or the data's start cannot be reached
+  kCutShort,    // the file ended before the data did
+};
+// Reads the pack's data in blocks of at most `block` bytes and hands each to
+// `sink` with its offset within the pack; the one read loop of the installer
+// and the builder's tools.
+PackRead ReadPackData(const TExtraPack& entry, File& file, int32_t block, const CopyObserver& sink);
+
 // Raises Error when the target cannot be created or written, or the pack
 // cannot be read whole. `observer` sees every block; `progress` is told the
 // bytes copied of the pack's length.

@@ -4,6 +4,7 @@
 #include "core/pack_dispatch.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
+#include "platform/system_text.h"
 
 namespace kx {
 
@@ -82,8 +83,9 @@ std::string ExpansionTarget(const std::string& name) {
 
 std::string PackTableProblem(const std::vector<TExtraPack>& table) {
   for (size_t i = 0; i < table.size(); ++i) {
+    if (CodecPackKindOf(table[i].Name) == nullptr) continue;
+    // A pack named only ".sgz" expands into a file without a name.
     const std::string target = ExpansionTarget(table[i].Name);
-    if (target.empty()) continue;
     const std::string what = "the pack " + Quoted(table[i].Name) + " expands into " + Quoted(target);
     const std::string reason = TargetReason(target);
     if (!reason.empty()) return what + ", which is refused: " + reason;
@@ -94,13 +96,16 @@ std::string PackTableProblem(const std::vector<TExtraPack>& table) {
 }
 
 void RefuseUnsafeTarget(const std::string& workDir, const std::string& name) {
+  if (CodecPackKindOf(name) == nullptr) return;
   const std::string target = ExpansionTarget(name);
-  if (target.empty()) return;
-  std::string reason = TargetReason(target);
-  if (reason.empty()) reason = UnsafeJoinReason(workDir, target);
+  const std::string reason = TargetReason(target);
   if (!reason.empty())
     throw DamagedData("The pack \"" + name + "\" expands into \"" + target + "\", which is refused: " +
                       reason + ".");
+  // A sound name that does not fit below this work directory: the machine's
+  // temp folder is too deep, not the download at fault.
+  if (!IsSafeJoin(workDir, target))
+    throw Error("Cannot create file \"" + workDir + "\\" + target + "\". " + PathTooLongText());
 }
 
 }  // namespace kx

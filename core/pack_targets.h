@@ -13,8 +13,9 @@
 namespace kx {
 
 // The file the expansion of pack `name` writes, relative to the work
-// directory: B.tar for ".stz", B for ".sgz" (B: the name less its last four
-// characters); empty for the packs that stay as they are.
+// directory: B.tar for the kinds that hold a tar, B for the others (B: the
+// name less its last four characters); empty for the packs that stay as
+// they are, and for a pack named only by its extension.
 std::string ExpansionTarget(const std::string& name);
 
 // Why the table cannot be dispatched as it stands; empty when it can. A pack
@@ -22,8 +23,9 @@ std::string ExpansionTarget(const std::string& name);
 // setup.exe, on another pack or on another pack's target is refused.
 std::string PackTableProblem(const std::vector<TExtraPack>& table);
 
-// Raises DamagedData when the expansion target of pack `name` may not be
-// written below `workDir` (also too long a path).
+// Raises DamagedData when the expansion target of pack `name` is a name that
+// may not be written, and Error (with the system's words) when it is sound
+// but too long a path below `workDir`.
 void RefuseUnsafeTarget(const std::string& workDir, const std::string& name);
 
 // The name as Windows compares it: "." components and empty ones dropped,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/codec_packs.h"
 #include "core/pack_dispatch.h"
 
 namespace kx {
@@ -11,33 +12,20 @@ namespace {
 
 // Expected time per byte of each kind of work, in hundredths of a copied
 // byte's, measured under Wine on an installer of real program files. A
-// compressed pack's cost counts its compressed bytes and covers its
-// expansion and the extraction of the tar inside.
+// compressed pack's cost is its kind's (core/codec_packs.h): it counts its
+// compressed bytes and covers its expansion and the extraction of the tar
+// inside.
 constexpr int64_t kCopyCost = 100;
 constexpr int64_t kScanCost = 100;
-constexpr int64_t kCompressedTarCost = 3000;
-
-struct TExpansionCost {
-  const char* extension;
-  int64_t cost;
-};
-constexpr TExpansionCost kExpansionCosts[] = {
-    {".stz", kCompressedTarCost},  // gzip around a tar
-    {".sgz", 2000},                // gzip around one file
-    {".str", 400},                 // a tar
-    // Estimated from native decoding rates and the larger expansions of
-    // zstd and xz (more tar to extract per compressed byte).
-    {".szt", 2500},                // zstd around a tar
-    {".szs", 1800},                // zstd around one file
-    {".sxt", 8000},                // xz around a tar
-    {".sxs", 7000},                // xz around one file
-};
+constexpr int64_t kTarPackCost = 400;  // a ".str" pack's extraction
+// Before the scan every byte is guessed to be a gzip-compressed tar's.
+constexpr const char* kGuessedKind = ".stz";
 
 int64_t ExpansionCost(const std::string& name) {
   const std::string ext = PackExtension(name);
-  for (const TExpansionCost& c : kExpansionCosts)
-    if (ext == c.extension) return c.cost;
-  return 0;  // the pack stays as it is
+  if (ext == ".str") return kTarPackCost;
+  const CodecPackKind* kind = FindCodecPackKind(ext);
+  return kind ? kind->expansionCost : 0;  // the other packs stay as they are
 }
 
 }  // namespace
@@ -115,7 +103,7 @@ void TRunProgress::Show() {
 
 std::vector<int64_t> ScanPlan(int32_t payloadEnd) {
   const int64_t bytes = std::max<int32_t>(payloadEnd, 0);
-  return {bytes * kScanCost, bytes * (kCopyCost + kCompressedTarCost)};
+  return {bytes * kScanCost, bytes * (kCopyCost + FindCodecPackKind(kGuessedKind)->expansionCost)};
 }
 
 std::vector<int64_t> PacksPlan(const std::vector<TExtraPack>& table) {

@@ -18,6 +18,23 @@ const ScratchBox& BoxFor(const char* target) {
   return *box;
 }
 
+// A whole stream held to its own length expands as before; held to one
+// byte less, it is damaged and leaves nothing.
+void CheckBounds(const ScratchBox& box, ExpandFn expand, const std::string& source, size_t length) {
+  const std::string out = box.Work() + "/bounded";
+  ExpansionBounds bounds;
+  bounds.whole = true;
+  bounds.expandedLength = static_cast<int64_t>(length);
+  if (expand(KxPath(source), KxPath(out), BuildGunzipSettings(), nullptr, bounds) != kGunzipOk)
+    Fail("a whole stream held to its own length was refused");
+  if (length == 0) return;
+  bounds.expandedLength = static_cast<int64_t>(length) - 1;
+  RemoveFile(KxPath(out));
+  if (expand(KxPath(source), KxPath(out), BuildGunzipSettings(), nullptr, bounds) != kGunzipDamaged)
+    Fail("a stream one byte longer than its bound was not damaged");
+  if (FileExists(KxPath(out))) Fail("a stream past its bound left a target behind");
+}
+
 }  // namespace
 
 void CheckExpansion(const char* target, ExpandFn expand, const Reference& reference,
@@ -27,7 +44,7 @@ void CheckExpansion(const char* target, ExpandFn expand, const Reference& refere
   const std::string source = box.Work() + "/in";
   const std::string out = box.Work() + "/out";
   WriteInput(source, data, size);
-  const int32_t result = expand(KxPath(source), KxPath(out), BuildGunzipSettings(), nullptr);
+  const int32_t result = expand(KxPath(source), KxPath(out), BuildGunzipSettings(), nullptr, {});
   if (result == kGunzipDamaged || result == kExpandTooLarge) {
     if (FileExists(KxPath(out))) Fail("a refused stream left a target behind");
   } else if (result != kGunzipOk) {
@@ -36,6 +53,8 @@ void CheckExpansion(const char* target, ExpandFn expand, const Reference& refere
     Fail("a stream the codec library refuses was expanded");
   } else if (ReadBack(out) != *reference.bytes) {
     Fail("the target differs from the codec library's own expansion");
+  } else {
+    CheckBounds(box, expand, source, reference.bytes->size());
   }
   box.CheckConfined(target);
   box.EmptyWork();

@@ -22,10 +22,11 @@ struct Reference {
 };
 
 using ExpandFn = int32_t (*)(const std::string&, const std::string&, const GunzipSettings&,
-                            TProgress*);
+                            TProgress*, const ExpansionBounds&);
 
 // Runs `expand` on the input inside a scratch box named `target` and checks it
-// against `reference`; aborts on any violation.
+// against `reference`, then again held to the length it gave and to one byte
+// less; aborts on any violation.
 void CheckExpansion(const char* target, ExpandFn expand, const Reference& reference,
                     const uint8_t* data, size_t size);
 

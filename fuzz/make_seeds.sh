@@ -71,9 +71,9 @@ noise 900 2 > packs/prices.ptz
 printf 'KX6' > packs/KX6
 (cd packs && "$kxbuild" build --codec gzip --stub ../stub.exe -o "$out/pack_table/shipped_like.exe" \
    setup manifest.txt data.itz prices.ptz update.upz KX6 >/dev/null)
-(cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/one_pack.exe" \
+(cd packs && "$kxbuild" build --without-setup --stub ../stub.exe -o "$out/pack_table/one_pack.exe" \
    manifest.txt >/dev/null)
-(cd packs && "$kxbuild" build --stub ../stub.exe -o "$out/pack_table/empty_pack.exe" \
+(cd packs && "$kxbuild" build --without-setup --stub ../stub.exe -o "$out/pack_table/empty_pack.exe" \
    update.upz KX6 >/dev/null)
 # The builds above carry the integrity record; this one is the plain format.
 (cd packs && "$kxbuild" build --no-record --codec gzip --stub ../stub.exe \

@@ -3,6 +3,7 @@
 // its integrity record if it has one, copy every pack into the work
 // directory. The same bytes also go to the record's text reader.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -37,10 +38,11 @@ void CheckTable(const PackScan& scan, int32_t count, int32_t payloadEnd) {
 // packs, by name and length, in order.
 void CheckRecordedTable(const PackScan& scan, const std::string& input, TPackRecordCheck& record) {
   if (!record.present()) return;
-  std::vector<RecordedPack> packs;
+  PackRecord parsed;
   const std::string text = input.substr(static_cast<size_t>(record.recordStart()),
                                         static_cast<size_t>(record.recordLength()));
-  if (!ParsePackRecord(text, packs)) Fail("an unreadable record was accepted");
+  if (!ParsePackRecord(text, parsed)) Fail("an unreadable record was accepted");
+  const std::vector<RecordedPack>& packs = parsed.packs;
   if (packs.size() != scan.table.size()) Fail("the record and the table differ in length");
   for (size_t i = 0; i < packs.size(); ++i)
     if (packs[i].name != scan.table[i].Name || packs[i].length != PackLength(scan.table[i]))
@@ -65,9 +67,15 @@ void CopyAll(const PackScan& scan, File& file, const std::string& input, TPackRe
     if (copied != bytes)
       Fail("the copy of pack \"" + p.Name + "\" differs from its bytes in the file");
     if (!record.present()) continue;
+    // The kind is the record's, as the installer takes it, not the name's.
     const bool matches = record.Matches(i, p.Name);
-    if (matches != (SumOf(CheckKindFor(p.Name), bytes) == record.recordedChecksum(i)))
+    if (matches != (SumOf(record.recorded(i).kind, bytes) == record.recordedChecksum(i)))
       Fail("the checksum while copying differs from the whole pack's: " + p.Name);
+    if (record.recorded(i).kind == PackCheckKind::Crc32Ends && !IsGzipPackName(p.Name))
+      Fail("a record summing the ends of a pack that is not gzip was accepted: " + p.Name);
+    const ExpansionBounds bounds = record.Bounds(i);
+    if (!bounds.whole || bounds.expandedLength != record.recorded(i).expanded)
+      Fail("the bounds of pack " + p.Name + " are not the record's");
     if (!matches) return;  // the run stops here
   }
 }
@@ -75,9 +83,14 @@ void CopyAll(const PackScan& scan, File& file, const std::string& input, TPackRe
 // The record's text reader on the raw bytes: whatever it takes, it must
 // write back the same way.
 void ReadRecordText(const std::string& input) {
-  std::vector<RecordedPack> packs;
-  if (!ParsePackRecord(input, packs)) return;
-  if (FormatPackRecord(packs) != input) Fail("a record was read that is not written so");
+  PackRecord record;
+  if (!ParsePackRecord(input, record)) return;
+  if (FormatPackRecord(record) != input) Fail("a record was read that is not written so");
+  for (const RecordedPack& p : record.packs) {
+    if (p.length < 0 || (record.version >= 2 && p.expanded < 0))
+      Fail("a negative length was read: " + p.name);
+    if (record.version == 1 && p.length > INT32_MAX) Fail("a version 1 length past 2^31 was read");
+  }
 }
 
 void ReadPayload(const std::string& input) {

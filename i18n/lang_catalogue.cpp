@@ -89,6 +89,15 @@ constexpr CatalogueRow kCatalogue[] = {
      {"Attendere. Preparazione dell'installazione in corso...",
       "Preparing to install, Please wait...", "Warten. Vorbereitung der Installation...",
       "Attendez. Pr\xe9paration de l'installation en cours..."}},
+    {G_Lang_SpazioInsufficiente,
+     {"Spazio su disco insufficiente su %1: l'installazione richiede %2, sono disponibili %3. "
+      "Liberare spazio su disco e ripetere l'operazione.",
+      "There is not enough disk space on %1: the installation needs %2, and %3 are free. "
+      "Free some disk space and repeat the operation.",
+      "Nicht gen\xfc" "gend Speicherplatz auf %1: Die Installation ben\xf6tigt %2, frei sind %3. "
+      "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.",
+      "Espace disque insuffisant sur %1 : l'installation n\xe9" "cessite %2, %3 sont disponibles. "
+      "Lib\xe9rez de l'espace disque et recommencez l'op\xe9ration."}},
     {G_Lang_Inst1,
      {"L'installazione verr\xe0 effettuata nella cartella seguente.",
       "The installation will be done in the following folder.", nullptr, nullptr}},

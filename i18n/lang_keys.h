@@ -25,6 +25,9 @@ inline constexpr std::string_view G_Lang_RiscaricaTutto2 = "G_Lang_RiscaricaTutt
 inline constexpr std::string_view G_Lang_DescrizioneInstallazione =
     "G_Lang_DescrizioneInstallazione";
 inline constexpr std::string_view G_Lang_InstallazioneInCorso = "G_Lang_InstallazioneInCorso";
+// Before the first pack is copied, when the work directory's volume is too
+// small: %1 the drive, %2 the space needed, %3 the space free.
+inline constexpr std::string_view G_Lang_SpazioInsufficiente = "G_Lang_SpazioInsufficiente";
 // Nothing in this program asks for the next four; they are kept all the same.
 inline constexpr std::string_view G_Lang_Inst1 = "G_Lang_Inst1";
 inline constexpr std::string_view G_Lang_Inst2 = "G_Lang_Inst2";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/codec_caps.h"
+#include "core/codec_packs.h"
 #include "platform/file_io.h"
 #include "tools/gzip_writer.h"
 
@@ -165,8 +166,7 @@ const char* CodecName(Codec codec) {
 }
 
 const char* TarPackExtension(Codec codec) {
-  static const char* const kExtensions[] = {".stz", ".szt", ".sxt"};
-  return kExtensions[Index(codec)];
+  return FindCodecTarKind(CodecName(codec))->extension;
 }
 
 int DefaultLevel(Codec codec) { return kDefaultLevel[Index(codec)]; }

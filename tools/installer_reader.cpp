@@ -1,18 +1,14 @@
 #include "tools/installer_reader.h"
 
-#include <filesystem>
 #include <iomanip>
 
-#include "archive/gunzip.h"
-#include "archive/tar_reader.h"
-#include "archive/untar.h"
 #include "core/codec_packs.h"
 #include "core/pack_dispatch.h"
 #include "core/pack_targets.h"
-#include "platform/safe_path.h"
-#include "platform/temp_dir.h"
+#include "tools/pack_trial.h"
 #include "tools/pe_image.h"
 #include "tools/record_writer.h"
+#include "tools/setup_verdict.h"
 #include "tools/stub_version.h"
 #include "tools/tool_support.h"
 
@@ -20,81 +16,12 @@ namespace kx::tools {
 
 namespace {
 
+constexpr const char* kWillNotRun = "result: the installer will NOT run\n";
+
 File OpenInstaller(const std::string& path) {
   File file = File::OpenRead(path);
   if (!file.IsOpen()) throw Error(path + ": cannot be read: " + LastErrorText());
   return file;
-}
-
-std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
-
-// Expands one pack as the installer dispatches it; other packs stay as they
-// are. A refused tar entry raises, naming the entry and why.
-void ExpandPack(const std::string& dir, const std::string& name, std::ostream& out) {
-  if (!IsExpandedPack(name)) return;
-  DispatchPack(dir, name);
-  out << "expanded " << name << "\n";
-}
-
-// A fresh folder under the system's temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir() : path_(CreateFreshTempDirectory("kxbuild-")) {}
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// "setup.exe" in the archive's top folder, as the installer will start it.
-bool IsSetupProgram(const std::string& entryName) {
-  std::string rel = TarRelativePath(entryName);
-  while (rel.compare(0, 2, ".\\") == 0) rel.erase(0, 2);
-  return Lower(rel) == "setup.exe";
-}
-
-// A compressed tar: ".stz", ".szt" or ".sxt".
-bool IsCompressedTar(const std::string& name) {
-  const CodecPackKind* kind = FindCodecPackKind(PackExtension(name));
-  return kind && kind->holdsTar;
-}
-
-// What an expanded pack's tar says: whether it holds setup.exe, and the
-// first entry the installer would refuse (and why), if any.
-struct TarCheck {
-  bool holdsSetup = false;
-  std::string refused;
-};
-
-TarCheck CheckPackTar(File& file, const TExtraPack& pack) {
-  TempDir temp;
-  CopyPackToWorkDir(pack, file, temp.path());
-  std::string tarPath = Join(temp.path(), pack.Name);
-  if (IsCompressedTar(pack.Name)) {
-    tarPath = Join(temp.path(), "pack.tar");
-    FindCodecPackKind(PackExtension(pack.Name))->expand(Join(temp.path(), pack.Name), tarPath,
-                                                        nullptr);
-  }
-  TarCheck check;
-  TTarArchive tar(tarPath, false);
-  TTarDirRec entry;
-  while (tar.ReadNextHeader(entry)) {
-    if (entry.EntryName.empty()) continue;
-    // The work directory's own length is not known here; names alone count.
-    const std::string reason = UnsafeNameReason(TarRelativePath(entry.EntryName));
-    if (!reason.empty()) {
-      check.refused = "entry \"" + entry.EntryName + "\": " + reason;
-      return check;
-    }
-    check.holdsSetup = check.holdsSetup || IsSetupProgram(entry.EntryName);
-  }
-  return check;
 }
 
 std::string SignatureText(File& file) {
@@ -106,12 +33,13 @@ std::string SignatureText(File& file) {
 
 std::string RecordText(const TPackRecordCheck& record) {
   if (!record.present()) return "none";
-  return "present (format " + std::to_string(kPackRecordVersion) + ", " +
-         std::to_string(record.packCount()) + " packs with their lengths and checksums)";
+  return "present (format " + std::to_string(record.version()) + ", " +
+         std::to_string(record.packCount()) + " packs with their lengths" +
+         (record.version() >= 2 ? ", expanded lengths" : "") + " and checksums)";
 }
 
-// Every pack's checksum against the record; false after naming the first
-// pack that differs.
+// Every pack's checksum against the record, by the kind the record gives;
+// false after naming the first pack that differs.
 bool PacksMatchRecord(File& file, InstallerPacks& installer, std::ostream& out) {
   TPackRecordCheck& record = installer.record;
   if (!record.present()) {
@@ -121,31 +49,44 @@ bool PacksMatchRecord(File& file, InstallerPacks& installer, std::ostream& out) 
   for (size_t i = 0; i < installer.packs.size(); ++i) {
     const TExtraPack& p = installer.packs[i];
     ReadPackBlocks(file, p, record.Observe(i));
-    std::string problem = record.Matches(i, p.Name) ? "" : record.problem();
-    // The record sums a gzip pack's ends; its own CRC-32 covers the rest.
-    if (problem.empty() && CheckKindFor(p.Name) == PackCheckKind::Crc32Ends && !GzipIsWhole(file, p))
-      problem = "pack " + std::to_string(i + 1) + " \"" + p.Name +
-                "\": its gzip data does not expand whole (CRC-32 or length differs)";
-    if (problem.empty()) continue;
-    out << "integrity record: " << problem << "\nresult: the installer will NOT run\n";
+    if (record.Matches(i, p.Name)) continue;
+    out << "integrity record: " << record.problem() << "\n" << kWillNotRun;
     return false;
   }
   out << "integrity record: " << RecordText(record) << ", all match\n";
   return true;
 }
 
-}  // namespace
-
-bool GzipIsWhole(File& file, const TExtraPack& pack) {
-  TempDir temp;
-  CopyPackToWorkDir(pack, file, temp.path());
-  try {
-    GunzipOrRaise(Join(temp.path(), pack.Name), Join(temp.path(), "expanded"));
-  } catch (const DamagedData&) {
-    return false;
+// What pack `index` puts into the work directory, read as the installer
+// reads it: a compressed pack expanded once on trial within the record's
+// bounds (which also checks what the record's ends sum leaves to the
+// stream's own checks), a tar walked entry by entry. Raises kx::Error, or
+// DamagedData, for what the installer would not take.
+PackContents ContentsOf(File& file, const InstallerPacks& installer, size_t index) {
+  const TExtraPack& p = installer.packs[index];
+  PackContents contents{p.Name, PackLength(p), false, {}};
+  const CodecPackKind* kind = CodecPackKindOf(p.Name);
+  const bool tar = PackExtension(p.Name) == ".str";
+  if (!kind && !tar) return contents;
+  ScratchFolder scratch;
+  // Under a neutral name: the pack's own may hold a folder part.
+  TExtraPack copy = p;
+  copy.Name = "pack";
+  CopyPackToWorkDir(copy, file, scratch.path());
+  TarListing listing;
+  if (kind) {
+    const TrialFacts trial = TryExpansion(p.Name, scratch / "pack", installer.record.Bounds(index));
+    listing = trial.tar;
+  } else {
+    listing = ListTar(scratch / "pack");
   }
-  return true;
+  if (!listing.refused.empty()) throw DamagedData(listing.refused);
+  contents.holdsTar = tar || kind->holdsTar;
+  contents.items = listing.items;
+  return contents;
 }
+
+}  // namespace
 
 InstallerPacks ReadInstallerPacks(File& file, const std::string& path) {
   InstallerPacks result;
@@ -197,7 +138,13 @@ int ExtractInstaller(const std::string& path, const std::string& dir, bool expan
     out << "wrote " << p.Name << " (" << PackLength(p) << " bytes)\n";
   }
   if (!expand) return 0;
-  for (const TExtraPack& p : installer.packs) ExpandPack(dir, p.Name, out);
+  // As the installer dispatches them, held to the record as it holds them.
+  for (size_t i = 0; i < installer.packs.size(); ++i) {
+    const std::string& name = installer.packs[i].Name;
+    if (!IsExpandedPack(name)) continue;
+    DispatchPack(dir, name, nullptr, installer.record.Bounds(i));
+    out << "expanded " << name << "\n";
+  }
   return 0;
 }
 
@@ -209,30 +156,30 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   try {
     installer = ReadInstallerPacks(file, path);
   } catch (const Error& e) {
-    out << "payload: " << e.what() << "\nresult: the installer will NOT run\n";
+    out << "payload: " << e.what() << "\n" << kWillNotRun;
     return 1;
   }
   out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
       << "packs: " << installer.packs.size() << "\n";
   if (!PacksMatchRecord(file, installer, out)) return 1;
-  std::string setupPack;
-  for (const TExtraPack& p : installer.packs) {
-    const bool compressed = IsCompressedTar(p.Name);
-    if (!compressed && PackExtension(p.Name) != ".str") continue;
-    const TarCheck check = CheckPackTar(file, p);
-    if (!check.refused.empty()) {
-      out << "pack " << p.Name << ": " << check.refused
-          << "; the installer reports a damaged archive\nresult: the installer will NOT run\n";
+  std::vector<PackContents> contents;
+  for (size_t i = 0; i < installer.packs.size(); ++i) {
+    try {
+      contents.push_back(ContentsOf(file, installer, i));
+    } catch (const DamagedData& e) {
+      std::string why = e.what();
+      if (!why.empty() && why.back() == '.') why.pop_back();
+      out << "pack " << installer.packs[i].Name << ": " << why
+          << "; the installer reports a damaged archive\n" << kWillNotRun;
       return 1;
     }
-    if (compressed && check.holdsSetup && setupPack.empty()) setupPack = p.Name;
   }
-  if (setupPack.empty()) {
-    out << "setup program: no \".stz\" pack holds setup.exe, nor any \".szt\" or \".sxt\" pack\n"
-           "result: the installer will NOT run\n";
+  const SetupVerdict verdict = JudgeSetup(contents);
+  if (!verdict.starts) {
+    out << "setup program: " << verdict.why << "\n" << kWillNotRun;
     return 1;
   }
-  out << "setup program: setup.exe in " << setupPack << "\nresult: the installer will run\n";
+  out << "setup program: setup.exe from " << verdict.from << "\nresult: the installer will run\n";
   return 0;
 }
 

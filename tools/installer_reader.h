@@ -24,18 +24,17 @@ struct InstallerPacks {
 // integrity record that does not name the packs found.
 InstallerPacks ReadInstallerPacks(File& file, const std::string& path);
 
-// Whether gzip pack `pack` expands whole, its CRC-32 and length as stored.
-bool GzipIsWhole(File& file, const TExtraPack& pack);
-
 // Each returns the process exit code; failures raise kx::Error.
 int ListInstaller(const std::string& path, std::ostream& out);
 // Writes the packs into `dir` (created if missing); with `expand` also
-// expands every expanded kind (core/pack_dispatch.h) as the installer does.
+// expands every expanded kind (core/pack_dispatch.h) as the installer does,
+// held to the integrity record as the installer holds them.
 int ExtractInstaller(const std::string& path, const std::string& dir, bool expand,
                      std::ostream& out);
 // 0 only when the installer would run: payload end found, pack table sound,
-// every pack as its integrity record (if any) says, and a ".stz", ".szt"
-// or ".sxt" pack holding "setup.exe".
+// every pack as its integrity record (if any) says, every compressed pack
+// expanding on trial as the installer expands it, no tar entry the
+// installer refuses, and setup.exe left in the work directory.
 int VerifyInstaller(const std::string& path, std::ostream& out);
 
 }  // namespace kx::tools

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/codec_packs.h"
 #include "core/pack_dispatch.h"
 #include "core/pack_format.h"
 #include "core/pack_record.h"
@@ -16,8 +17,10 @@
 #include "tools/build_progress.h"
 #include "tools/byte_sink.h"
 #include "tools/pack_stream.h"
+#include "tools/pack_trial.h"
 #include "tools/pe_image.h"
 #include "tools/record_writer.h"
+#include "tools/setup_verdict.h"
 #include "tools/tar_writer.h"
 #include "tools/tool_support.h"
 
@@ -131,6 +134,9 @@ class PackDataSink : public ByteSink {
 struct PlannedPack {
   PackItem item;
   std::vector<TarEntry> entries;  // for a folder
+  uint64_t size = 0;              // for a file: its length when planned
+  PackFacts facts;                // for the record
+  PackContents contents;          // for the setup program's verdict
 };
 
 std::string ReadStub(const fs::path& path) {
@@ -154,12 +160,68 @@ std::string ReadStub(const fs::path& path) {
   return bytes;
 }
 
-std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items, Codec codec) {
+// The folder's tar, as the installer will read it.
+void PlanFolder(PlannedPack& pack, Codec codec) {
+  pack.entries = CollectTarEntries(pack.item.path);
+  pack.facts.expanded = static_cast<int64_t>(LayoutOf(pack.entries).size);
+  pack.facts.oneGzipMember = codec == Codec::kGzip;  // the gzip writer makes one member
+  pack.contents.holdsTar = true;
+  for (const TarEntry& e : pack.entries)
+    pack.contents.items.push_back({e.name, static_cast<int64_t>(e.size)});
+}
+
+std::string WithoutFullStop(std::string text) {
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+// A compressed file, expanded on trial as the installer would expand it.
+// Without a record the installer takes a gzip pack that is not whole gzip
+// (it copies it through, or drops bytes after its members): built all the
+// same, with a warning.
+void PlanCompressedFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings) {
+  const std::string path = pack.item.path.string();
+  const std::string& name = pack.item.name;
+  ExpansionBounds whole;
+  whole.whole = true;
+  TrialFacts trial;
+  try {
+    trial = TryExpansion(name, path, whole);
+  } catch (const DamagedData& e) {
+    const std::string why = WithoutFullStop(e.what());
+    if (record) Refuse(pack.item.path, why + "; the installer would report a damaged archive");
+    trial = TryExpansion(name, path, ExpansionBounds());
+    warnings.push_back("warning: " + path + ": " + why +
+                       "; the installer takes it as it is only without an integrity record");
+  }
+  if (!trial.tar.refused.empty())
+    Refuse(pack.item.path, "the installer would refuse its tar's " + trial.tar.refused);
+  pack.facts.expanded = trial.expanded;
+  pack.facts.oneGzipMember = trial.members == 1 && GzipHeaderWithin(path, kPackEndsSize);
+  pack.contents.holdsTar = CodecPackKindOf(name)->holdsTar;
+  pack.contents.items = trial.tar.items;
+}
+
+void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings) {
+  pack.size = fs::file_size(pack.item.path);
+  pack.contents.length = static_cast<int64_t>(pack.size);
+  if (CodecPackKindOf(pack.item.name)) return PlanCompressedFile(pack, record, warnings);
+  if (PackExtension(pack.item.name) != ".str") return;
+  const TarListing tar = ListTar(pack.item.path.string());
+  if (!tar.refused.empty())
+    Refuse(pack.item.path, "the installer would refuse its tar's " + tar.refused);
+  pack.contents.holdsTar = true;
+  pack.contents.items = tar.items;
+}
+
+std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std::string>& warnings) {
+  const Codec codec = request.codec.codec;
   const std::string tarExtension = TarPackExtension(codec);
   std::vector<PlannedPack> packs;
   std::set<std::string> names;
-  for (const std::string& text : items) {
-    PlannedPack pack{ParseItem(text, tarExtension), {}};
+  for (const std::string& text : request.items) {
+    PlannedPack pack;
+    pack.item = ParseItem(text, tarExtension);
     const PackItem& item = pack.item;
     if (!fs::exists(item.path)) Refuse(item.path, "no such file or folder");
     const std::string problem = PackNameProblem(item.name);
@@ -173,14 +235,35 @@ std::vector<PlannedPack> PlanPacks(const std::vector<std::string>& items, Codec 
                             CodecName(codec) +
                             "-compressed tar, which the installer expands only under a name "
                             "ending in \"" + tarExtension + "\"");
-    if (item.isFolder) pack.entries = CollectTarEntries(item.path);
+    pack.contents.name = item.name;
     packs.push_back(std::move(pack));
   }
   std::vector<TExtraPack> table;
   for (const PlannedPack& p : packs) table.push_back(TExtraPack{p.item.name});
   const std::string problem = PackTableProblem(table);
   if (!problem.empty()) throw Error("the installer would refuse these packs: " + problem);
+  // The names are sound: now what the packs hold.
+  for (PlannedPack& pack : packs) {
+    if (pack.item.isFolder)
+      PlanFolder(pack, codec);
+    else
+      PlanFile(pack, request.record, warnings);
+  }
   return packs;
+}
+
+// The check `verify` ends with: the installer must start setup.exe, unless
+// the request says an installer without it is meant.
+void CheckSetupProgram(const BuildRequest& request, const std::vector<PlannedPack>& packs,
+                       std::vector<std::string>& warnings) {
+  std::vector<PackContents> contents;
+  for (const PlannedPack& p : packs) contents.push_back(p.contents);
+  const SetupVerdict verdict = JudgeSetup(contents);
+  if (verdict.starts) return;
+  const std::string what = "the installer would not start setup.exe: " + verdict.why;
+  if (!request.withoutSetup)
+    throw Error(what + " (build with --without-setup if an installer without it is meant)");
+  warnings.push_back("warning: " + what);
 }
 
 uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, const CodecChoice& codec,
@@ -193,7 +276,7 @@ uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, cons
   if (pack.item.isFolder)
     WriteFolderPack(pack.entries, codec, progress, data);
   else
-    WriteFilePack(pack.item.path, progress, data);
+    WriteFilePack(pack.item.path, pack.size, progress, data);
   // A signed installer's last end marker is looked for in the 14 bytes before
   // the certificate table; data ending in the end marker would be taken for it.
   if (isLast && data.EndsWith(markers.end))
@@ -201,6 +284,13 @@ uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, cons
                                "\"; once signed, the installer would cut the pack short");
   out.Write(markers.end);
   return data.written();
+}
+
+// Named as what it is, before anything is written beside it.
+void RefuseMissingOutputFolder(const fs::path& output) {
+  const fs::path folder = output.has_parent_path() ? output.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder))
+    Refuse(folder, "the output folder does not exist");
 }
 
 BuildProgress MakeProgress(const BuildRequest& request, const std::vector<PlannedPack>& packs) {
@@ -268,15 +358,17 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
                 std::to_string(kMaxPacks) + " packs" +
                 (request.record ? ", the integrity record among them (--no-record frees its place)"
                                 : ""));
+  RefuseMissingOutputFolder(request.output);
   const std::string stub = ReadStub(request.stub);
-  const std::vector<PlannedPack> packs = PlanPacks(request.items, request.codec.codec);
+  BuildSummary summary;
+  const std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);
+  CheckSetupProgram(request, packs, summary.warnings);
   BuildProgress progress = MakeProgress(request, packs);
   // With a record, the packs go to a spool first: the record before them
   // is computed from what the stub will read there.
   StagedOutput spool(request.record ? fs::path(request.output.string() + ".packs")
                                     : request.output);
   spool.Write(stub);
-  BuildSummary summary;
   for (size_t i = 0; i < packs.size(); ++i)
     summary.packDataBytes +=
         WritePack(spool, packs[i], i + 1 == packs.size(), request.codec, progress);
@@ -289,9 +381,11 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
     return summary;
   }
   const std::string& spooled = spool.Close();
+  std::vector<PackFacts> facts;
+  for (const PlannedPack& p : packs) facts.push_back(p.facts);
   StagedOutput out(request.output);
   out.Write(stub);
-  out.Write(RecordPackFor(spooled));
+  out.Write(RecordPackFor(spooled, facts));
   PourFileFrom(spooled, stub.size(), out);
   out.Commit();
   summary.installerBytes = out.size();

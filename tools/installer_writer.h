@@ -35,6 +35,9 @@ struct BuildRequest {
   // The integrity record first in the payload; without it the payload is
   // the plain pack format, byte for byte.
   bool record = true;
+  // An installer that would not start setup.exe is meant: a warning, not
+  // a refusal.
+  bool withoutSetup = false;
   CodecChoice codec;                // for folders
   std::ostream* progress = nullptr;  // the live progress line, on a terminal only
 };
@@ -44,10 +47,14 @@ struct BuildSummary {
   uint64_t packedBytes = 0;     // the packs' data before compression
   uint64_t packDataBytes = 0;   // the packs' data as stored
   uint64_t installerBytes = 0;  // the whole output
+  std::vector<std::string> warnings;  // what the installer will do that may not be meant
 };
 
 // Raises kx::Error naming the file and the reason; the output is then left
 // as it was (it is written under a temporary name and renamed at the end).
+// Every compressed file given is expanded once on trial through the
+// installer's own code, and the build ends with the check `verify` ends
+// with: the installer must start setup.exe.
 BuildSummary BuildInstaller(const BuildRequest& request);
 
 }  // namespace kx::tools

@@ -2,6 +2,7 @@
 // verifies them through the installer's own payload code.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/pack_record.h"
+#include "i18n/product_settings.h"
 #include "platform/file_io.h"
 #include "tools/installer_reader.h"
 #include "tools/installer_writer.h"
@@ -21,7 +24,7 @@ constexpr int kUsageError = 2;
 const char kUsage[] =
     "usage:\n"
     "  kxbuild build --stub STUB.exe -o OUT.exe [--codec gzip|zstd|xz] [--level N]\n"
-    "                [--threads N] [--no-record] ITEM...\n"
+    "                [--threads N] [--no-record] [--without-setup] ITEM...\n"
     "      ITEM: a folder (packed as a tar in \"<folder>.szt\" with zstd, \".stz\"\n"
     "            with gzip, \".sxt\" with xz), a file (packed under its name), or\n"
     "            NAME=PATH; packs follow in the order given\n"
@@ -30,13 +33,24 @@ const char kUsage[] =
     "      --threads: zstd and xz use this many cores (default: all); the same\n"
     "            level and thread count always give the same bytes\n"
     "      --no-record: no integrity record before the packs (the plain pack format)\n"
+    "      --without-setup: the installer is meant not to start setup.exe (a warning\n"
+    "            instead of a refusal)\n"
+    "      Every compressed file given is expanded once on trial, as the installer\n"
+    "      would; the build ends with the check verify ends with.\n"
     "  kxbuild list INSTALLER\n"
     "  kxbuild extract INSTALLER DIR [--expand]\n"
-    "  kxbuild verify INSTALLER\n";
+    "  kxbuild verify INSTALLER\n"
+    "  kxbuild --help | --version\n";
 
 int Usage() {
   std::cerr << kUsage;
   return kUsageError;
+}
+
+// Asked for, the usage is the answer, not an error.
+int Help() {
+  std::cout << kUsage;
+  return 0;
 }
 
 // A whole decimal number from `low` up, or -1.
@@ -74,6 +88,8 @@ int Build(const std::vector<std::string>& args) {
       request.output = args[++i];
     } else if (args[i] == "--no-record") {
       request.record = false;
+    } else if (args[i] == "--without-setup") {
+      request.withoutSetup = true;
     } else if (codecFlag && hasValue) {
       if (!CodecOption(args[i], args[i + 1], request.codec)) return Usage();
       ++i;
@@ -92,6 +108,7 @@ int Build(const std::vector<std::string>& args) {
   // The live line only where a person watches; logs and pipes stay clean.
   if (isatty(STDERR_FILENO)) request.progress = &std::cerr;
   const kx::tools::BuildSummary summary = kx::tools::BuildInstaller(request);
+  for (const std::string& warning : summary.warnings) std::cerr << "kxbuild: " << warning << "\n";
   std::cout << kx::tools::SummaryLine(request.output.string(), summary) << "\n";
   return 0;
 }
@@ -122,6 +139,13 @@ int Run(const std::string& command, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  if (std::find(all.begin(), all.end(), "--help") != all.end() || all.front() == "-h") return Help();
+  if (all.front() == "--version") {
+    std::cout << "kxbuild " << KX_VERSION_TEXT << " (integrity record format "
+              << kx::kPackRecordVersion << ")\n";
+    return 0;
+  }
   try {
     return Run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
   } catch (const std::exception& e) {

@@ -6,22 +6,6 @@
 
 namespace kx::tools {
 
-namespace {
-constexpr uint64_t kBlock = 512;
-}  // namespace
-
-TarLayout LayoutOf(const std::vector<TarEntry>& entries) {
-  TarLayout layout;
-  for (const TarEntry& e : entries) {
-    layout.size += kBlock;
-    if (e.isDirectory) continue;
-    layout.size += (e.size + kBlock - 1) / kBlock * kBlock;
-    layout.fileEnds.push_back(layout.size);
-  }
-  layout.size += 2 * kBlock;  // the two closing zero blocks
-  return layout;
-}
-
 void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& codec,
                      BuildProgress& progress, ByteSink& out) {
   TarLayout layout = LayoutOf(entries);
@@ -31,9 +15,10 @@ void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& co
   compressor->Finish();
 }
 
-void WriteFilePack(const std::filesystem::path& path, BuildProgress& progress, ByteSink& out) {
+void WriteFilePack(const std::filesystem::path& path, uint64_t size, BuildProgress& progress,
+                   ByteSink& out) {
   ProgressSink counted(out, progress, {});
-  PourFile(path, counted);
+  PourFile(path, counted, size);
   progress.AddFile();
 }
 

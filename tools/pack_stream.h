@@ -14,16 +14,10 @@
 
 namespace kx::tools {
 
-// The size of the tar stream WriteTar makes of `entries`, and where each
-// file's data ends in it.
-struct TarLayout {
-  uint64_t size = 0;
-  std::vector<uint64_t> fileEnds;
-};
-TarLayout LayoutOf(const std::vector<TarEntry>& entries);
-
 void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& codec,
                      BuildProgress& progress, ByteSink& out);
-void WriteFilePack(const std::filesystem::path& path, BuildProgress& progress, ByteSink& out);
+// `size`: the file's length when it was planned; a file that changed since is refused.
+void WriteFilePack(const std::filesystem::path& path, uint64_t size, BuildProgress& progress,
+                   ByteSink& out);
 
 }  // namespace kx::tools

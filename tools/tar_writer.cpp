@@ -83,11 +83,16 @@ void PutOctal(char* field, size_t width, uint64_t value) {
   field[width - 1] = '\0';
 }
 
+// The zero filler after `size` data bytes, up to the next whole block.
+size_t FillerAfter(uint64_t size) { return static_cast<size_t>((kBlock - size % kBlock) % kBlock); }
+
+// The archive ends in two zero blocks.
+constexpr size_t kEndBytes = 2 * kBlock;
+
 void WriteFileData(const TarEntry& entry, ByteSink& out) {
   PourFile(entry.source, out, entry.size);
   static const char kZeros[kBlock] = {};
-  const size_t filler = (kBlock - entry.size % kBlock) % kBlock;
-  out.Write(kZeros, filler);
+  out.Write(kZeros, FillerAfter(entry.size));
 }
 
 }  // namespace
@@ -129,13 +134,25 @@ std::array<char, 512> TarHeader(const TarEntry& entry) {
   return h;
 }
 
+TarLayout LayoutOf(const std::vector<TarEntry>& entries) {
+  TarLayout layout;
+  for (const TarEntry& e : entries) {
+    layout.size += kBlock;
+    if (e.isDirectory) continue;
+    layout.size += e.size + FillerAfter(e.size);
+    layout.fileEnds.push_back(layout.size);
+  }
+  layout.size += kEndBytes;
+  return layout;
+}
+
 void WriteTar(const std::vector<TarEntry>& entries, ByteSink& out) {
   for (const TarEntry& entry : entries) {
     const std::array<char, 512> header = TarHeader(entry);
     out.Write(header.data(), header.size());
     if (!entry.isDirectory) WriteFileData(entry, out);
   }
-  static const char kEnd[2 * kBlock] = {};
+  static const char kEnd[kEndBytes] = {};
   out.Write(kEnd, sizeof kEnd);
 }
 

@@ -32,6 +32,14 @@ std::vector<TarEntry> CollectTarEntries(const std::filesystem::path& dir);
 // One 512-byte header block with its checksum.
 std::array<char, 512> TarHeader(const TarEntry& entry);
 
+// The size of the tar stream WriteTar makes of `entries`, and where each
+// file's data (with its filler) ends in it.
+struct TarLayout {
+  uint64_t size = 0;
+  std::vector<uint64_t> fileEnds;
+};
+TarLayout LayoutOf(const std::vector<TarEntry>& entries);
+
 // Headers, data, filler and the two closing zero blocks. Raises kx::Error
 // when a file cannot be read or changed size since it was collected.
 void WriteTar(const std::vector<TarEntry>& entries, ByteSink& out);

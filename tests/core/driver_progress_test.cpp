@@ -10,6 +10,7 @@
 #include "core/install_driver.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
+#include "tests/core/fake_host.h"
 #include "tests/support/installer_image.h"
 #include "tests/support/test_support.h"
 
@@ -43,48 +44,6 @@ void ListSizes(const std::string& dir, const std::string& prefix, std::map<std::
   }
 }
 
-// A window that notes, at every round of message processing, the status,
-// the bar and the files in the work directory. Its clock moves 10 ms each
-// time it is read, so rounds come as the run's own blocks go by.
-class WatchingHost : public TInstallHost {
- public:
-  explicit WatchingHost(std::string workDir) : workDir_(std::move(workDir)) {}
-
-  void SetStatus(const std::string& text) override { status_ = text; }
-  void SetProgressRange(int32_t max) override { maximum = max; }
-  void SetProgressPosition(int32_t position) override {
-    positions.push_back(position);
-    bar_ = position;
-  }
-  void ProcessMessages() override {
-    Round r{status_, bar_, {}};
-    ListSizes(workDir_, "", r.files);
-    rounds.push_back(r);
-  }
-  void SetBusy(bool) override {}
-  void WindowOrigin(int& left, int& top) override { left = top = 0; }
-  void ShowStop(const std::string& caption, const std::string& text) override {
-    stops.push_back(caption + " | " + text);
-  }
-  void Terminate() override {}
-  bool StartProgram(const std::string& path, const std::string&, const std::string&) override {
-    started = FileExists(path);
-    return started;
-  }
-  uint32_t Milliseconds() override { return clock_ += 10; }
-
-  std::vector<Round> rounds;
-  std::vector<int32_t> positions;
-  std::vector<std::string> stops;
-  int32_t maximum = -1;
-  bool started = false;
-
- private:
-  std::string workDir_, status_;
-  int32_t bar_ = -1;
-  uint32_t clock_ = 0;
-};
-
 class DriverProgressTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
@@ -101,15 +60,27 @@ TEST_F(DriverProgressTest, OneBarRunsThroughTheWholeRunAndEveryLongStepProcesses
   const std::string installer = PeImage() + Pack("setup.stz\n", stz) + Pack("random.sgz\n", gz) +
                                 Pack("parts.str\n", tar) + Pack("KX6\n", "last");
   test::WriteWholeFile(program_, installer);
-  WatchingHost host(work_);
+  // At every round of messages: the status, the bar and the files in the
+  // work directory. The clock moves 10 ms each time it is read, so rounds
+  // come as the run's own blocks go by.
+  test::FakeHost host;
+  std::vector<Round> rounds;
+  host.onMessages = [&] {
+    Round r{host.statuses.empty() ? "" : host.statuses.back(),
+            host.positions.empty() ? -1 : host.positions.back(), {}};
+    ListSizes(work_, "", r.files);
+    rounds.push_back(r);
+  };
   TInstallDriver driver(host, TRunSettings{program_, {}, work_, false});
   driver.goSetup();
   ASSERT_TRUE(host.stops.empty()) << host.stops[0];
-  ASSERT_TRUE(host.started);
+  ASSERT_EQ(host.started.size(), 1u);
+  ASSERT_TRUE(FileExists(work_ + "\\setup.exe"));
 
   const std::string scanning = GetLangMsg(G_Lang_VerificaArchivio);
+  // The copy's status stands through the expansion too.
   const std::string copying = GetLangMsg(G_Lang_EstrazioneFile);
-  const std::string expanding = GetLangMsg(G_Lang_AvvioSetup);
+  const std::string expanding = copying;
   const int64_t fullPart = 262144;
   auto partShort = [&](const Round& r) {
     for (int i = 1; i <= 4; ++i) {
@@ -144,20 +115,45 @@ TEST_F(DriverProgressTest, OneBarRunsThroughTheWholeRunAndEveryLongStepProcesses
          return r.status == expanding && r.Has("parts.str") && !r.Has("random.sgz") && partShort(r);
        }},
   };
-  for (const Step& s : steps)
-    EXPECT_TRUE(std::any_of(host.rounds.begin(), host.rounds.end(), s.during))
-        << "no messages processed during the " << s.name;
+  // And the bar rises within each of them, not only over the whole run.
+  for (const Step& s : steps) {
+    std::set<int32_t> bars;
+    for (const Round& r : rounds)
+      if (s.during(r)) bars.insert(r.bar);
+    EXPECT_FALSE(bars.empty()) << "no messages processed during the " << s.name;
+    EXPECT_GE(bars.size(), 3u) << "the bar stood still during the " << s.name;
+  }
+
+  // Starting the setup program is said once every pack is expanded, and
+  // not before: from then on, only setup.exe is started.
+  const std::string starting = GetLangMsg(G_Lang_AvvioSetup);
+  const auto firstStarting = std::find_if(rounds.begin(), rounds.end(),
+                                          [&](const Round& r) { return r.status == starting; });
+  ASSERT_NE(firstStarting, rounds.end()) << "setup.exe was started without a word";
+  for (auto r = firstStarting; r != rounds.end(); ++r) {
+    EXPECT_EQ(r->status, starting);
+    for (const char* consumed : {"setup.stz", "setup.tar", "random.sgz", "parts.str"})
+      EXPECT_FALSE(r->Has(consumed)) << consumed << " still there when setup was said to start";
+    EXPECT_TRUE(r->Has("setup.exe"));
+  }
+  const size_t lastStatus = host.events.size() - std::distance(
+      host.events.rbegin(),
+      std::find_if(host.events.rbegin(), host.events.rend(),
+                   [](const std::string& e) { return e.rfind("status ", 0) == 0; }));
+  const size_t start = std::find(host.events.begin(), host.events.end(), "start") - host.events.begin();
+  EXPECT_LT(lastStatus, start) << "the last status was shown after setup.exe was started";
+  EXPECT_EQ(host.events[lastStatus - 1], "status " + starting);
 
   // The bar never goes back, from the scan's start to the last pack, and ends full.
-  EXPECT_EQ(host.maximum, static_cast<int32_t>(installer.size()) - 7);
+  EXPECT_EQ(host.progressMax, static_cast<int32_t>(installer.size()) - 7);
   ASSERT_FALSE(host.positions.empty());
   EXPECT_TRUE(std::is_sorted(host.positions.begin(), host.positions.end()));
-  EXPECT_EQ(host.positions.back(), host.maximum);
-  EXPECT_LT(host.positions.front(), host.maximum / 10);
+  EXPECT_EQ(host.positions.back(), host.progressMax);
+  EXPECT_LT(host.positions.front(), host.progressMax / 10);
   const std::set<int32_t> distinct(host.positions.begin(), host.positions.end());
   EXPECT_GE(distinct.size(), 50u);
-  for (size_t i = 1; i < host.rounds.size(); ++i)
-    EXPECT_LE(host.rounds[i - 1].bar, host.rounds[i].bar) << "round " << i;
+  for (size_t i = 1; i < rounds.size(); ++i)
+    EXPECT_LE(rounds[i - 1].bar, rounds[i].bar) << "round " << i;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/install_driver.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
+#include "tests/core/fake_host.h"
 #include "tests/support/installer_image.h"
 #include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
@@ -15,6 +16,7 @@
 namespace kx {
 namespace {
 
+using test::FakeHost;
 using test::Pack;
 using test::PeImage;
 using test::ReadWholeFile;
@@ -23,77 +25,7 @@ using test::TarEnd;
 using test::TarEntry;
 using test::TarEntrySpec;
 
-// Records what the run asks of its window and of the system, in order.
-class FakeHost : public TInstallHost {
- public:
-  void SetStatus(const std::string& text) override {
-    statuses.push_back(text);
-    events.push_back("status " + text);
-  }
-  void SetProgressRange(int32_t maximum) override { progressMax = maximum; }
-  void SetProgressPosition(int32_t position) override {
-    positions.push_back(position);
-    events.push_back("bar " + std::to_string(position));
-  }
-  void ProcessMessages() override {
-    ++yields;
-    events.push_back("messages");
-    if (onMessages) onMessages();
-  }
-  void SetBusy(bool busy) override { busyChanges.push_back(busy); }
-  void WindowOrigin(int& left, int& top) override {
-    left = 708;
-    top = -40;
-  }
-  void ShowStop(const std::string& caption, const std::string& text) override {
-    stops.push_back(caption + " | " + text);
-    if (boxesFail) throw Error("Cannot create the window.");
-  }
-  void Terminate() override { ++terminations; }
-  bool StartProgram(const std::string& path, const std::string& parameters,
-                    const std::string& directory) override {
-    started.push_back(path + " | " + parameters + " | " + directory);
-    if (startFails) throw Error("Cannot start.");
-    return FileExists(path);
-  }
-  uint32_t Milliseconds() override { return clock += tick; }
-
-  std::vector<std::string> statuses, stops, started, events;
-  std::vector<int32_t> positions;
-  std::vector<bool> busyChanges;
-  int32_t progressMax = -1;
-  int yields = 0, terminations = 0;
-  uint32_t clock = 0, tick = 10;
-  bool boxesFail = false, startFails = false;
-  std::function<void()> onMessages;  // runs inside every round of messages
-};
-
-class DriverTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
-
-  // `nested` runs inside each round of messages, with the run's driver.
-  void Run(const std::string& installer, std::vector<std::string> args = {}, bool debug = false,
-           std::function<void(TInstallDriver&)> nested = {}) {
-    test::WriteWholeFile(program_, installer);
-    TRunSettings s{program_, std::move(args), work_, debug};
-    TInstallDriver driver(host_, s);
-    if (nested) host_.onMessages = [&] { nested(driver); };
-    driver.goSetup();
-    driver.goSetup();  // activation again: no second run
-    host_.onMessages = nullptr;
-  }
-
-  std::string DamagedReport() const {
-    return GetLangMsg(G_Lang_Attenzione) + " | " + GetLangMsg(G_Lang_ArchivioDanneggiato) +
-           "\r\n\r\n" + GetLangMsg(G_Lang_RiscaricaTutto2);
-  }
-
-  ScratchDir root_;
-  std::string program_ = root_ / "KX6Setup.exe";
-  std::string work_ = root_ / "KX1F3.tmp";
-  FakeHost host_;
-};
+class DriverTest : public test::DriverRun {};
 
 TEST_F(DriverTest, ShippedLayoutEndsWithTheSetupProgramStarted) {
   const std::string installer =
@@ -157,15 +89,18 @@ TEST_F(DriverTest, DamagedPayloadsAreReportedWithNothingExtracted) {
       // Names derived from a pack's: a target that folds onto another file.
       PeImage() + Pack("setup.stz\n", "x") + Pack("setup.exe..sgz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("setup.exe.sgz\n", "x"),
+      PeImage() + Pack("SETUP.EXE.sgz\n", "x"),  // setup.exe by letter case alone
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("KX6.itz\n", "x") + Pack("kx6.ITZ.sgz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("a.tar.sgz\n", "x") + Pack("A.stz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("nul.tar.stz\n", "x"),
   };
   for (const std::string& installer : cases) {
     host_ = FakeHost();
+    ASSERT_TRUE(CreateDirectories(work_));
     Run(installer);
     EXPECT_EQ(host_.stops, std::vector<std::string>{damaged});
-    EXPECT_EQ(test::ListTree(work_), "");
+    // Nothing was copied, and a failed run leaves no empty work directory.
+    EXPECT_FALSE(DirectoryExists(work_));
     EXPECT_TRUE(host_.started.empty());
     EXPECT_EQ(host_.terminations, 1);
   }
@@ -242,13 +177,16 @@ TEST_F(DriverTest, APayloadHeldToItsIntegrityRecord) {
   };
   for (const auto& c : cases) {
     host_ = FakeHost();
+    ASSERT_TRUE(CreateDirectories(work_));
     Run(c.installer);
     EXPECT_EQ(host_.stops, std::vector<std::string>{damaged}) << c.title;
     EXPECT_TRUE(host_.started.empty()) << c.title;
-    EXPECT_EQ(test::ListTree(work_), "") << c.title;
+    // Emptied of what was copied or extracted, and then removed.
+    EXPECT_FALSE(DirectoryExists(work_)) << c.title;
     EXPECT_EQ(host_.terminations, 1) << c.title;
   }
   host_ = FakeHost();
+  ASSERT_TRUE(CreateDirectories(work_));
   Run(good);
   EXPECT_TRUE(host_.stops.empty());
   EXPECT_EQ(host_.started.size(), 1u);

@@ -22,15 +22,16 @@ each variant ends as the reader predicts.
 
 import argparse
 import collections
+import gzip
 import lzma
 import os
 import random
-import shutil
 import subprocess
 import sys
+import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import CaseFailure, Harness, ansi, digest, tree, unix_path, x_error_hint
+from e2e_harness import CaseFailure, Harness, ansi, digest, pack, tree, unix_path, x_error_hint
 from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, TEXT_CANNOT_CREATE, TEXT_CANNOT_OPEN,
                        TEXT_DAMAGED, TEXT_NO_SETUP)
 from e2e_texts import END_MARKER as END, START_MARKER as START
@@ -103,13 +104,18 @@ def read_packs(data):
     return [(name, data[start:end]) for name, start, end in packs]
 
 
+TAR_KINDS = (b".stz", b".szt", b".sxt")
+FILE_KINDS = (b".sgz", b".szs", b".sxs")
+
+
 def expansion_target(name):
-    """The file a ".stz" (its name less 4 bytes, plus ".tar") or a ".sgz"
-    (its name less 4 bytes) expands into; None for the other packs."""
+    """The file a compressed tar (its name less 4 bytes, plus ".tar") or a
+    compressed file (its name less 4 bytes) expands into; None for the other
+    packs."""
     tail = name.replace(b"\\", b"/").split(b"/")[-1].lower()
-    if tail.endswith(b".stz"):
+    if tail.endswith(TAR_KINDS):
         return name[:-4] + b".tar"
-    if tail.endswith(b".sgz"):
+    if tail.endswith(FILE_KINDS):
         return name[:-4]
     return None
 
@@ -146,6 +152,13 @@ def predict(data, good_packs, setup_tree):
     expanded = {}
     for name, _ in packs:
         key = name.lower()
+        if key.endswith(b".sgz") and key in files and files[key][1] == good_packs.get(b"pair.sgz"):
+            # The good members, whoever reads them, expand to what they hold.
+            content = gzip.decompress(good_packs[b"pair.sgz"])
+            expanded[files.pop(key)[0][:-4].decode("cp1252")] = digest(content)
+            continue
+        if key.endswith((b".sgz", b".stz")) and key in files and not gzip_whole(files[key][1]):
+            return DAMAGED, None  # its own CRC-32 or its deflate data says so
         if key.endswith((b".sgz", b".str", b".szt", b".sxt")):
             return UNSURE, None
         if key[-4:] in CHECKED_KINDS:
@@ -182,6 +195,19 @@ def marker_spans(data, first):
     return sorted(spans)
 
 
+def pack_spans(data, first):
+    """(name, offset, length) of every pack's data, as the format gives them."""
+    packs, at = [], data.find(START, first)
+    while at >= 0:
+        name_start = at + len(START) + 1
+        line_end = data.index(b"\n", name_start)
+        end = data.find(START, line_end)
+        end = len(data) - len(END) if end < 0 else end - (len(END) if data[end - len(END):end] == END else 0)
+        packs.append((data[name_start:line_end], line_end + 1, end - line_end - 1))
+        at = data.find(START, line_end)
+    return packs
+
+
 def name_line_spans(data, first):
     spans, at = [], data.find(START, first)
     while at >= 0:
@@ -213,6 +239,13 @@ def variants(data, payload_start, full):
                 changed = bytearray(data)
                 changed[i] ^= mask
                 yield group, "xor %#04x at %d" % (mask, i), bytes(changed)
+    for name, at, length in pack_spans(data, payload_start):
+        if name == RECORD_NAME:
+            continue
+        for i in sorted({at, at + length // 2, at + length - 1}):
+            changed = bytearray(data)
+            changed[i] ^= 0x01
+            yield "flip inside a pack", "xor 0x01 at %d (%s)" % (i, name.decode()), bytes(changed)
     rng = random.Random("garbage")
     for size in ((1, 7, 100, 4096, 70000) if full else (1, 7, 4096)):
         yield "appended garbage", "%d bytes appended" % size, data + rng.randbytes(size)
@@ -244,6 +277,15 @@ def snapshot(h):
     return {p for p in h.dir.rglob("*") if h.temp not in p.parents and p not in own}
 
 
+def setup_tar(h):
+    """The setup folder as an uncompressed tar, as the builder would write it."""
+    run = subprocess.run([str(h.kxbuild), "extract", str(h.path("good.exe")), str(h.path("raw"))],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise CaseFailure("kxbuild extract failed: " + run.stdout + run.stderr)
+    return gzip.decompress(h.path("raw/setup.stz").read_bytes())
+
+
 def check_run(h, result, kind, expected, before):
     problems = []
     report = result.report
@@ -259,10 +301,14 @@ def check_run(h, result, kind, expected, before):
     escapes += [p.name for p in h.temp.iterdir() if p not in result.work_dirs]
     if escapes:
         problems.append("escape: " + ", ".join(escapes))
-    if len(result.work_dirs) != 1:
+    if len(result.work_dirs) > 1:
         problems.append("work directories: %r in %r" % (result.work_dirs, list(h.temp.iterdir())))
         return problems, "?"
-    work_dir = result.work_dirs[0]
+    # A failed run leaves no empty work directory; it removes it.
+    work_dir = result.work_dirs[0] if result.work_dirs else None
+    if work_dir and result.record is None and not any(work_dir.iterdir()):
+        problems.append("an empty work directory was left")
+    left = tree(work_dir) if work_dir else {}
     boxes = [(d["class"], ansi(d["caption"]), ansi(d["text"])) for d in result.dialogs]
     if any(not d["closed"] or not d["planned"] for d in result.dialogs):
         problems.append("boxes not closed or too many: %r" % boxes)
@@ -273,9 +319,9 @@ def check_run(h, result, kind, expected, before):
         return problems, seen
     if seen != kind:
         problems.append("expected %s, saw %s %r" % (kind, seen, boxes))
-    elif expected is not None and tree(work_dir) != expected:
-        problems.append("work directory %r, expected %r" % (tree(work_dir), expected))
-    if seen == RAN and unix_path(result.record.working_directory) != work_dir:
+    elif expected is not None and left != expected:
+        problems.append("work directory %r, expected %r" % (left, expected))
+    if seen == RAN and (work_dir is None or unix_path(result.record.working_directory) != work_dir):
         problems.append("setup ran in " + result.record.working_directory)
     return problems, seen
 
@@ -303,8 +349,8 @@ CHECKED_CONTENT = b"expanded text\r\n" * 400
 def build_good(h, record):
     """Packs like the shipped payload but small, so cuts across it stay few:
     ".itz", ".ptz" (with the end marker text inside), the ".stz" with
-    setup.exe, a ".txt" manifest, a zstd and an xz pack, ".upz", and a last
-    pack with no extension."""
+    setup.exe, a ".txt" manifest, a zstd and an xz pack, a gzip pack of two
+    members back to back, ".upz", and a last pack with no extension."""
     itz = h.write("in/KX6.itz", h.random_bytes(12_000))
     ptz = h.write("in/KX6.ptz", h.random_bytes(5_000) + END + h.random_bytes(3_000))
     manifest = h.write("in/manifest.txt", b"KX6.itz\r\nKX6.ptz\r\nKX6.upz\r\nKX6\r\n")
@@ -313,10 +359,98 @@ def build_good(h, record):
     zst = h.write("in/notes.szs", subprocess.run(["zstd", "-q", "-c"], input=CHECKED_CONTENT,
                                                   capture_output=True, check=True).stdout)
     xz = h.write("in/terms.sxs", lzma.compress(CHECKED_CONTENT, check=lzma.CHECK_CRC64))
+    pair = h.write("in/pair.sgz", gzip.compress(CHECKED_CONTENT[:3000], mtime=0) +
+                   gzip.compress(CHECKED_CONTENT[3000:], mtime=0))
     folder = h.setup_folder()
     flags = [] if record else ["--no-record"]
-    good = h.build("good.exe", flags + [itz, ptz, folder, manifest, zst, xz, upz, last]).read_bytes()
+    good = h.build("good.exe", flags + [itz, ptz, folder, manifest, zst, xz, pair, upz, last]).read_bytes()
     return good, tree(folder)
+
+
+# --- packs that are not what their names say ----------------------------------
+
+def zstd_of(data):
+    return subprocess.run(["zstd", "-q", "-c"], input=data, capture_output=True, check=True).stdout
+
+
+def gzip_reader(data):
+    """What zlib's gz reader makes of gzip data: members while they come,
+    whatever follows them dropped."""
+    out = b""
+    while data[:2] == b"\x1f\x8b":
+        member = zlib.decompressobj(31)
+        out += member.decompress(data)
+        if not member.eof:
+            break
+        data = member.unused_data
+    return out
+
+
+def gzip_whole(data):
+    """False when zlib's gz reader finds the members it reads damaged or cut
+    short (its checks: the deflate data, the CRC-32, the length)."""
+    try:
+        while data[:2] == b"\x1f\x8b":
+            member = zlib.decompressobj(31)
+            member.decompress(data)
+            if not member.eof:
+                return False
+            data = member.unused_data
+    except zlib.error:
+        return False
+    return True
+
+
+def decoded_length(data):
+    """What the pack's bytes decode to by the codec they really are in, as a
+    record made by hand for them would state it."""
+    if data[:2] == b"\x1f\x8b":
+        return len(gzip_reader(data))
+    if data[:4] == b"\x28\xb5\x2f\xfd":
+        return len(subprocess.run(["zstd", "-q", "-dc"], input=data, capture_output=True,
+                                  check=True).stdout)
+    if data[:6] == b"\xfd7zXZ\x00":
+        return len(lzma.decompress(data))
+    return len(data)
+
+
+def record_for(packs):
+    """A version 2 record for (name, data) packs that vouches for them as
+    they are: every byte summed, each expanded length what the bytes really
+    decode to."""
+    lines = [b"kx-pack-record 2\n"]
+    for name, data in packs:
+        expanded = decoded_length(data) if name.lower().endswith(TAR_KINDS + FILE_KINDS) else len(data)
+        lines.append(b"crc32 %08x %d %d %s\n" % (zlib.crc32(data), len(data), expanded, name))
+    return b"".join(lines) + b"end kx-pack-record\n"
+
+
+def kind_variants(good, payload_start, record, setup_tar):
+    """The good installer with a compressed pack swapped for data of another
+    kind, or for whole gzip members with something after them; with the
+    record, the record made anew to vouch for the bytes, as an older builder
+    or a hand would have made it."""
+    packs = [(n, d) for n, d in read_packs(good) if n != RECORD_NAME]
+    content = dict(packs)
+    pair = content[b"pair.sgz"]
+    second_changed = bytearray(gzip.compress(CHECKED_CONTENT[3000:], mtime=0))
+    second_changed[0] ^= 0x01
+    swaps = [
+        (b"notes.szs", lzma.compress(CHECKED_CONTENT, check=lzma.CHECK_CRC64), "xz in a zstd pack"),
+        (b"terms.sxs", zstd_of(CHECKED_CONTENT), "zstd in an xz pack"),
+        (b"pair.sgz", CHECKED_CONTENT, "plain text in a gzip pack"),
+        (b"pair.sgz", zstd_of(CHECKED_CONTENT), "zstd in a gzip pack"),
+        (b"pair.sgz", gzip.compress(CHECKED_CONTENT[:3000], mtime=0) + bytes(second_changed),
+         "a second gzip member with its magic changed"),
+        (b"pair.sgz", pair + b"\0" * 512, "zeros after the gzip members"),
+        (b"setup.stz", setup_tar, "a plain tar in a gzip tar pack"),
+    ]
+    for name, data, label in swaps:
+        swapped = [(n, data if n == name else d) for n, d in packs]
+        payload = b"".join(pack(n.decode("cp1252"), d) for n, d in swapped)
+        if record:
+            payload = pack(RECORD_NAME.decode(), record_for(swapped)) + payload
+        yield "pack of another kind", label, good[:payload_start] + payload
 
 
 RECORD_NAME = b"kx-pack-record"
@@ -367,15 +501,16 @@ def run_all(h, full, limit, record):
     good_packs = dict(read_packs(good))
     kind, expected = predict(good, good_packs, setup_tree)
     # The record is a pack of its own to a plain reader, and not left behind.
-    packs = 9 if record else 8
+    packs = 10 if record else 9
     if kind != RAN or len(good_packs) != packs or (RECORD_NAME in good_packs) != record:
         raise CaseFailure("the reader does not understand the good installer: %s" % kind)
     if record:
         predictor = recorded_predictor(good, good_packs, setup_tree)
     else:
         predictor = lambda data: predict(data, good_packs, setup_tree)
+    kinds = list(kind_variants(good, payload_start, record, setup_tar(h)))
     every = list(variants(good, payload_start, full))
-    total = len(every)
+    total = len(every) + len(kinds)
     chosen = every
     if not full:
         chosen = sample(every, limit, lambda data: predictor(data)[0])
@@ -384,6 +519,8 @@ def run_all(h, full, limit, record):
             chosen += [v for v in every if v[1] in frame and v not in chosen]
             if len({v[1] for v in chosen} & frame) != len(frame):
                 raise CaseFailure("the record's frame variants are not all made")
+    # Packs that are not what their names say run in every sample.
+    chosen += kinds
     installer = h.path("KX6Setup.exe")
     counts, failures = collections.Counter(), []
     crashes = escapes = hangs = 0
@@ -402,8 +539,6 @@ def run_all(h, full, limit, record):
         hangs += any(p == "hang" for p in problems)
         if problems:
             failures.append("%s, %s: %s" % (group, label, "; ".join(problems)))
-        for stale in h.temp.iterdir():
-            shutil.rmtree(stale, ignore_errors=True)
     print("installer: " + ("with the integrity record" if record else "the plain pack format"))
     print_table(counts, len(chosen) + 1, total, crashes, hangs, escapes, failures)
     return 1 if failures else 0

@@ -188,12 +188,14 @@ class Harness:
                 t.addfile(info, io.BytesIO(data))
         return self.write(name, buffer.getvalue())
 
-    def build(self, output, items, codec="gzip"):
-        """Folders become ".stz" packs unless another codec is named."""
+    def build(self, output, items, codec="gzip", flags=()):
+        """Folders become ".stz" packs unless another codec is named;
+        `flags`: more of the builder's options ("--no-record", ...)."""
         out = self.path(output)
         out.parent.mkdir(parents=True, exist_ok=True)
-        run = subprocess.run([str(self.kxbuild), "build", "--codec", codec, "--stub", str(self.stub),
-                              "-o", str(out), *map(str, items)], capture_output=True, text=True)
+        run = subprocess.run([str(self.kxbuild), "build", "--codec", codec, *flags, "--stub",
+                              str(self.stub), "-o", str(out), *map(str, items)],
+                             capture_output=True, text=True)
         if run.returncode != 0:
             raise CaseFailure(f"kxbuild build failed: {run.stdout}{run.stderr}")
         return out
@@ -209,6 +211,8 @@ class Harness:
         hold_files = (signal.with_suffix(".box"), signal.with_suffix(".go"))
         for stale in (report_file, record_file, *hold_files):
             stale.unlink(missing_ok=True)
+        if own_temp:
+            self.clear_temp()
         command = [str(self.driver), "--timeout", str(INSTALLER_TIMEOUT_S),
                    "--report", win_path(report_file),
                    "--env", "KX_SETUP_RECORD=" + win_path(record_file)]
@@ -277,8 +281,24 @@ class Harness:
             time.sleep(SECOND_START_WAIT_S)
         return read()
 
+    def clear_temp(self):
+        """Empties the case's own temp folder, so that a run sees only the
+        work directories and files it made itself."""
+        for stale in self.temp.iterdir():
+            if stale.is_dir() and not stale.is_symlink():
+                shutil.rmtree(stale, ignore_errors=True)
+            else:
+                stale.unlink(missing_ok=True)
+
     def work_dirs(self):
         return sorted(p for p in self.temp.iterdir() if p.name.upper().startswith("KX"))
+
+
+def pack(name, data):
+    """One pack as the format frames it, for installers the builder would
+    refuse to write, put together by hand."""
+    from e2e_texts import END_MARKER, START_MARKER
+    return START_MARKER + b"@" + name.encode("cp1252") + b"\n" + data + END_MARKER
 
 
 def tree(directory):

@@ -13,6 +13,7 @@ OWN_OK = "&Ok"
 TEXT_DAMAGED = "Attenzione l'archivio risulta danneggiato."
 TEXT_FILE_DAMAGED = "Attenzione il file risulta danneggiato."
 TEXT_NO_SETUP = "Impossibile avviare il programma di installazione."
+TEXT_NO_SPACE = "Spazio su disco insufficiente su "
 TEXT_FOLDER = "Si \u00e8 verificato un'errore nell'accesso alla directory d'installazione."
 # A file that cannot be made: the folder headline, then the detail.
 TEXT_CANNOT_CREATE = TEXT_FOLDER + "\r\n\r\nCannot create file"

@@ -15,13 +15,15 @@ import contextlib
 import gzip
 import lzma
 import pathlib
+import re
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import CaseSkipped, ansi, case_table, digest, main, tree, unix_path
 from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, NOTE_THE_PATH, OWN_OK,
-                       TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER, TEXT_NO_SETUP, TITLE)
+                       TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER, TEXT_NO_SETUP,
+                       TEXT_NO_SPACE, TITLE)
 from run_e2e import (Checks, check_failed, ended_normally, only_planned_dialogs, run_to_report,
                      shipped_like)
 
@@ -111,27 +113,61 @@ def check_no_short_files(checks, work_dir, expected):
 
 # --- a full disk ------------------------------------------------------------
 
+def check_no_space(checks, result):
+    """One box of ours before anything was copied: the volume, the space
+    needed and the space free; no work directory left, no setup started."""
+    check_failed(checks, result, CAPTION_ERROR, TEXT_NO_SPACE)
+    if result.dialogs:
+        text = ansi(result.dialogs[0]["text"])
+        shown = re.fullmatch(r"Spazio su disco insufficiente su (\S+): l'installazione richiede "
+                             r"(\d+,\d [KMGT]B), sono disponibili (\d+,\d [KMGT]B)\. Liberare "
+                             r"spazio su disco e ripetere l'operazione\.", text)
+        checks.that(shown, f"the report {text!r}")
+    checks.equal(result.work_dirs, [], "work directories left")
+    return result
+
+
 @case
-def disk_full_copy(h):
-    """The disk fills while the first pack (300 kB) is copied."""
-    items, expected = shipped_like(h)
+def disk_too_small(h):
+    """A disk too small for the packs themselves (300 kB and more on 200
+    KiB): said before the first pack is copied."""
+    items, _ = shipped_like(h)
     installer = h.build("KX6Setup.exe", items)
     with small_disk(h.temp, 200 * KIB):
         result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
-        checks = Checks(result)
-        check_write_failure(checks, result, TEXT_CANNOT_WRITE, "KX6.itz")
-        work_dir = only_work_dir(checks, result)
-        if work_dir:
-            checks.equal(tree(work_dir), {}, "work directory content (no short KX6.itz)")
+    checks = Checks(result)
+    check_no_space(checks, result)
+    if result.dialogs:
+        checks.that("sono disponibili 200,0 KB" in ansi(result.dialogs[0]["text"])
+                    or "sono disponibili 199," in ansi(result.dialogs[0]["text"]),
+                    "the space free is not the disk's")
+    checks.done()
+
+
+@case
+def disk_too_small_for_expansion(h):
+    """Room for the packs, not for what they expand to (4 MB from a few kB
+    on 2 MB): the record says so before the first pack is copied."""
+    folder = h.setup_folder()
+    pack = h.write("manual.szs", subprocess.run(["zstd", "-q", "-c"], input=b"\0" * (4 * KIB * KIB),
+                                                capture_output=True, check=True).stdout)
+    installer = h.build("KX6Setup.exe", [folder, pack])
+    with small_disk(h.temp, 2 * KIB * KIB):
+        result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
+    checks = Checks(result)
+    check_no_space(checks, result)
     checks.done()
 
 
 def expanding_disk_case(h, big_pack, big_name, whole, disk):
     """setup.stz first, so setup.exe is in place when the disk fills while
     `big_pack` is expanded into `big_name`; the run must stop before
-    setup.exe starts. `whole`: the pack's other files, name -> digest."""
+    setup.exe starts. `whole`: the pack's other files, name -> digest. The
+    plain pack format, which gives no expanded lengths: the room checked
+    before is the copies', so the disk fills as if another program had
+    filled it meanwhile."""
     folder = h.setup_folder()
-    installer = h.build("KX6Setup.exe", [folder, big_pack])
+    installer = h.build("KX6Setup.exe", [folder, big_pack], flags=("--no-record",))
     allowed = {**tree(folder), **whole, big_pack.name: digest(big_pack.read_bytes())}
     with small_disk(h.temp, disk):
         result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
@@ -170,10 +206,11 @@ def disk_full_unxz(h):
 
 @case
 def disk_full_untar(h):
-    """A tar pack whose 1.2 MB file fits once (the pack) but not twice."""
+    """A tar pack whose 2.5 MB file fits once (the pack, with the room the
+    check keeps for the file system) but not twice, on 4 MiB."""
     pack = h.write_ustar("extras.str",
-                         [("fonts/small.ttf", b"small"), ("fonts/big.ttf", h.random_bytes(1_200_000))])
-    expanding_disk_case(h, pack, "fonts/big.ttf", {"fonts/small.ttf": digest(b"small")}, 2 * KIB * KIB)
+                         [("fonts/small.ttf", b"small"), ("fonts/big.ttf", h.random_bytes(2_500_000))])
+    expanding_disk_case(h, pack, "fonts/big.ttf", {"fonts/small.ttf": digest(b"small")}, 4 * KIB * KIB)
 
 
 @case

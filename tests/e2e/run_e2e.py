@@ -18,10 +18,15 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import (CaseFailure, ansi, case_table, digest, main, tree, unix_path, win_path,
-                         x_error_hint)
+from e2e_harness import (CaseFailure, ansi, case_table, digest, main, pack, tree, unix_path,
+                         win_path, x_error_hint)
 from e2e_texts import (CAPTION_DECOMPRESSION, CAPTION_WARNING, END_MARKER, NOTE_THE_PATH, OWN_OK,
                        START_MARKER, TEXT_DAMAGED, TEXT_FILE_DAMAGED, TEXT_NO_SETUP, TITLE)
+
+
+def work_dir_of(notice):
+    """The work directory in the text of the "--nodelete" path notice."""
+    return unix_path(notice.splitlines()[-1].strip())
 
 CASES, case = case_table()
 
@@ -69,6 +74,11 @@ def shipped_like(h, with_setup=True):
     expected = {p.name: digest(p.read_bytes()) for p in (itz, ptz, manifest, upz, last)}
     expected.update(tree(folder))
     return items, expected
+
+
+# The builder refuses an installer that would not start setup.exe unless told
+# it is meant.
+WITHOUT_SETUP = ("--without-setup",)
 
 
 def expected_parameters(result, arguments):
@@ -284,20 +294,24 @@ def expand_kinds(h):
 
 @case
 def no_payload(h):
-    """The bare program: the archive is damaged; the empty work directory stays."""
+    """The bare program: the archive is damaged; the work directory, empty,
+    does not stay."""
     installer = h.path("KX6Setup.exe")
     installer.write_bytes(h.stub.read_bytes())
-    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
+    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+    checks.equal(result.work_dirs, [], "work directories left")
     checks.done()
 
 
 @case
 def truncated(h):
-    """A download cut short: damaged archive, nothing extracted."""
+    """A download cut short: damaged archive, nothing extracted, no work
+    directory left."""
     items, _ = shipped_like(h)
     whole = h.build("whole.exe", items).read_bytes()
     installer = h.write("KX6Setup.exe", whole[:-1000])
-    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
+    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+    checks.equal(result.work_dirs, [], "work directories left")
     checks.done()
 
 
@@ -316,8 +330,8 @@ def setup_missing(h):
     """No setup.exe among the packs: the packs stay for the user; the main
     window refuses a close request while the report is up."""
     items, expected = shipped_like(h, with_setup=False)
-    checks, result = run_to_report(h, h.build("KX6Setup.exe", items), CAPTION_WARNING,
-                                   TEXT_NO_SETUP, left=expected, close_main=True)
+    checks, result = run_to_report(h, h.build("KX6Setup.exe", items, flags=WITHOUT_SETUP),
+                                   CAPTION_WARNING, TEXT_NO_SETUP, left=expected, close_main=True)
     if result.dialogs:
         box = result.dialogs[0]
         checks.that(box["main_close_sent"] and box["main_alive_after_close"],
@@ -333,26 +347,72 @@ def damaged_expansion(h):
     folder = h.setup_folder()
     packed = bytearray(gzip.compress(h.random_bytes(200_000), mtime=0))
     packed[len(packed) // 2] ^= 0x10
-    sgz = h.write("manual.sgz", bytes(packed))
-    # The plain pack format: with the integrity record the builder refuses
-    # a gzip pack that does not expand whole.
-    checks, _ = run_to_report(h, h.build("KX6Setup.exe", ["--no-record", folder, sgz]), CAPTION_WARNING,
-                              TEXT_DAMAGED, left={**tree(folder), sgz.name: digest(bytes(packed))})
+    # The plain pack format, the pack put in by hand: the builder refuses a
+    # gzip pack that does not expand whole.
+    built = h.build("built.exe", [folder], flags=("--no-record",)).read_bytes()
+    installer = h.write("KX6Setup.exe", built + pack("manual.sgz", bytes(packed)))
+    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED,
+                              left={**tree(folder), "manual.sgz": digest(bytes(packed))})
+    checks.done()
+
+
+@case
+def damaged_record_link(h):
+    """With the integrity record, the middle of a gzip pack is left to the
+    stream's own check, so the damage shows while it expands, after a tar pack
+    made its folders: everything extracted goes, folders too, but a link
+    planted in the work directory is not followed out of it."""
+    folder = h.setup_folder()
+    extras = h.write_ustar("extras.str", [("fonts/a.ttf", b"font"), ("docs/deep/b.txt", b"b")])
+    manual = h.write("manual.sgz", gzip.compress(h.random_bytes(200_000), mtime=0))
+    good = bytearray(h.build("good.exe", [folder, extras, manual]).read_bytes())
+    head = START_MARKER + b"@manual.sgz\n"
+    data_at = good.rfind(head) + len(head)
+    good[data_at + len(manual.read_bytes()) // 2] ^= 0x10  # the record sums the ends alone
+    installer = h.write("KX6Setup.exe", bytes(good))
+    outside = h.path("outside")
+    outside.mkdir()
+    (outside / "keep.txt").write_bytes(b"keep\r\n")
+    planted = []
+
+    def plant(notice):
+        link = work_dir_of(notice) / "outside-link"
+        link.symlink_to(outside, target_is_directory=True)
+        planted.append(link)
+
+    result = h.run(installer, ["--nodelete"], answers=["click:" + OWN_OK, "click:" + OWN_OK],
+                   expect_setup=False, hold=plant)
+    checks = Checks(result)
+    only_planned_dialogs(checks, result)
+    boxes = [ansi(d["caption"]) for d in result.dialogs]
+    checks.equal(boxes, [TITLE, CAPTION_WARNING], "message boxes (notice, report)")
+    if len(result.dialogs) == 2:
+        checks.that(ansi(result.dialogs[1]["text"]).startswith(TEXT_DAMAGED), "the damaged report")
+    checks.that(result.record is None, "setup.exe was started")
+    ended_normally(checks, result)
+    checks.equal(len(planted), 1, "links planted")
+    checks.equal((outside / "keep.txt").read_bytes(), b"keep\r\n", "the file the link points to")
+    for work_dir in result.work_dirs:
+        # Wine will not remove the link itself; all else is gone.
+        left = sorted(p.name for p in work_dir.iterdir())
+        checks.that(left in ([], ["outside-link"]), f"left in the work directory: {left}")
     checks.done()
 
 
 def hostile_pack(h, name):
     """A valid installer with one more pack whose name leaves the work
-    directory (the builder refuses such names, so it is appended by hand)."""
-    items, _ = shipped_like(h)
-    whole = h.build("whole.exe", items).read_bytes()
-    pack = START_MARKER + b"@" + name.encode("cp1252") + b"\n" + b"evil data\r\n" + END_MARKER
-    installer = h.write("KX6Setup.exe", whole + pack)
-    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, left={})
+    directory (the builder refuses such names, so it is appended by hand).
+    The valid installer is built once per case. Nothing is copied, and the
+    empty work directory does not stay."""
+    whole = h.path("whole.exe")
+    if not whole.is_file():
+        items, _ = shipped_like(h)
+        h.build(whole.name, items)
+    installer = h.write("KX6Setup.exe", whole.read_bytes() + pack(name, b"evil data\r\n"))
+    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+    checks.equal(result.work_dirs, [], f"{name}: work directories left")
     strays = [str(p) for p in h.dir.rglob("evil.txt")]
     checks.equal(strays, [], f"{name}: files written outside the work directory")
-    for stale in result.work_dirs:
-        shutil.rmtree(stale, ignore_errors=True)
     checks.done()
 
 
@@ -377,8 +437,8 @@ def hostile_device_name(h):
 @case
 def hostile_derived_name(h):
     """Packs whose expansion target folds onto another file: "setup.exe."
-    is setup.exe; "kx6.ITZ" is the pack KX6.itz."""
-    for name in ("setup.exe..sgz", "setup.exe.sgz", "kx6.ITZ.sgz"):
+    is setup.exe, and so is "SETUP.EXE"; "kx6.ITZ" is the pack KX6.itz."""
+    for name in ("setup.exe..sgz", "setup.exe.sgz", "SETUP.EXE.sgz", "kx6.ITZ.sgz"):
         hostile_pack(h, name)
 
 
@@ -388,16 +448,16 @@ def hostile_tar_entry(h):
     report, setup.exe (already in place) not started, nothing outside the
     work directory."""
     folder = h.setup_folder()
+    # The plain pack format, the tar put in by hand: the builder refuses it.
+    built = h.build("built.exe", [folder], flags=("--no-record",)).read_bytes()
     for entry in ("../evil.txt", "docs/../../evil.txt", "CON .txt", "sub/lpt\u00b2.txt", "setup.exe."):
         tar = h.write_ustar("extras.str", [("good.txt", b"good\r\n"), (entry, b"evil\r\n"),
                                            ("after.txt", b"after\r\n")])
-        installer = h.build("KX6Setup.exe", [folder, tar])
+        installer = h.write("KX6Setup.exe", built + pack("extras.str", tar.read_bytes()))
         checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
         if checks.equal(len(result.work_dirs), 1, "work directories"):
             left = tree(result.work_dirs[0])
             checks.that("after.txt" not in left, f"{entry}: the walk went on past it: {sorted(left)}")
-            for stale in result.work_dirs:
-                shutil.rmtree(stale, ignore_errors=True)
         strays = [str(p) for p in h.dir.rglob("evil.txt")]
         checks.equal(strays, [], f"{entry}: files written outside the work directory")
         checks.done()
@@ -407,7 +467,7 @@ def hostile_tar_entry(h):
 def esc_answers(h):
     """The stop report also goes away by Esc and by closing its frame."""
     items, _ = shipped_like(h, with_setup=False)
-    installer = h.build("KX6Setup.exe", items)
+    installer = h.build("KX6Setup.exe", items, flags=WITHOUT_SETUP)
     checks = Checks()
     for answer in ("esc", "close"):
         result = h.run(installer, answers=[answer], expect_setup=False)

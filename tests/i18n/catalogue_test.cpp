@@ -95,6 +95,15 @@ const CatalogueCase kCases[] = {
     ROW(G_Lang_InstallazioneInCorso, "Attendere. Preparazione dell'installazione in corso...",
         "Preparing to install, Please wait...", "Warten. Vorbereitung der Installation...",
         "Attendez. Préparation de l'installation en cours..."),
+    ROW(G_Lang_SpazioInsufficiente,
+        "Spazio su disco insufficiente su %1: l'installazione richiede %2, sono disponibili %3. "
+        "Liberare spazio su disco e ripetere l'operazione.",
+        "There is not enough disk space on %1: the installation needs %2, and %3 are free. "
+        "Free some disk space and repeat the operation.",
+        "Nicht genügend Speicherplatz auf %1: Die Installation benötigt %2, frei sind %3. "
+        "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.",
+        "Espace disque insuffisant sur %1 : l'installation nécessite %2, %3 sont disponibles. "
+        "Libérez de l'espace disque et recommencez l'opération."),
     ROW(G_Lang_Inst1, "L'installazione verrà effettuata nella cartella seguente.",
         "The installation will be done in the following folder.", nullptr, nullptr),
     ROW(G_Lang_Inst2,
@@ -166,8 +175,8 @@ TEST_P(CatalogueTest, KeyInOtherLetterCaseIsUnknownEverywhere) {
 INSTANTIATE_TEST_SUITE_P(AllKeys, CatalogueTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.keyName); });
 
-TEST(CatalogueSizeTest, ItalianAndEnglishHoldAllKeysGermanAndFrenchEighteen) {
-  const int expected[4] = {21, 21, 18, 18};
+TEST(CatalogueSizeTest, ItalianAndEnglishHoldAllKeysGermanAndFrenchNineteen) {
+  const int expected[4] = {22, 22, 19, 19};
   for (int language = 0; language < 4; ++language) {
     int held = 0;
     for (const CatalogueCase& c : kCases) {

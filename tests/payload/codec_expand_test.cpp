@@ -20,10 +20,11 @@ using test::ReadWholeFile;
 using test::ScratchDir;
 
 using ExpandFn = int32_t (*)(const std::string&, const std::string&, const GunzipSettings&,
-                            TProgress*);
+                            TProgress*, const ExpansionBounds&);
 using ExplainedFn = GunzipOutcome (*)(const std::string&, const std::string&,
-                                      const GunzipSettings&, TProgress*);
-using RaiseFn = void (*)(const std::string&, const std::string&, TProgress*);
+                                      const GunzipSettings&, TProgress*, const ExpansionBounds&);
+using RaiseFn = void (*)(const std::string&, const std::string&, TProgress*,
+                         const ExpansionBounds&);
 
 struct Codec {
   const char* name;
@@ -39,7 +40,7 @@ class CodecExpandTest : public ::testing::TestWithParam<Codec> {
   }
   int32_t Expand(const std::string& source, const std::string& target,
                  const GunzipSettings& settings = BuildGunzipSettings()) const {
-    return GetParam().expand(source, target, settings, nullptr);
+    return GetParam().expand(source, target, settings, nullptr, {});
   }
 };
 
@@ -124,7 +125,7 @@ TEST_P(CodecExpandTest, DamageAndTooLargeWindowsAreRaisedAsDamagedData) {
   const std::string whole = ReadWholeFile(Fixture("random.bin"));
   test::WriteWholeFile(dir / "cut", whole.substr(0, whole.size() / 2));
   for (const std::string& source : {dir / "cut", Fixture("window_over_cap")}) {
-    EXPECT_THROW(GetParam().orRaise(source, dir / "out", nullptr), DamagedData) << source;
+    EXPECT_THROW(GetParam().orRaise(source, dir / "out", nullptr, {}), DamagedData) << source;
     EXPECT_FALSE(FileExists(dir / "out")) << source;
   }
 }
@@ -165,16 +166,16 @@ TEST_P(ExpansionReasonTest, KeepsTheSystemsReasonFromWhereTheFailureHappened) {
   GunzipSettings loud;
   loud.showMessages = true;
   loud.report = [&](const std::string&) { File::OpenRead(dir / "absent"); };
-  const GunzipOutcome created = GetParam().explained(dir / "c", dir / "taken", loud, nullptr);
+  const GunzipOutcome created = GetParam().explained(dir / "c", dir / "taken", loud, nullptr, {});
   EXPECT_EQ(created.code, kGunzipCannotCreate);
   EXPECT_EQ(created.reason, cannotCreate);
   loud.report = [&](const std::string&) { File::Create(dir / "taken"); };
-  const GunzipOutcome opened = GetParam().explained(dir / "absent", dir / "out", loud, nullptr);
+  const GunzipOutcome opened = GetParam().explained(dir / "absent", dir / "out", loud, nullptr, {});
   EXPECT_EQ(opened.code, kGunzipCannotOpen);
   EXPECT_EQ(opened.reason, cannotFind);
 
   try {
-    GetParam().orRaise(dir / "c", dir / "taken", nullptr);
+    GetParam().orRaise(dir / "c", dir / "taken", nullptr, {});
     ADD_FAILURE() << "no error raised";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (dir / "taken") + "\". " + cannotCreate);
@@ -187,6 +188,75 @@ INSTANTIATE_TEST_SUITE_P(
                       ReasonCase{"zstd", UnzstdFileExplained, UnzstdOrRaise, "counting.txt.zst"},
                       ReasonCase{"xz", UnxzFileExplained, UnxzOrRaise, "counting.txt.xz"}),
                          test::CaseName());
+
+// Every expansion held to a known length: a byte more or a byte less is
+// damage, found while it runs or as it ends, and leaves no target.
+struct LengthCase {
+  const char* name;
+  ExplainedFn explained;
+  const char* source;  // a whole stream of counting.txt
+};
+
+class ExpansionLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ExpansionLengthTest, PassingOrFallingShortOfTheRecordedLengthIsDamage) {
+  const int64_t length = static_cast<int64_t>(ReadWholeFile(FixturePath("counting.txt")).size());
+  const struct {
+    int64_t expected;
+    int32_t code;
+    const char* reason;
+  } rows[] = {
+      {length, kGunzipOk, ""},
+      {kUnknownLength, kGunzipOk, ""},
+      {length - 1, kGunzipDamaged, "expands to more than the "},
+      {0, kGunzipDamaged, "expands to more than the 0 bytes"},
+      {length + 1, kGunzipDamaged, "expands to " },
+  };
+  for (const auto& r : rows) {
+    ScratchDir dir;
+    ExpansionBounds bounds;
+    bounds.expandedLength = r.expected;
+    const GunzipOutcome outcome = GetParam().explained(FixturePath(GetParam().source), dir / "out",
+                                                       BuildGunzipSettings(), nullptr, bounds);
+    EXPECT_EQ(outcome.code, r.code) << r.expected;
+    EXPECT_NE(outcome.reason.find(r.reason), std::string::npos) << r.expected << ": " << outcome.reason;
+    EXPECT_EQ(FileExists(dir / "out"), r.code == kGunzipOk) << r.expected;
+    if (r.code == kGunzipOk) {
+      EXPECT_EQ(outcome.expanded, length);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, ExpansionLengthTest,
+    ::testing::Values(LengthCase{"gzip", GunzipFileExplained, "counting.txt.gz"},
+                      LengthCase{"zstd", UnzstdFileExplained, "counting.txt.zst"},
+                      LengthCase{"xz", UnxzFileExplained, "counting.txt.xz"}),
+    test::CaseName());
+
+// The machine's failures are errors with the system's words; only what the
+// data is at fault for is a damaged download.
+TEST(RaiseForOutcomeTest, DamageIsDamagedDataAndTheMachinesFailuresAreErrors) {
+  const struct {
+    int32_t code;
+    bool damaged;
+  } rows[] = {{kGunzipDamaged, true},       {kExpandTooLarge, true},
+              {kExpandOutOfMemory, false},  {kExpandNoDecoder, false},
+              {kGunzipCannotOpen, false},   {kGunzipCannotCreate, false},
+              {kGunzipWriteFailed, false}};
+  for (const auto& r : rows) {
+    try {
+      RaiseForOutcome(GunzipOutcome{r.code, "the reason"}, "in.szs", "out", "zstd");
+      ADD_FAILURE() << r.code << ": nothing raised";
+    } catch (const DamagedData& e) {
+      EXPECT_TRUE(r.damaged) << r.code << ": " << e.what();
+    } catch (const Error& e) {
+      EXPECT_FALSE(r.damaged) << r.code << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("the reason"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(RaiseForOutcome(GunzipOutcome{kGunzipOk, ""}, "in", "out", "zstd"));
+}
 
 }  // namespace
 }  // namespace kx

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "archive/gunzip.h"
@@ -44,6 +46,100 @@ TEST(GunzipFileTest, FileThatIsNotGzipIsCopiedThrough) {
   test::WriteWholeFile(dir / "plain.txt", "not compressed at all");
   EXPECT_EQ(GunzipFile(dir / "plain.txt", dir / "out"), kGunzipOk);
   EXPECT_EQ(ReadWholeFile(dir / "out"), "not compressed at all");
+}
+
+// Shapes of input zlib's gz reader takes, each as it takes it without an
+// integrity record, and as damage with one where it is not one whole gzip
+// stream: a pack named gzip must be gzip and nothing else.
+struct StreamShape {
+  const char* name;
+  std::string input;
+  std::string plainOutput;  // what the reader gives without a record
+  bool wholeGzip;           // members back to back and nothing else
+};
+
+std::vector<StreamShape> Shapes() {
+  const std::string counting = ReadWholeFile(FixturePath("counting.txt"));
+  const std::string gz = ReadWholeFile(FixturePath("counting.txt.gz"));
+  const std::string data = ReadWholeFile(FixturePath("data.sgz"));  // "expanded"
+  std::string secondMagicChanged = data;
+  secondMagicChanged[0] ^= 0x01;
+  return {
+      {"one_member", gz, counting, true},
+      {"two_members", data + gz, "expanded" + counting, true},
+      {"empty_member", ReadWholeFile(FixturePath("empty.gz")), "", true},
+      {"not_gzip", "not compressed at all", "not compressed at all", false},
+      {"empty_file", "", "", false},
+      {"one_byte", "\x1f", "\x1f", false},
+      {"trailing_garbage", gz + "garbage", counting, false},
+      {"trailing_magic_byte", gz + "\x1f", counting, false},
+      {"trailing_zeros", gz + std::string(512, '\0'), counting, false},
+      // Half of the file dropped without a word by the gz reader.
+      {"second_member_magic_changed", gz + secondMagicChanged, counting, false},
+  };
+}
+
+TEST(GunzipFileTest, EachShapeWithoutARecordIsReadAsZlibsGzReaderReadsIt) {
+  for (const StreamShape& shape : Shapes()) {
+    ScratchDir dir;
+    test::WriteWholeFile(dir / "in", shape.input);
+    const GunzipOutcome outcome = GunzipFileExplained(dir / "in", dir / "out");
+    EXPECT_EQ(outcome.code, kGunzipOk) << shape.name;
+    EXPECT_EQ(ReadWholeFile(dir / "out"), shape.plainOutput) << shape.name;
+    EXPECT_EQ(outcome.expanded, static_cast<int64_t>(shape.plainOutput.size())) << shape.name;
+  }
+}
+
+TEST(GunzipFileTest, WithARecordOnlyWholeGzipStreamsExpand) {
+  ExpansionBounds whole;
+  whole.whole = true;
+  for (const StreamShape& shape : Shapes()) {
+    ScratchDir dir;
+    test::WriteWholeFile(dir / "in", shape.input);
+    const GunzipOutcome outcome =
+        GunzipFileExplained(dir / "in", dir / "out", BuildGunzipSettings(), nullptr, whole);
+    if (shape.wholeGzip) {
+      EXPECT_EQ(outcome.code, kGunzipOk) << shape.name;
+      EXPECT_EQ(ReadWholeFile(dir / "out"), shape.plainOutput) << shape.name;
+    } else {
+      EXPECT_EQ(outcome.code, kGunzipDamaged) << shape.name;
+      EXPECT_FALSE(outcome.reason.empty()) << shape.name;
+      EXPECT_EQ(test::ListTree(dir.path()), "in\n") << shape.name << ": a target was left";
+    }
+  }
+}
+
+TEST(GunzipFileTest, CountsTheMembersItExpanded) {
+  const std::string gz = ReadWholeFile(FixturePath("counting.txt.gz"));
+  const std::pair<std::string, int32_t> rows[] = {{gz, 1}, {gz + gz + gz, 3}, {"plain", 0}};
+  for (const auto& [input, members] : rows) {
+    ScratchDir dir;
+    test::WriteWholeFile(dir / "in", input);
+    EXPECT_EQ(GunzipFileExplained(dir / "in", dir / "out").members, members);
+  }
+}
+
+// Told the compressed bytes consumed: they only grow, and end at the size.
+TEST(GunzipFileTest, ProgressFollowsTheCompressedBytesToTheEnd) {
+  struct Recorder : TProgress {
+    void Step(int64_t done, int64_t total) override {
+      steps.push_back(done);
+      totals.push_back(total);
+    }
+    std::vector<int64_t> steps, totals;
+  } progress;
+  ScratchDir dir;
+  const std::string gz = ReadWholeFile(FixturePath("random.bin.gz"));
+  test::WriteWholeFile(dir / "in", gz);
+  ASSERT_EQ(GunzipFile(dir / "in", dir / "out", BuildGunzipSettings(), &progress), kGunzipOk);
+  const int64_t size = static_cast<int64_t>(gz.size());
+  // random.bin does not compress: a report at least every 16 KiB of output.
+  ASSERT_GE(progress.steps.size(), 300000u / 16384);
+  EXPECT_TRUE(std::is_sorted(progress.steps.begin(), progress.steps.end()));
+  EXPECT_GT(progress.steps.front(), 0);
+  EXPECT_LT(progress.steps.front(), size / 4);
+  EXPECT_EQ(progress.steps.back(), size);
+  for (int64_t total : progress.totals) EXPECT_EQ(total, size);
 }
 
 TEST(GunzipFileTest, ReportsMissingSourceAndUncreatableTarget) {

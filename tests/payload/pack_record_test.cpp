@@ -61,92 +61,127 @@ TEST(PackRecordSum, IsCrc32OfEveryByteOrOfTheTwoEnds) {
   }
 }
 
-TEST(PackRecordSum, GzipPacksAloneAreSummedAtTheirEnds) {
+TEST(PackRecordText, OnlyGzipPacksMayBeSummedAtTheirEnds) {
   const struct {
     const char* name;
-    bool ends;
-  } cases[] = {{"setup.stz", true}, {"DATA.SGZ", true}, {"a.Stz", true},   {"files.str", false},
-               {"KX6", false},      {"KX6.itz", false}, {"x.stz.txt", false}, {"stz", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(CheckKindFor(c.name) == PackCheckKind::Crc32Ends, c.ends) << c.name;
+    bool gzip;
+  } cases[] = {{"setup.stz", true}, {"DATA.SGZ", true},   {"a.Stz", true},      {"files.str", false},
+               {"KX6", false},      {"KX6.itz", false},   {"x.stz.txt", false}, {"stz", false},
+               {"a.szt", false},    {"a.sxs", false},     {"dir.stz\\x", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsGzipPackName(c.name), c.gzip) << c.name;
+    // The same in the record's text: "crc32-ends" is refused for any other pack.
+    const std::string length = std::string(c.name).find(".s") != std::string::npos ? "9 30" : "9 9";
+    PackRecord read;
+    const std::string text = "kx-pack-record 2\ncrc32-ends cbf43926 " + length + " " + c.name +
+                             "\nend kx-pack-record\n";
+    EXPECT_EQ(ParsePackRecord(text, read), c.gzip) << text;
+  }
 }
 
-TEST(PackRecordText, IsTheDocumentedLayout) {
+TEST(PackRecordText, IsTheDocumentedLayoutInBothVersions) {
   const std::vector<RecordedPack> packs{
-      {PackCheckKind::Crc32, 0xCBF43926u, 9, "KX6.itz"},
-      {PackCheckKind::Crc32Ends, 0x0000ABCDu, 2147483647, "setup.stz"},
-      {PackCheckKind::Crc32, 0, 0, "name with blanks"},
+      {PackCheckKind::Crc32, 0xCBF43926u, 9, 9, "KX6.itz"},
+      {PackCheckKind::Crc32Ends, 0x0000ABCDu, 2147483647, INT64_MAX, "setup.stz"},
+      {PackCheckKind::Crc32, 0, 0, 0, "name with blanks"},
+      {PackCheckKind::Crc32, 0x12345678u, 7, 4000000000, "notes.szs"},
   };
   const std::string text =
+      "kx-pack-record 2\n"
+      "crc32 cbf43926 9 9 KX6.itz\n"
+      "crc32-ends 0000abcd 2147483647 9223372036854775807 setup.stz\n"
+      "crc32 00000000 0 0 name with blanks\n"
+      "crc32 12345678 7 4000000000 notes.szs\n"
+      "end kx-pack-record\n";
+  EXPECT_EQ(FormatPackRecord(PackRecord{2, packs}), text);
+  PackRecord read;
+  ASSERT_TRUE(ParsePackRecord(text, read));
+  EXPECT_EQ(read.version, 2);
+  ASSERT_EQ(read.packs.size(), 4u);
+  EXPECT_EQ(read.packs[1].kind, PackCheckKind::Crc32Ends);
+  EXPECT_EQ(read.packs[1].checksum, 0x0000ABCDu);
+  EXPECT_EQ(read.packs[1].length, 2147483647);
+  EXPECT_EQ(read.packs[1].expanded, INT64_MAX);
+  EXPECT_EQ(read.packs[2].name, "name with blanks");
+  EXPECT_EQ(read.packs[3].expanded, 4000000000);
+  ASSERT_TRUE(ParsePackRecord("kx-pack-record 2\nend kx-pack-record\n", read));
+  EXPECT_TRUE(read.packs.empty());
+
+  // Version 1, as earlier builders wrote it: no expanded lengths.
+  const std::string first =
       "kx-pack-record 1\n"
       "crc32 cbf43926 9 KX6.itz\n"
       "crc32-ends 0000abcd 2147483647 setup.stz\n"
-      "crc32 00000000 0 name with blanks\n"
       "end kx-pack-record\n";
-  EXPECT_EQ(FormatPackRecord(packs), text);
-  std::vector<RecordedPack> read;
-  ASSERT_TRUE(ParsePackRecord(text, read));
-  ASSERT_EQ(read.size(), 3u);
-  EXPECT_EQ(read[1].kind, PackCheckKind::Crc32Ends);
-  EXPECT_EQ(read[1].checksum, 0x0000ABCDu);
-  EXPECT_EQ(read[1].length, 2147483647);
-  EXPECT_EQ(read[2].name, "name with blanks");
-  ASSERT_TRUE(ParsePackRecord("kx-pack-record 1\nend kx-pack-record\n", read));
-  EXPECT_TRUE(read.empty());
+  ASSERT_TRUE(ParsePackRecord(first, read));
+  EXPECT_EQ(read.version, 1);
+  ASSERT_EQ(read.packs.size(), 2u);
+  EXPECT_EQ(read.packs[1].length, 2147483647);
+  EXPECT_EQ(read.packs[1].expanded, kUnknownLength);
+  EXPECT_EQ(FormatPackRecord(read), first);
 }
 
 TEST(PackRecordText, AnythingButTheExactLayoutIsRefused) {
-  const std::string line = "crc32 cbf43926 9 a.txt\n";
-  const std::string head = "kx-pack-record 1\n", tail = "end kx-pack-record\n";
+  const std::string tail = "end kx-pack-record\n";
+  const std::string head1 = "kx-pack-record 1\n", line1 = "crc32 cbf43926 9 a.txt\n";
+  const std::string head2 = "kx-pack-record 2\n", line2 = "crc32 cbf43926 9 9 a.txt\n";
   const std::string cases[] = {
       "",
-      head,
-      head + line,                                       // no trailer
-      "kx-pack-record 2\n" + line + tail,                // another version
-      head + line + tail + "x",                          // bytes after the trailer
-      head + line + tail + tail,
-      head + "crc32 CBF43926 9 a.txt\n" + tail,          // upper-case digits
-      head + "crc32 cbf4392 9 a.txt\n" + tail,           // seven digits
-      head + "crc32 cbf43926 09 a.txt\n" + tail,         // leading zero
-      head + "crc32 cbf43926 -9 a.txt\n" + tail,
-      head + "crc32 cbf43926 2147483648 a.txt\n" + tail,  // beyond 32-bit offsets
-      head + "crc32 cbf43926 9 \n" + tail,               // no name
-      head + "crc32  cbf43926 9 a.txt\n" + tail,         // two blanks
-      head + "crc32 cbf43926 9 a.txt\r\n" + tail,        // CR LF
-      head + "adler32 cbf43926 9 a.txt\n" + tail,
-      head + "crc32 cbf43926 9\n" + tail,
-      "kx-pack-record 1\r\n" + line + tail,
-      head + line + "end kx-pack-record",
+      head1,
+      head1 + line1,                                        // no trailer
+      "kx-pack-record 3\n" + line2 + tail,                  // an unknown version
+      "kx-pack-record 02\n" + line2 + tail,
+      head2 + line1 + tail,                                 // a version 1 line
+      head1 + line1 + tail + "x",                           // bytes after the trailer
+      head2 + line2 + tail + tail,
+      head1 + "crc32 CBF43926 9 a.txt\n" + tail,            // upper-case digits
+      head1 + "crc32 cbf4392 9 a.txt\n" + tail,             // seven digits
+      head1 + "crc32 cbf43926 09 a.txt\n" + tail,           // leading zero
+      head1 + "crc32 cbf43926 -9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 2147483648 a.txt\n" + tail,   // beyond version 1's lengths
+      head2 + "crc32 cbf43926 9223372036854775808 9223372036854775808 a.txt\n" + tail,
+      head2 + "crc32 cbf43926 10000000000000000000 10000000000000000000 a.txt\n" + tail,
+      head2 + "crc32 cbf43926 9 09 a.szs\n" + tail,         // leading zero
+      head2 + "crc32 cbf43926 9 +9 a.szs\n" + tail,
+      head2 + "crc32 cbf43926 9 10 a.txt\n" + tail,         // expanded, but not a codec pack
+      head2 + "crc32 cbf43926 9 10 a.str\n" + tail,
+      head2 + "crc32-ends cbf43926 9 9 a.txt\n" + tail,     // ends of a pack that is not gzip
+      head2 + "crc32-ends cbf43926 9 30 a.szt\n" + tail,
+      head1 + "crc32-ends cbf43926 9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 9 \n" + tail,                 // no name
+      head2 + "crc32 cbf43926 9 9 \n" + tail,
+      head1 + "crc32  cbf43926 9 a.txt\n" + tail,           // two blanks
+      head2 + "crc32 cbf43926 9  9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 9 a.txt\r\n" + tail,          // CR LF
+      head1 + "adler32 cbf43926 9 a.txt\n" + tail,
+      head1 + "crc32 cbf43926 9\n" + tail,
+      "kx-pack-record 1\r\n" + line1 + tail,
+      head2 + line2 + "end kx-pack-record",
   };
   for (const std::string& text : cases) {
-    std::vector<RecordedPack> read;
+    PackRecord read;
     EXPECT_FALSE(ParsePackRecord(text, read)) << text;
   }
+  // The largest lengths each version takes.
+  PackRecord read;
+  EXPECT_TRUE(ParsePackRecord(head1 + "crc32 cbf43926 2147483647 a.txt\n" + tail, read));
+  EXPECT_TRUE(ParsePackRecord(
+      head2 + "crc32 cbf43926 9223372036854775807 9223372036854775807 a.txt\n" + tail, read));
+  EXPECT_TRUE(ParsePackRecord(head2 + "crc32 cbf43926 9 0 a.SZS\n" + tail, read));
 }
 
 // --- a payload held to its record -------------------------------------------
 
 using Item = test::NamedData;
-
-std::string Payload(const std::vector<Item>& items) {
-  std::string s;
-  for (const auto& [name, data] : items) s += Pack(name + "\n", data);
-  return s;
-}
-
-// The record's text alone.
-std::string RecordFor(const std::vector<Item>& items) {
-  const std::string pack = test::RecordPack(items);
-  const size_t from = pack.find('\n') + 1;
-  return pack.substr(from, pack.size() - from - test::EndMarker().size());
-}
+using test::Packs;
+using test::RecordText;
 
 const std::vector<Item> kItems{{"KX6.itz", Bytes(5000)}, {"setup.stz", Bytes(300)}, {"KX6", "last"}};
 
 class RecordCheckTest : public ::testing::Test {
  protected:
-  // Begin's answer and, when present, whether every pack's sum matched.
-  RecordState Check(const std::string& installer, bool* sumsMatch = nullptr) {
+  // Begin's answer and, when present, the packs whose sums did not match.
+  RecordState Check(const std::string& installer, std::vector<std::string>* mismatched = nullptr) {
     test::WriteWholeFile(dir_ / "kx.exe", installer);
     File file = File::OpenRead(dir_ / "kx.exe");
     const int32_t end = LocatePayloadEnd(file);
@@ -156,9 +191,9 @@ class RecordCheckTest : public ::testing::Test {
     if (BuildPackTable(file, end, scan) <= 0) return RecordState::Damaged;
     TPackRecordCheck check;
     const RecordState state = check.Begin(file, scan.table);
-    if (state != RecordState::Present || !sumsMatch) return state;
+    if (state != RecordState::Present || !mismatched) return state;
     EXPECT_EQ(scan.table.size(), check.packCount());
-    *sumsMatch = true;
+    mismatched->clear();
     for (size_t i = 0; i < scan.table.size(); ++i) {
       const TExtraPack& p = scan.table[i];
       const std::string data = installer.substr(p.DataStart, PackLength(p));
@@ -167,7 +202,7 @@ class RecordCheckTest : public ::testing::Test {
       for (size_t at = 0; at < data.size(); at += 4096)
         observe(static_cast<int64_t>(at), data.data() + at,
                 static_cast<int32_t>(std::min<size_t>(4096, data.size() - at)));
-      if (!check.Matches(i, p.Name)) *sumsMatch = false;
+      if (!check.Matches(i, p.Name)) mismatched->push_back(p.Name);
     }
     names_.clear();
     for (const TExtraPack& p : scan.table) names_.push_back(p.Name);
@@ -179,22 +214,22 @@ class RecordCheckTest : public ::testing::Test {
 };
 
 TEST_F(RecordCheckTest, AnIntactRecordLeavesTheTableWithTheEngineersPacksOnly) {
-  bool match = false;
-  const std::string installer = PeImage() + Pack("kx-pack-record\n", RecordFor(kItems)) + Payload(kItems);
-  EXPECT_EQ(Check(installer, &match), RecordState::Present);
-  EXPECT_TRUE(match);
+  std::vector<std::string> mismatched{"not checked"};
+  const std::string installer = PeImage() + test::RecordPack(kItems) + Packs(kItems);
+  EXPECT_EQ(Check(installer, &mismatched), RecordState::Present);
+  EXPECT_TRUE(mismatched.empty());
   EXPECT_EQ(names_, (std::vector<std::string>{"KX6.itz", "setup.stz", "KX6"}));
 }
 
 TEST_F(RecordCheckTest, APayloadWithoutRecordIsReadAsAlways) {
-  EXPECT_EQ(Check(PeImage() + Payload(kItems)), RecordState::Absent);
+  EXPECT_EQ(Check(PeImage() + Packs(kItems)), RecordState::Absent);
   // A record's text as an ordinary pack of another name, not first.
-  EXPECT_EQ(Check(PeImage() + Payload(kItems) + Pack("notes.txt\n", RecordFor(kItems))),
+  EXPECT_EQ(Check(PeImage() + Packs(kItems) + Pack("notes.txt\n", RecordText(kItems))),
             RecordState::Absent);
 }
 
 TEST_F(RecordCheckTest, PacksThatDifferFromTheRecordMakeThePayloadDamaged) {
-  const std::string record = Pack("kx-pack-record\n", RecordFor(kItems));
+  const std::string record = test::RecordPack(kItems);
   std::vector<Item> renamed = kItems, resized = kItems, extra = kItems, missing = kItems;
   renamed[1].first = "setup.stx";
   resized[0].second += "x";
@@ -204,33 +239,43 @@ TEST_F(RecordCheckTest, PacksThatDifferFromTheRecordMakeThePayloadDamaged) {
     const char* title;
     std::string installer;
   } cases[] = {
-      {"renamed", PeImage() + record + Payload(renamed)},
-      {"resized", PeImage() + record + Payload(resized)},
-      {"extra pack", PeImage() + record + Payload(extra)},
-      {"missing pack", PeImage() + record + Payload(missing)},
-      {"swapped", PeImage() + record + Payload({kItems[1], kItems[0], kItems[2]})},
+      {"renamed", PeImage() + record + Packs(renamed)},
+      {"resized", PeImage() + record + Packs(resized)},
+      {"extra pack", PeImage() + record + Packs(extra)},
+      {"missing pack", PeImage() + record + Packs(missing)},
+      {"swapped", PeImage() + record + Packs({kItems[1], kItems[0], kItems[2]})},
       {"record alone", PeImage() + record},
   };
   for (const auto& c : cases) EXPECT_EQ(Check(c.installer), RecordState::Damaged) << c.title;
 }
 
+// Where pack `name`'s data starts: after its start marker, separator and name line.
+size_t DataAt(const std::string& installer, const std::string& name) {
+  const std::string head = test::StartMarker() + "@" + name + "\n";
+  return installer.find(head) + head.size();
+}
+
 TEST_F(RecordCheckTest, AChangedByteInAnyPackFailsItsChecksum) {
-  const std::string good = PeImage() + Pack("kx-pack-record\n", RecordFor(kItems)) + Payload(kItems);
-    const size_t itz = good.find(kItems[0].second);
-  const size_t stz = good.find(kItems[1].second);
-  const size_t last = good.rfind("last");
+  const std::string good = PeImage() + test::RecordPack(kItems) + Packs(kItems);
+  const size_t itz = DataAt(good, "KX6.itz"), stz = DataAt(good, "setup.stz"), last = DataAt(good, "KX6");
   // Every byte of the plain packs counts; of the gzip pack, its two ends.
-  for (size_t at : {itz, itz + 2500, itz + 4999, stz, stz + 63, stz + 236, stz + 299, last + 3}) {
+  const struct {
+    size_t at;
+    const char* pack;
+  } cases[] = {{itz, "KX6.itz"},         {itz + 2500, "KX6.itz"},   {itz + 4999, "KX6.itz"},
+               {stz, "setup.stz"},       {stz + 63, "setup.stz"},   {stz + 236, "setup.stz"},
+               {stz + 299, "setup.stz"}, {last + 3, "KX6"}};
+  for (const auto& c : cases) {
     std::string changed = good;
-    changed[at] ^= 0x01;
-    bool match = true;
-    EXPECT_EQ(Check(changed, &match), RecordState::Present) << at;
-    EXPECT_FALSE(match) << at;
+    changed[c.at] ^= 0x01;
+    std::vector<std::string> mismatched;
+    EXPECT_EQ(Check(changed, &mismatched), RecordState::Present) << c.at;
+    EXPECT_EQ(mismatched, std::vector<std::string>{c.pack}) << c.at;
   }
 }
 
 TEST_F(RecordCheckTest, ADamagedRecordFrameIsStillFound) {
-  const std::string record = RecordFor(kItems);
+  const std::string record = RecordText(kItems);
   std::string badStart = test::StartMarker();
   badStart[8] ^= 0x01;
   std::string badEnd = test::EndMarker();
@@ -240,15 +285,15 @@ TEST_F(RecordCheckTest, ADamagedRecordFrameIsStillFound) {
     std::string installer;
   } cases[] = {
       {"start marker", PeImage() + badStart + "@kx-pack-record\n" + record + test::EndMarker() +
-                           Payload(kItems)},
-      {"name", PeImage() + Pack("kx-pack-recorc\n", record) + Payload(kItems)},
-      {"LF of the name line", PeImage() + Pack("kx-pack-record\x0b", record) + Payload(kItems)},
+                           Packs(kItems)},
+      {"name", PeImage() + Pack("kx-pack-recorc\n", record) + Packs(kItems)},
+      {"LF of the name line", PeImage() + Pack("kx-pack-record\x0b", record) + Packs(kItems)},
       {"end marker", PeImage() + test::StartMarker() + "@kx-pack-record\n" + record + badEnd +
-                         Payload(kItems)},
+                         Packs(kItems)},
       {"record line", PeImage() + Pack("kx-pack-record\n", "kx-pack-recorc 1" + record.substr(16)) +
-                          Payload(kItems)},
+                          Packs(kItems)},
       {"too long", PeImage() + Pack("kx-pack-record\n", record + std::string(70000, 'x')) +
-                       Payload(kItems)},
+                       Packs(kItems)},
   };
   for (const auto& c : cases) EXPECT_EQ(Check(c.installer), RecordState::Damaged) << c.title;
 }

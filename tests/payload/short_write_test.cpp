@@ -6,9 +6,12 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <utility>
 
 #include "archive/gunzip.h"
 #include "archive/untar.h"
+#include "archive/unxz.h"
+#include "archive/unzstd.h"
 #include "core/pack_table.h"
 #include "tests/support/installer_image.h"
 #include "tests/support/tar_image.h"
@@ -86,6 +89,26 @@ TEST(ShortWriteTest, GunzipGivesItsCodeAndNoTarget) {
   FileSizeLimit limit(kLimit);  // counting.txt expands to far more
   EXPECT_EQ(GunzipFile(test::FixturePath("counting.txt.gz"), dir / "out"), kGunzipWriteFailed);
   EXPECT_EQ(ListTree(dir.path()), "");
+}
+
+// A stream that expands past its recorded length stops there, before it
+// reaches the disk's end (here: the file-size limit), and is damaged data.
+TEST(ShortWriteTest, AnExpansionPastItsRecordedLengthStopsBeforeTheDiskIsFull) {
+  using Explained = GunzipOutcome (*)(const std::string&, const std::string&,
+                                      const GunzipSettings&, TProgress*, const ExpansionBounds&);
+  const std::pair<const char*, Explained> codecs[] = {{"counting.txt.gz", GunzipFileExplained},
+                                                      {"counting.txt.zst", UnzstdFileExplained},
+                                                      {"counting.txt.xz", UnxzFileExplained}};
+  for (const auto& [source, explained] : codecs) {
+    ScratchDir dir;
+    ExpansionBounds bounds;
+    bounds.expandedLength = kLimit / 2;  // counting.txt is far longer
+    FileSizeLimit limit(kLimit);
+    const GunzipOutcome outcome =
+        explained(test::FixturePath(source), dir / "out", BuildGunzipSettings(), nullptr, bounds);
+    EXPECT_EQ(outcome.code, kGunzipDamaged) << source << ": " << outcome.reason;
+    EXPECT_EQ(ListTree(dir.path()), "") << source;
+  }
 }
 
 TEST(ShortWriteTest, UntarRaisesAndLeavesNoShortFile) {

@@ -35,7 +35,7 @@ bool IsGzipName(std::string name) {
 
 }  // namespace
 
-std::string RecordPack(const std::vector<NamedData>& packs) {
+std::string RecordText(const std::vector<NamedData>& packs) {
   std::string text = "kx-pack-record 1\n";
   for (const auto& [name, data] : packs) {
     // A gzip pack's first and last 64 bytes; every byte of the others.
@@ -48,13 +48,41 @@ std::string RecordPack(const std::vector<NamedData>& packs) {
     text += std::string(ends ? "crc32-ends " : "crc32 ") + hex + " " + std::to_string(data.size()) +
             " " + name + "\n";
   }
-  return Pack("kx-pack-record\n", text + "end kx-pack-record\n");
+  return text + "end kx-pack-record\n";
+}
+
+std::string RecordText2(const std::vector<RecordedData>& packs) {
+  std::string text = "kx-pack-record 2\n";
+  for (const RecordedData& p : packs) {
+    const std::string& d = p.data;
+    const std::string covered = p.ends && d.size() > 128 ? d.substr(0, 64) + d.substr(d.size() - 64) : d;
+    char hex[9];
+    snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Crc(covered)));
+    const int64_t expanded = p.expanded < 0 ? static_cast<int64_t>(d.size()) : p.expanded;
+    text += std::string(p.ends ? "crc32-ends " : "crc32 ") + hex + " " + std::to_string(d.size()) +
+            " " + std::to_string(expanded) + " " + p.name + "\n";
+  }
+  return text + "end kx-pack-record\n";
+}
+
+std::string RecordedPayload2(const std::vector<RecordedData>& packs) {
+  std::string s = Pack("kx-pack-record\n", RecordText2(packs));
+  for (const RecordedData& p : packs) s += Pack(p.name + "\n", p.data);
+  return s;
+}
+
+std::string RecordPack(const std::vector<NamedData>& packs) {
+  return Pack("kx-pack-record\n", RecordText(packs));
+}
+
+std::string Packs(const std::vector<NamedData>& packs) {
+  std::string s;
+  for (const auto& [name, data] : packs) s += Pack(name + "\n", data);
+  return s;
 }
 
 std::string RecordedPayload(const std::vector<NamedData>& packs) {
-  std::string s = RecordPack(packs);
-  for (const auto& [name, data] : packs) s += Pack(name + "\n", data);
-  return s;
+  return RecordPack(packs) + Packs(packs);
 }
 
 std::string StartMarker() { return Markers().start; }

@@ -30,11 +30,27 @@ std::string Sign(std::string file, int filler, int32_t tableSize = 64);
 // Points data directory entry 4 at `offset` without appending anything.
 void SetCertificateOffset(std::string& file, int32_t offset);
 
-// The integrity record's pack for (name, data) packs, worked out here from
-// zlib's CRC-32, followed by those packs.
+// The integrity record for (name, data) packs, worked out here from zlib's
+// CRC-32: its text alone, its whole pack, and its pack followed by those packs.
+// Version 1 (as earlier builders wrote it) sums every gzip pack at its ends.
 using NamedData = std::pair<std::string, std::string>;
+std::string RecordText(const std::vector<NamedData>& packs);
 std::string RecordPack(const std::vector<NamedData>& packs);
 std::string RecordedPayload(const std::vector<NamedData>& packs);
+
+// A version 2 record: each pack's expanded length and whether it is summed
+// at its ends alone.
+struct RecordedData {
+  std::string name;
+  std::string data;
+  int64_t expanded = -1;  // -1: the pack's own length
+  bool ends = false;      // "crc32-ends"
+};
+std::string RecordText2(const std::vector<RecordedData>& packs);
+// The record's pack followed by the packs.
+std::string RecordedPayload2(const std::vector<RecordedData>& packs);
+// The (name, data) packs one after another, each with its end marker.
+std::string Packs(const std::vector<NamedData>& packs);
 
 std::string StartMarker();
 std::string EndMarker();

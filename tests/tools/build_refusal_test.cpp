@@ -1,6 +1,7 @@
 // Every input the installer could not take is refused by name and reason,
 // and no output file appears.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/pack_format.h"
+#include "platform/file_io.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
 
@@ -15,6 +17,9 @@ namespace kx::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A fixture as the system spells its path: kxbuild takes it on its command line.
+std::string Fixture(const std::string& name) { return NativePath(FixturePath(name)); }
 
 // A scratch folder with the inputs of one build.
 class Scene {
@@ -29,13 +34,23 @@ class Scene {
     return path.string();
   }
   std::string Manifest() const { return Write("m.txt", "manifest\n"); }
+  // As Build, without leave to build an installer that starts no setup.exe.
+  std::vector<std::string> BuildExpectingSetup(const std::vector<std::string>& items) const {
+    std::vector<std::string> args{"build", "--codec", "gzip", "--stub", ToolFixture("stub.exe"),
+                                  "-o", Output()};
+    args.insert(args.end(), items.begin(), items.end());
+    return args;
+  }
   std::string Folder() const {
     WriteSetupTree(Path("setup"));
     return Path("setup");
   }
+  // Without setup.exe among the packs unless a row is about it: the rows
+  // are about other refusals.
   std::vector<std::string> Build(const std::vector<std::string>& items,
                                  const std::string& stub = ToolFixture("stub.exe")) const {
-    std::vector<std::string> args{"build", "--codec", "gzip", "--stub", stub, "-o", Output()};
+    std::vector<std::string> args{"build", "--codec", "gzip",  "--without-setup",
+                                  "--stub", stub,     "-o",    Output()};
     args.insert(args.end(), items.begin(), items.end());
     return args;
   }
@@ -68,6 +83,37 @@ std::string StubWithMagic(uint16_t magic) {
 }
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.title; }
+
+// A ustar archive with one entry named `name`, as Python's tarfile writes it.
+std::string TarWith(const std::string& name) {
+  const ProgramRun run = RunProgram(
+      {"python3", "-c",
+       "import io, sys, tarfile\n"
+       "buffer = io.BytesIO()\n"
+       "with tarfile.open(fileobj=buffer, mode='w', format=tarfile.USTAR_FORMAT) as t:\n"
+       "    info = tarfile.TarInfo(sys.argv[1]); info.size = 4\n"
+       "    t.addfile(info, io.BytesIO(b'data'))\n"
+       "sys.stdout.buffer.write(buffer.getvalue().hex().encode())\n",
+       name});
+  std::string bytes;
+  for (size_t i = 0; i + 1 < run.output.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(run.output.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+std::string GzipOf(const std::string& data) {
+  std::string out(compressBound(static_cast<uLong>(data.size())) + 64, '\0');
+  z_stream z{};
+  deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
 
 const RefusalCase kCases[] = {
     {"StartMarkerInFileData",
@@ -117,6 +163,9 @@ const RefusalCase kCases[] = {
     {"ExpansionFallsOnSetup",
      [](const Scene& s) { return s.Build({"setup.exe.sgz=" + s.Manifest()}); },
      "\"setup.exe.sgz\"", "Windows takes for setup.exe"},
+    {"ExpansionFallsOnSetupByLetterCase",
+     [](const Scene& s) { return s.Build({"SETUP.EXE.sgz=" + s.Manifest()}); },
+     "\"SETUP.EXE.sgz\"", "Windows takes for setup.exe"},
     {"FiftyPacksBesideTheRecord",
      [](const Scene& s) {
        std::vector<std::string> items;
@@ -126,11 +175,11 @@ const RefusalCase kCases[] = {
      "p50=", "at most 50 packs, the integrity record among them"},
     {"DamagedGzipPackBesideTheRecord",
      [](const Scene& s) {
-       std::string gz = ReadWholeFile(FixturePath("data.sgz"));
+       std::string gz = ReadWholeFile(Fixture("data.sgz"));
        gz[gz.size() - 6] ^= 0x01;  // the stored CRC-32
        return s.Build({"data.sgz=" + s.Write("data.gz", gz)});
      },
-     "data.sgz", "does not expand whole"},
+     "data.sgz", "is damaged; the installer would report a damaged archive"},
     {"RecordsName", [](const Scene& s) { return s.Build({"kx-pack-record=" + s.Manifest()}); },
      "m.txt", "reserved for the integrity record"},
     {"RecordsNameInOtherCase",
@@ -205,7 +254,8 @@ const RefusalCase kCases[] = {
     {"StubIsAnInstaller",
      [](const Scene& s) {
        const std::string first = s.Path("first.exe");
-       RunKxbuild({"build", "--stub", ToolFixture("stub.exe"), "-o", first, s.Manifest()});
+       RunKxbuild({"build", "--without-setup", "--stub", ToolFixture("stub.exe"), "-o", first,
+                   s.Manifest()});
        return s.Build({s.Manifest()}, first);
      },
      "first.exe", "already carries a payload (it ends with the end marker)"},
@@ -219,6 +269,63 @@ const RefusalCase kCases[] = {
        return s.Build({s.Manifest(), s.Write("tail.bin", "data" + Markers().end)});
      },
      "tail.bin", "ends with the end marker"},
+    // Compressed files, expanded once on trial as the installer would.
+    {"ZstdWindowAboveTheCap",
+     [](const Scene& s) { return s.Build({"data.szs=" + Fixture("window_over_cap.zst")}); },
+     "window_over_cap.zst", "asks for more memory than the installer grants"},
+    {"ZstdWithoutChecksum",
+     [](const Scene& s) { return s.Build({"data.szs=" + Fixture("no_check.zst")}); },
+     "\"data.szs\" is damaged", "the installer would report a damaged archive"},
+    {"XzDictionaryAboveTheCap",
+     [](const Scene& s) { return s.Build({"data.sxs=" + Fixture("window_over_cap.xz")}); },
+     "window_over_cap.xz", "asks for more memory than the installer grants"},
+    {"ZstdPackThatIsNotZstd",
+     [](const Scene& s) { return s.Build({"data.szs=" + s.Manifest()}); },
+     "\"data.szs\" is damaged", "the installer would report a damaged archive"},
+    {"XzTarThatIsAPlainTar",
+     [](const Scene& s) { return s.Build({"files.sxt=" + Fixture("files_only.tar")}); },
+     "\"files.sxt\" is damaged", "the installer would report a damaged archive"},
+    {"NothingButTheExtension",
+     [](const Scene& s) { return s.Build({".szs=" + Fixture("data.zst")}); },
+     "the pack \".szs\" expands into \"\"", "the name is empty"},
+    {"GzipPackThatIsNotGzip",
+     [](const Scene& s) { return s.Build({"data.sgz=" + s.Write("random.bin", NoiseBytes(200000, 5))}); },
+     "random.bin", "it is not gzip data; the installer would report a damaged archive"},
+    {"GzipTarThatIsAPlainTar",
+     [](const Scene& s) { return s.Build({"files.stz=" + Fixture("files_only.tar")}); },
+     "files_only.tar", "it is not gzip data"},
+    {"GzipSecondMemberWithItsMagicChanged",
+     [](const Scene& s) {
+       const std::string gz = ReadWholeFile(Fixture("counting.txt.gz"));
+       std::string second = gz;
+       second[0] ^= 0x01;
+       return s.Build({"counting.sgz=" + s.Write("two.gz", gz + second)});
+     },
+     "two.gz", "bytes follow its last gzip member"},
+    {"GzipTarHoldingARefusedEntry",
+     [](const Scene& s) {
+       return s.Build({"hostile.stz=" + s.Write("hostile.tar.gz", GzipOf(TarWith("../evil.txt")))});
+     },
+     "hostile.tar.gz", "the installer would refuse its tar's entry \"../evil.txt\""},
+    // The installer must start setup.exe unless that is meant.
+    {"NoSetupProgram",
+     [](const Scene& s) {
+       fs::create_directories(s.Path("docs"));
+       s.Write("docs/readme.txt", "no setup here");
+       return s.BuildExpectingSetup({s.Path("docs"), s.Manifest()});
+     },
+     "the installer would not start setup.exe: no pack delivers setup.exe",
+     "build with --without-setup if an installer without it is meant"},
+    {"SetupProgramAnEmptyFile",
+     [](const Scene& s) { return s.BuildExpectingSetup({s.Write("setup.exe", "")}); },
+     "the installer would not start setup.exe: setup.exe from setup.exe would be an empty file",
+     "--without-setup"},
+    {"OutputFolderMissing",
+     [](const Scene& s) {
+       return std::vector<std::string>{"build", "--stub", ToolFixture("stub.exe"), "-o",
+                                       s.Path("missing/out.exe"), s.Manifest()};
+     },
+     "missing: ", "the output folder does not exist"},
 };
 
 class BuildRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
@@ -245,6 +352,43 @@ TEST(BuildRefusal, LeavesAnEarlierOutputAsItWas) {
   const ProgramRun run = RunKxbuild(scene.Build({scene.Write("bad.bin", Markers().start)}));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ReadWholeFile(scene.Output()), "earlier build");
+}
+
+TEST(BuildRefusal, AnInstallerWithoutSetupIsBuiltWithAWarningWhenMeant) {
+  const Scene scene;
+  const ProgramRun run = RunKxbuild(scene.Build({scene.Manifest()}));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("kxbuild: warning: the installer would not start setup.exe: no pack "
+                            "delivers setup.exe"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::exists(scene.Output()));
+}
+
+// Without an integrity record the installer takes a gzip pack as zlib's gz
+// reader does: built, with a word of warning; with one it is refused above.
+TEST(BuildRefusal, AGzipPackThatIsNotGzipIsBuiltWithAWarningWithoutARecord) {
+  const Scene scene;
+  const ProgramRun run =
+      RunKxbuild(scene.Build({"--no-record", "data.sgz=" + scene.Write("plain.txt", "plain text")}));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("kxbuild: warning: " + scene.Path("plain.txt") +
+                            ": The gzip file \"data.sgz\" is damaged: it is not gzip data; the "
+                            "installer takes it as it is only without an integrity record"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST(BuildRefusal, HelpAndVersionAreAnswersNotErrors) {
+  const ProgramRun help = RunKxbuild({"--help"});
+  EXPECT_EQ(help.exitCode, 0) << help.output;
+  EXPECT_EQ(help.output.rfind("usage:\n  kxbuild build --stub STUB.exe -o OUT.exe", 0), 0u)
+      << help.output;
+  EXPECT_NE(help.output.find("--without-setup"), std::string::npos) << help.output;
+  EXPECT_EQ(RunKxbuild({"build", "--help"}).output, help.output);
+  const ProgramRun version = RunKxbuild({"--version"});
+  EXPECT_EQ(version.exitCode, 0) << version.output;
+  EXPECT_EQ(version.output, "kxbuild 6.0.1.0 (integrity record format 2)\n");
 }
 
 TEST(BuildRefusal, UsageErrorsExitWithTwo) {

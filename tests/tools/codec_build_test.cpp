@@ -46,7 +46,7 @@ TEST_P(CodecBuildTest, FolderPackListsVerifiesAndExpandsAsTheInstallerDoes) {
       << list.output;
   const ProgramRun verify = RunKxbuild({"verify", Path("kx.exe")});
   EXPECT_EQ(verify.exitCode, 0) << verify.output;
-  EXPECT_NE(verify.output.find(std::string("setup.exe in ") + GetParam().pack), std::string::npos)
+  EXPECT_NE(verify.output.find(std::string("setup.exe from ") + GetParam().pack), std::string::npos)
       << verify.output;
   const ProgramRun extract = RunKxbuild({"extract", Path("kx.exe"), Path("out"), "--expand"});
   ASSERT_EQ(extract.exitCode, 0) << extract.output;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "core/pack_format.h"
@@ -153,19 +154,22 @@ TEST_F(InstallerTest, SameInputsGiveTheSameBytes) {
 TEST_F(InstallerTest, VerifyPassesAnInstallerThatWouldRun) {
   const ProgramRun run = RunKxbuild({"verify", Build(Path("kx.exe"), Items())});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("setup.exe in setup.stz"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("setup.exe from setup.stz"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("signature: none"), std::string::npos) << run.output;
 }
 
-TEST_F(InstallerTest, VerifyFailsWithoutSetupProgramInAnStz) {
+TEST_F(InstallerTest, VerifyFailsWithoutSetupProgram) {
   fs::create_directories(Path("docs"));
   WriteWholeFile(Path("docs/readme.txt"), "no setup here");
-  // Neither the folder's pack nor a ".sgz" named after setup gives setup.exe.
-  const std::string installer =
-      Build(Path("kx.exe"), {Path("docs"), "setup.sgz=" + Path("docs/readme.txt")});
+  // Neither the folder's pack nor a ".sgz" named after setup gives setup.exe;
+  // built all the same when that is meant, with a warning.
+  const std::string installer = Build(
+      Path("kx.exe"), {"--without-setup", Path("docs"), "setup.sgz=" + Fixture("data.sgz")});
   const ProgramRun run = RunKxbuild({"verify", installer});
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("no \".stz\" pack holds setup.exe"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("setup program: no pack delivers setup.exe"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("will NOT run"), std::string::npos) << run.output;
 }
 
 TEST_F(InstallerTest, SignedInstallerStillListsVerifiesAndExtracts) {
@@ -250,8 +254,20 @@ TEST_P(RefusedEntryTest, ExtractAndVerifyNameTheEntryAndWhy) {
   const std::string pack = Path(c.packName);
   ASSERT_EQ(RunProgram({"python3", "-c", script, pack, c.entry}).exitCode, 0);
   WriteSetupTree(Path("setup"));
-  const std::string installer = Build(Path("kx.exe"), {Path("setup"), pack});
   const std::string named = std::string("\"") + c.entry + "\"";
+
+  // The builder refuses it, naming the entry and why.
+  const ProgramRun build = RunKxbuild({"build", "--codec", "gzip", "--stub", ToolFixture("stub.exe"),
+                                       "-o", Path("refused.exe"), Path("setup"), pack});
+  EXPECT_EQ(build.exitCode, 1) << build.output;
+  EXPECT_NE(build.output.find(named), std::string::npos) << build.output;
+  EXPECT_NE(build.output.find(c.reason), std::string::npos) << build.output;
+  EXPECT_FALSE(fs::exists(Path("refused.exe")));
+
+  // Put together by hand, the pack after those the builder wrote.
+  const std::string installer = Path("kx.exe");
+  WriteWholeFile(installer, ReadWholeFile(Build(Path("plain.exe"), {"--no-record", Path("setup")})) +
+                                test::Pack(std::string(c.packName) + "\n", ReadWholeFile(pack)));
 
   const ProgramRun extract = RunKxbuild({"extract", installer, Path("work/out"), "--expand"});
   EXPECT_EQ(extract.exitCode, 1) << extract.output;
@@ -277,12 +293,16 @@ INSTANTIATE_TEST_SUITE_P(Entries, RefusedEntryTest, ::testing::ValuesIn(kRefused
 TEST_F(InstallerTest, TheRecordStandsFirstAndNamesEveryPackWithLengthAndChecksum) {
   const std::vector<std::string> items = Items();
   const std::string with = ReadWholeFile(Build(Path("with.exe"), items));
+  // The folder's tar as GNU tar sees it after gzip: its size is the pack's expanded length.
+  ASSERT_EQ(RunKxbuild({"extract", Path("with.exe"), Path("raw")}).exitCode, 0);
+  ASSERT_EQ(RunProgram({"sh", "-c", "gzip -dc '" + Path("raw/setup.stz") + "' > '" +
+                                        Path("setup.tar") + "'"}).exitCode, 0);
   std::vector<std::string> plainItems{"--no-record"};
   plainItems.insert(plainItems.end(), items.begin(), items.end());
   const std::string plain = ReadWholeFile(Build(Path("plain.exe"), plainItems));
   const std::string stub = ReadWholeFile(ToolFixture("stub.exe"));
 
-  const std::string head = Markers().start + "@kx-pack-record\nkx-pack-record 1\n";
+  const std::string head = Markers().start + "@kx-pack-record\nkx-pack-record 2\n";
   ASSERT_EQ(with.compare(stub.size(), head.size(), head), 0) << with.substr(stub.size(), 200);
   const size_t recordEnd = with.find("end kx-pack-record\n" + Markers().end, stub.size());
   ASSERT_NE(recordEnd, std::string::npos);
@@ -290,19 +310,25 @@ TEST_F(InstallerTest, TheRecordStandsFirstAndNamesEveryPackWithLengthAndChecksum
   EXPECT_EQ(with.substr(0, stub.size()) + with.substr(packsAt), plain);
   EXPECT_EQ(plain.compare(stub.size(), 20, Markers().start + "@setup.stz\n"), 0);
 
-  // Each line: kind, CRC-32 in hex, length, name; as the listed packs stand.
+  // Each line: kind, CRC-32 in hex, length, expanded length, name; as the
+  // listed packs stand. The gzip packs are each one member: summed at the
+  // ends. The folder expands to its tar, the ".sgz" to counting.txt.
   const ProgramRun list = RunKxbuild({"list", Path("with.exe")});
   ASSERT_EQ(list.exitCode, 0) << list.output;
   EXPECT_NE(list.output.find("integrity record: present"), std::string::npos) << list.output;
   const std::vector<ListedPack> packs = ParseList(list.output);
   ASSERT_EQ(packs.size(), 6u) << list.output;
   std::istringstream lines(with.substr(stub.size() + head.size(), recordEnd - stub.size() - head.size()));
+  const std::map<std::string, int64_t> expandedTo{
+      {"setup.stz", static_cast<int64_t>(ReadWholeFile(Path("setup.tar")).size())},
+      {"counting.sgz", static_cast<int64_t>(fs::file_size(Fixture("counting.txt")))}};
   for (const ListedPack& p : packs) {
     std::string kind, hex, name;
-    int64_t length = -1;
-    ASSERT_TRUE(lines >> kind >> hex >> length >> name);
+    int64_t length = -1, expanded = -1;
+    ASSERT_TRUE(lines >> kind >> hex >> length >> expanded >> name);
     EXPECT_EQ(name, p.name);
     EXPECT_EQ(length, p.size);
+    EXPECT_EQ(expanded, expandedTo.count(name) ? expandedTo.at(name) : p.size) << name;
     std::string bytes = with.substr(p.offset, p.size);
     const bool gzip = p.name == "setup.stz" || p.name == "counting.sgz";
     EXPECT_EQ(kind, gzip ? "crc32-ends" : "crc32") << p.name;
@@ -323,10 +349,11 @@ TEST_F(InstallerTest, VerifyNamesTheFirstPackWhoseBytesDiffer) {
     size_t at;
     const char* names;
   } cases[] = {
-      {upz, "pack 3 \"marked.upz\""},
-      {sgz + 4, "pack 4 \"counting.sgz\""},               // the gzip header's time
-      {sgz + gz.size() / 2, "pack 4 \"counting.sgz\""},   // inside, found by expanding it
-      {sound.size() - 8, "pack 6 \"KX6\""},
+      {upz, "integrity record: pack 3 \"marked.upz\""},
+      {sgz + 4, "integrity record: pack 4 \"counting.sgz\""},  // the gzip header's time
+      // Inside, left to the stream's own checks: found by expanding it.
+      {sgz + gz.size() / 2, "pack counting.sgz: The gzip file \"counting.sgz\" is damaged"},
+      {sound.size() - 8, "integrity record: pack 6 \"KX6\""},
   };
   for (const auto& c : cases) {
     std::string bytes = sound;
@@ -334,8 +361,7 @@ TEST_F(InstallerTest, VerifyNamesTheFirstPackWhoseBytesDiffer) {
     WriteWholeFile(Path("changed.exe"), bytes);
     const ProgramRun verify = RunKxbuild({"verify", Path("changed.exe")});
     EXPECT_EQ(verify.exitCode, 1) << verify.output;
-    EXPECT_NE(verify.output.find("integrity record: " + std::string(c.names)), std::string::npos)
-        << verify.output;
+    EXPECT_NE(verify.output.find(c.names), std::string::npos) << verify.output;
     EXPECT_NE(verify.output.find("will NOT run"), std::string::npos) << verify.output;
   }
   const ProgramRun verify = RunKxbuild({"verify", Path("kx.exe")});

@@ -85,6 +85,31 @@ TEST(TarWriterTest, NameOfExactly100BytesIsKeptWhole) {
   EXPECT_TRUE(e.HeaderSumOk);
 }
 
+// The layout sizes a folder's stream before it is written (the integrity
+// record gives it as the pack's expanded length): it must be the stream's.
+TEST(TarWriterTest, LayoutGivesTheStreamsSizeAndWhereEachFileEnds) {
+  ScratchDir dir;
+  WriteSetupTree(dir.path() + "/setup");
+  const std::vector<tools::TarEntry> entries = tools::CollectTarEntries(dir.path() + "/setup");
+  const std::string tar = TarOf(dir.path() + "/setup");
+  const tools::TarLayout layout = tools::LayoutOf(entries);
+  EXPECT_EQ(layout.size, tar.size());
+  // A file's data and filler end where the reader finds the next header,
+  // or the two closing zero blocks.
+  WriteWholeFile(dir / "setup.tar", tar);
+  TTarArchive reader(dir / "setup.tar", false);
+  std::vector<uint64_t> ends;
+  bool afterFile = false;
+  TTarDirRec e;
+  while (reader.ReadNextHeader(e)) {
+    if (afterFile) ends.push_back(static_cast<uint64_t>(e.HeaderOffset));
+    afterFile = e.EntryName.back() != '/';
+  }
+  if (afterFile) ends.push_back(tar.size() - 1024);
+  EXPECT_EQ(layout.fileEnds, ends);
+  EXPECT_EQ(ends.size(), 6u);
+}
+
 TEST(GzipWriterTest, StreamWrittenInPiecesExpandsToTheInput) {
   std::string input = NoiseBytes(300000, 1);
   for (int i = 0; i < 30000; ++i) input += "row " + std::to_string(i) + "\n";

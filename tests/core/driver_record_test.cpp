@@ -1,0 +1,238 @@
+// The run held to a version 2 integrity record: every expansion within its
+// recorded length, compressed packs whole, the room checked before the first
+// pack is copied; and what a failed run leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/install_driver.h"
+#include "i18n/lang_msg.h"
+#include "platform/file_io.h"
+#include "tests/core/fake_host.h"
+#include "tests/support/installer_image.h"
+#include "tests/support/tar_image.h"
+#include "tests/support/test_support.h"
+
+namespace kx {
+namespace {
+
+using test::Pack;
+using test::PeImage;
+using test::ReadWholeFile;
+using test::RecordedData;
+using test::RecordedPayload2;
+using test::TarEnd;
+using test::TarEntry;
+using test::TarEntrySpec;
+
+class DriverRecordTest : public test::DriverRun {
+ protected:
+  // A fresh work directory beside the last one, and a fresh host, for the
+  // next run of a table.
+  void Again() {
+    host_ = test::FakeHost();
+    const size_t cut = work_.rfind('\\');
+    work_ = work_.substr(0, cut + 1) + "KX" + std::to_string(++runs_) + ".tmp";
+    ASSERT_TRUE(CreateDirectories(work_));
+  }
+  void ExpectDamagedAndNothingLeft(const std::string& what) {
+    EXPECT_EQ(host_.stops, std::vector<std::string>{DamagedReport()}) << what;
+    EXPECT_TRUE(host_.started.empty()) << what;
+    EXPECT_FALSE(DirectoryExists(work_)) << what << ": " << test::ListTree(work_);
+    EXPECT_EQ(host_.terminations, 1) << what;
+  }
+  int runs_ = 0;
+  void ExpectStarted(const std::string& what) {
+    EXPECT_TRUE(host_.stops.empty()) << what << ": " << (host_.stops.empty() ? "" : host_.stops[0]);
+    EXPECT_EQ(host_.started.size(), 1u) << what;
+  }
+};
+
+const std::string kSetup = "MZ setup";
+
+TEST_F(DriverRecordTest, EveryExpansionIsHeldToItsRecordedLength) {
+  const std::string gz = ReadWholeFile(test::FixturePath("data.sgz"));   // "expanded"
+  const std::string zst = ReadWholeFile(test::FixturePath("data.zst"));  // "expanded"
+  const std::string xz = ReadWholeFile(test::FixturePath("data.xz"));
+  const struct {
+    const char* name;
+    std::string data;
+    int64_t expanded;
+    bool runs;
+  } rows[] = {
+      {"data.sgz", gz, 8, true},  {"data.sgz", gz, 7, false}, {"data.sgz", gz, 9, false},
+      {"data.szs", zst, 8, true}, {"data.szs", zst, 0, false}, {"data.sxs", xz, 8, true},
+      {"data.sxs", xz, 100, false},
+  };
+  for (const auto& r : rows) {
+    Again();
+    Run(PeImage() + RecordedPayload2({{"setup.exe", kSetup}, {r.name, r.data, r.expanded}}));
+    const std::string what = std::string(r.name) + " recorded as " + std::to_string(r.expanded);
+    if (r.runs) {
+      ExpectStarted(what);
+      EXPECT_EQ(ReadWholeFile(work_ + "\\data"), "expanded") << what;
+    } else {
+      ExpectDamagedAndNothingLeft(what);
+    }
+  }
+}
+
+// What zlib's gz reader takes from a pack named gzip that is no gzip, or
+// more than gzip, a record refuses: the gzip stream's own check covers
+// none of it.
+TEST_F(DriverRecordTest, UnderARecordAGzipPackIsWholeGzipAndNothingElse) {
+  const std::string gz = ReadWholeFile(test::FixturePath("data.sgz"));
+  std::string magicChanged = gz;
+  magicChanged[0] ^= 0x01;
+  const struct {
+    const char* title;
+    std::string data;
+    std::string plainResult;  // what the run without a record leaves
+  } rows[] = {
+      {"not gzip at all", "expanded, but never compressed", "expanded, but never compressed"},
+      {"bytes after the member", gz + "garbage", "expanded"},
+      {"a second member with its magic changed", gz + magicChanged, "expanded"},
+  };
+  for (const auto& r : rows) {
+    for (int version : {1, 2}) {
+      Again();
+      const std::string record =
+          version == 1 ? test::RecordPack({{"setup.exe", kSetup}, {"data.sgz", r.data}})
+                       : Pack("kx-pack-record\n",
+                              test::RecordText2({{"setup.exe", kSetup}, {"data.sgz", r.data}}));
+      Run(PeImage() + record + Pack("setup.exe\n", kSetup) + Pack("data.sgz\n", r.data));
+      ExpectDamagedAndNothingLeft(std::string(r.title) + ", record version " + std::to_string(version));
+    }
+    // Without a record, as the gz reader always did.
+    Again();
+    Run(PeImage() + Pack("setup.exe\n", kSetup) + Pack("data.sgz\n", r.data));
+    ExpectStarted(r.title);
+    EXPECT_EQ(ReadWholeFile(work_ + "\\data"), r.plainResult) << r.title;
+  }
+}
+
+// The middle of a gzip pack is left to the stream's own checks: found while
+// it expands, after a tar pack made folders. Everything goes.
+TEST_F(DriverRecordTest, ADamagedRunWithARecordLeavesNothingBehindFoldersIncluded) {
+  std::string gz = ReadWholeFile(test::FixturePath("counting.txt.gz"));
+  gz[gz.size() / 2] ^= 0x01;
+  const int64_t counting = static_cast<int64_t>(ReadWholeFile(test::FixturePath("counting.txt")).size());
+  const std::string tar = TarEntry(TarEntrySpec("docs/a.txt", "A")) +
+                          TarEntry(TarEntrySpec("sub/deep/b.txt", "B")) + TarEnd();
+  bool extracted = false;
+  Run(PeImage() + RecordedPayload2({{"setup.exe", kSetup},
+                                    {"bundle.str", tar},
+                                    {"counting.sgz", gz, counting, /*ends=*/true}}),
+      {}, false, [&](TInstallDriver&) { extracted = extracted || DirectoryExists(work_ + "\\sub\\deep"); });
+  EXPECT_TRUE(extracted) << "the tar pack was not extracted before the damage was found";
+  ExpectDamagedAndNothingLeft("damaged gzip middle");
+}
+
+TEST_F(DriverRecordTest, TheRoomIsCheckedBeforeTheFirstPackIsCopied) {
+  const std::string tail = ". Liberare spazio su disco e ripetere l'operazione.";
+  const struct {
+    const char* title;
+    std::string installer;
+    int64_t free;
+    const char* needed;    // as the report shows it; nullptr: there is room
+    const char* shown;     // free, as the report shows it
+  } rows[] = {
+      // No record: the copies (10002 bytes), two files of 4096 and 1 MiB:
+      // 1067346 bytes.
+      {"plain: the copies", PeImage() + Pack("setup.exe\n", "MZ") + Pack("data.bin\n", std::string(10000, 'd')),
+       1000000, "1,1 MB", "976,5 KB"},
+      {"plain: room for the copies", PeImage() + Pack("setup.exe\n", "MZ") + Pack("data.bin\n", std::string(10000, 'd')),
+       1067346, nullptr, nullptr},
+      // A version 2 record: copies 6 bytes, then the 50000000-byte
+      // expansion beside its pack; three files: 51060870 bytes.
+      {"expansion", PeImage() + RecordedPayload2({{"setup.exe", "MZ"}, {"big.szs", "zzzz", 50000000}}),
+       30000000, "48,7 MB", "28,6 MB"},
+      // The tar and its files side by side: 20000002 bytes, three files and
+      // 1/32 of the tar: 21373366 bytes.
+      {"tar inside", PeImage() + RecordedPayload2({{"setup.exe", "MZ"}, {"big.szt", "tttt", 10000000}}),
+       20000000, "20,4 MB", "19,0 MB"},
+  };
+  for (const auto& r : rows) {
+    Again();
+    host_.volume = {"C:\\", r.free};
+    Run(r.installer);
+    ASSERT_EQ(host_.volumeAskedFor, std::vector<std::string>{work_ + " holding 0"}) << r.title;
+    if (!r.needed) {
+      ExpectStarted(r.title);
+      continue;
+    }
+    EXPECT_EQ(host_.stops, std::vector<std::string>{
+                               std::string("ERRORE | Spazio su disco insufficiente su C:\\: "
+                                           "l'installazione richiede ") +
+                               r.needed + ", sono disponibili " + r.shown + tail})
+        << r.title;
+    EXPECT_TRUE(host_.started.empty()) << r.title;
+    EXPECT_FALSE(DirectoryExists(work_)) << r.title;
+    EXPECT_EQ(host_.terminations, 1) << r.title;
+  }
+}
+
+TEST_F(DriverRecordTest, WithoutAVersion2RecordAnExpansionIsNotForeseen) {
+  // A version 1 record knows no expanded lengths: only the copies count.
+  Run(PeImage() + test::RecordedPayload({{"setup.exe", "MZ"}, {"data.szs", ReadWholeFile(test::FixturePath("data.zst"))}}));
+  ExpectStarted("version 1");
+  Again();
+  host_.volume = {"C:\\", -1};  // a volume that does not say
+  Run(PeImage() + Pack("setup.exe\n", "MZ"));
+  ExpectStarted("unknown room");
+}
+
+// A sound name that only the depth of the temp folder makes too long: the
+// machine's report with the system's words, not a damaged download.
+TEST_F(DriverRecordTest, APathTooLongForTheWorkDirectoryIsAnErrorNotDamage) {
+  const std::string longName(90, 'n');
+  const struct {
+    const char* title;
+    std::string installer;
+  } rows[] = {
+      {"a tar entry", PeImage() + Pack("setup.exe\n", "MZ") +
+                          Pack("bundle.str\n", TarEntry(TarEntrySpec("docs/" + longName, "x")) + TarEnd())},
+      {"a pack", PeImage() + Pack("setup.exe\n", "MZ") + Pack(longName + longName + ".txt\n", "x")},
+  };
+  // A work directory deep enough that 100 more characters pass 259.
+  work_ = root_ / (std::string(200 - root_.path().size(), 'd') + "\\KX1.tmp");
+  for (const auto& r : rows) {
+    Again();
+    Run(r.installer);
+    ASSERT_EQ(host_.stops.size(), 1u) << r.title;
+    const std::string& stop = host_.stops[0];
+    EXPECT_EQ(stop.rfind("ERRORE | " + GetLangMsg(G_Lang_ErroreCartella) + "\r\n\r\nCannot create file", 0), 0u)
+        << r.title << ": " << stop;
+    EXPECT_NE(stop.find(longName), std::string::npos) << stop;
+    EXPECT_NE(stop.find("too long"), std::string::npos) << stop;
+    EXPECT_TRUE(host_.started.empty()) << r.title;
+  }
+}
+
+TEST_F(DriverRecordTest, AFailedRunLeavesNoEmptyWorkDirectory) {
+  const std::string gz = ReadWholeFile(test::FixturePath("data.sgz"));
+  const struct {
+    const char* title;
+    std::string installer;
+    const char* left;  // the work directory's tree; nullptr: removed
+  } rows[] = {
+      {"payload end not found", "MZ and nothing else", nullptr},
+      {"no packs, no setup", PeImage() + test::EndMarker(), nullptr},
+      {"setup missing beside a pack", PeImage() + Pack("readme.txt\n", "hello"), "readme.txt\n"},
+      {"damaged pack, no record", PeImage() + Pack("setup.exe\n", "MZ") + Pack("data.sgz\n", gz.substr(0, 12)),
+       "data.sgz\nsetup.exe\n"},
+  };
+  for (const auto& r : rows) {
+    Again();
+    Run(r.installer);
+    EXPECT_EQ(host_.stops.size(), 1u) << r.title;
+    if (r.left)
+      EXPECT_EQ(test::ListTree(work_), r.left) << r.title;
+    else
+      EXPECT_FALSE(DirectoryExists(work_)) << r.title;
+  }
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,102 @@
+// A window for the installation run that records what the run asks of it
+// and of the system, and a fixture that runs the driver with it, for the
+// driver's tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/install_driver.h"
+#include "i18n/lang_msg.h"
+#include "platform/file_io.h"
+#include "tests/support/test_support.h"
+
+namespace kx::test {
+
+// Records what the run asks of its window and of the system, in order.
+class FakeHost : public TInstallHost {
+ public:
+  void SetStatus(const std::string& text) override {
+    statuses.push_back(text);
+    events.push_back("status " + text);
+  }
+  void SetProgressRange(int32_t maximum) override { progressMax = maximum; }
+  void SetProgressPosition(int32_t position) override {
+    positions.push_back(position);
+    events.push_back("bar " + std::to_string(position));
+  }
+  void ProcessMessages() override {
+    ++yields;
+    events.push_back("messages");
+    if (onMessages) onMessages();
+  }
+  void SetBusy(bool busy) override { busyChanges.push_back(busy); }
+  void WindowOrigin(int& left, int& top) override {
+    left = 708;
+    top = -40;
+  }
+  void ShowStop(const std::string& caption, const std::string& text) override {
+    stops.push_back(caption + " | " + text);
+    if (boxesFail) throw Error("Cannot create the window.");
+  }
+  void Terminate() override { ++terminations; }
+  bool StartProgram(const std::string& path, const std::string& parameters,
+                    const std::string& directory) override {
+    started.push_back(path + " | " + parameters + " | " + directory);
+    events.push_back("start");
+    if (startFails) throw Error("Cannot start.");
+    return FileExists(path);
+  }
+  uint32_t Milliseconds() override { return clock += tick; }
+  // Noted with what the work directory held when it was asked.
+  VolumeSpace WorkVolume(const std::string& workDir) override {
+    volumeAskedFor.push_back(workDir + " holding " + std::to_string(ListDirectory(workDir).size()));
+    return volume;
+  }
+
+  std::vector<std::string> statuses, stops, started, events;
+  std::vector<int32_t> positions;
+  std::vector<bool> busyChanges;
+  int32_t progressMax = -1;
+  int yields = 0, terminations = 0;
+  uint32_t clock = 0, tick = 10;
+  bool boxesFail = false, startFails = false;
+  // Room enough for any test's run unless a test says otherwise.
+  VolumeSpace volume{"C:\\", int64_t{1} << 50};
+  std::vector<std::string> volumeAskedFor;
+  std::function<void()> onMessages;  // runs inside every round of messages
+};
+
+// A scratch root with the program and its work directory, and one run.
+class DriverRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CreateDirectories(work_)); }
+
+  // `nested` runs inside each round of messages, with the run's driver.
+  void Run(const std::string& installer, std::vector<std::string> args = {}, bool debug = false,
+           std::function<void(TInstallDriver&)> nested = {}) {
+    WriteWholeFile(program_, installer);
+    TRunSettings s{program_, std::move(args), work_, debug};
+    TInstallDriver driver(host_, s);
+    if (nested) host_.onMessages = [&] { nested(driver); };
+    driver.goSetup();
+    driver.goSetup();  // activation again: no second run
+    host_.onMessages = nullptr;
+  }
+
+  std::string DamagedReport() const {
+    return GetLangMsg(G_Lang_Attenzione) + " | " + GetLangMsg(G_Lang_ArchivioDanneggiato) +
+           "\r\n\r\n" + GetLangMsg(G_Lang_RiscaricaTutto2);
+  }
+
+  ScratchDir root_;
+  std::string program_ = root_ / "KX6Setup.exe";
+  std::string work_ = root_ / "KX1F3.tmp";
+  FakeHost host_;
+};
+
+}  // namespace kx::test

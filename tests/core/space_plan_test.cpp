@@ -1,0 +1,77 @@
+// The room a run needs, step by step through the dispatch's order, and the
+// sizes the space report shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/space_plan.h"
+
+namespace kx {
+namespace {
+
+// A table entry of `length` bytes.
+TExtraPack PackOf(const std::string& name, int32_t length) {
+  return TExtraPack{name, 1000, 1000 + length + 1};
+}
+
+TEST(SpacePlanTest, WithoutExpandedLengthsOnlyTheCopiesCount) {
+  const SpaceNeed need = PlanSpace({PackOf("a.szs", 1000), PackOf("b.txt", 2000)}, {});
+  EXPECT_FALSE(need.complete);
+  EXPECT_EQ(need.peak, 3000);
+  // Two files of cluster slack and the fixed margin.
+  EXPECT_EQ(need.margin, 2 * 4096 + 1048576);
+  EXPECT_EQ(need.Total(), 3000 + 2 * 4096 + 1048576);
+}
+
+TEST(SpacePlanTest, ThePeakFollowsTheDispatchOrder) {
+  // Copies: 3350. x.szs: +5000 (8350), -100. y.str: +3000 (11250), -3000.
+  // z.stz: +10000 (18250), -200, extraction +10000 (28050), tar -10000.
+  const std::vector<TExtraPack> table{PackOf("x.szs", 100), PackOf("y.str", 3000),
+                                      PackOf("z.stz", 200), PackOf("w.txt", 50)};
+  const SpaceNeed need = PlanSpace(table, {5000, 3000, 10000, 50});
+  EXPECT_TRUE(need.complete);
+  EXPECT_EQ(need.peak, 28050);
+  // Six files written (four packs, two expansions), tars of 13000 bytes.
+  EXPECT_EQ(need.margin, 6 * 4096 + 13000 / 32 + 1048576);
+}
+
+TEST(SpacePlanTest, AnEarlyLargeExpansionIsThePeakEvenWhenLaterPacksGo) {
+  // a.sxt: copies 1100, +50000 (51100), -1000, +50000 (100100), -50000.
+  const SpaceNeed need = PlanSpace({PackOf("a.sxt", 1000), PackOf("b.bin", 100)}, {50000, 100});
+  EXPECT_EQ(need.peak, 100100);
+}
+
+TEST(SpacePlanTest, LengthsBeyondAnyDiskSaturate) {
+  const SpaceNeed need = PlanSpace({PackOf("a.szt", 10)}, {INT64_MAX});
+  EXPECT_EQ(need.peak, INT64_MAX);
+  EXPECT_EQ(need.Total(), INT64_MAX);
+}
+
+TEST(ReadableSizeTest, OneDecimalInTheLanguagesWay) {
+  const struct {
+    int64_t bytes;
+    bool up;
+    const char* language;
+    const char* shown;
+  } rows[] = {
+      {0, true, "it", "0,0 KB"},
+      {1, true, "it", "0,1 KB"},
+      {1, false, "it", "0,0 KB"},
+      {1048575, false, "it", "1023,9 KB"},
+      {1048576, false, "it", "1,0 MB"},
+      {1048577, true, "it", "1,1 MB"},
+      {1048577, false, "en", "1.0 MB"},
+      {1572864, false, "de", "1,5 MB"},
+      {5368709121, true, "fr", "5,1 Go"},
+      {5368709120, true, "fr", "5,0 Go"},
+      {30000000, false, "it", "28,6 MB"},
+      {1125899906842624, false, "en", "1024.0 TB"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(ReadableSize(r.bytes, r.up, r.language), r.shown) << r.bytes << " " << r.language;
+}
+
+}  // namespace
+}  // namespace kx

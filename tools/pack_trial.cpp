@@ -1,0 +1,72 @@
+#include "tools/pack_trial.h"
+
+#include <filesystem>
+
+#include "archive/gunzip.h"
+#include "archive/tar_reader.h"
+#include "archive/untar.h"
+#include "core/codec_packs.h"
+#include "platform/file_io.h"
+#include "platform/safe_path.h"
+#include "platform/temp_dir.h"
+
+namespace kx::tools {
+
+namespace {
+
+// `text` with every `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() : path_(CreateFreshTempDirectory("kxbuild-")) {}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(NativePath(path_), ignored);
+}
+
+TarListing ListTar(const std::string& path) {
+  TarListing listing;
+  TTarArchive tar(path, false);
+  TTarDirRec entry;
+  while (tar.ReadNextHeader(entry)) {
+    if (entry.EntryName.empty()) continue;
+    const std::string reason = UnsafeNameReason(TarRelativePath(entry.EntryName));
+    if (!reason.empty()) {
+      listing.refused = "entry \"" + entry.EntryName + "\": " + reason;
+      return listing;
+    }
+    listing.items.push_back(
+        {entry.EntryName, EntryTypeCarriesData(entry.EntryType) ? entry.DataSize : 0});
+  }
+  return listing;
+}
+
+TrialFacts TryExpansion(const std::string& name, const std::string& source,
+                        const ExpansionBounds& bounds) {
+  const CodecPackKind* kind = CodecPackKindOf(name);
+  if (!kind) throw Error(name + ": not a compressed pack");
+  ScratchFolder scratch;
+  const std::string target = scratch / "expanded";
+  const GunzipOutcome outcome =
+      kind->explain(source, target, BuildGunzipSettings(), nullptr, bounds);
+  TrialFacts facts;
+  facts.expanded = outcome.expanded;
+  facts.members = outcome.members;
+  try {
+    RaiseForOutcome(outcome, name, target, kind->codec);
+  } catch (const DamagedData& e) {
+    throw DamagedData(Replaced(e.what(), target, "its expansion"));
+  } catch (const Error& e) {
+    throw Error(Replaced(e.what(), target, "its expansion (in the temporary folder)"));
+  }
+  if (kind->holdsTar) facts.tar = ListTar(target);
+  return facts;
+}
+
+}  // namespace kx::tools

@@ -3,6 +3,7 @@
 #include "archive/tar_reader.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
+#include "platform/utf8.h"
 
 namespace kx {
 
@@ -74,6 +75,7 @@ void UntarFile(const std::string& archivePath, TProgress* progress) {
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
+    entry.EntryName = NameFrom8Bit(entry.EntryName);
     const std::string refused = RefusedEntryReason(base, entry.EntryName);
     if (!refused.empty())
       throw DamagedData("The archive \"" + archivePath + "\" holds the entry \"" +

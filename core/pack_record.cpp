@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/utf8.h"
+
 namespace kx {
 
 namespace {
@@ -74,7 +76,7 @@ bool ParseLine(std::string_view line, RecordedPack& pack) {
   // Pack names never hold control bytes (a CR would be trimmed from the name line).
   for (char c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  pack.name = std::string(line);
+  pack.name = NameFrom8Bit(line);  // as the scan reads the pack's own name line
   return ParseChecksum(checksum, pack.checksum) && ParseLength(length, pack.length) &&
          !pack.name.empty();
 }

@@ -4,6 +4,7 @@
 #include "core/pack_table.h"
 #include "platform/new_file.h"
 #include "platform/safe_path.h"
+#include "platform/utf8.h"
 
 namespace kx {
 
@@ -69,7 +70,7 @@ bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan) {
     entry.Name += c;
     if (c == '\n') break;
   }
-  entry.Name = Trim(entry.Name);
+  entry.Name = NameFrom8Bit(Trim(entry.Name));
   entry.DataStart = scan.scanPosition;
   return true;
 }
@@ -83,8 +84,7 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
     if (p >= payloadEnd || static_cast<int>(scan.table.size()) == kMaxPacks) return kDamagedPayload;
     scan.table.emplace_back();
     TExtraPack& entry = scan.table.back();
-    if (!ReadPackHeader(entry, file, scan) || !IsSafeRelativeName(entry.Name) ||
-        entry.Name.size() >= kMaxPathLength)
+    if (!ReadPackHeader(entry, file, scan) || !IsSafeRelativeName(entry.Name))
       return kDamagedPayload;
     if (scan.table.size() > 1) {
       TExtraPack& previous = scan.table[scan.table.size() - 2];

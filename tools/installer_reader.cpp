@@ -11,6 +11,7 @@
 #include "core/pack_targets.h"
 #include "platform/safe_path.h"
 #include "platform/temp_dir.h"
+#include "platform/utf8.h"
 #include "tools/pe_image.h"
 #include "tools/record_writer.h"
 #include "tools/stub_version.h"
@@ -86,6 +87,7 @@ TarCheck CheckPackTar(File& file, const TExtraPack& pack) {
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
+    entry.EntryName = NameFrom8Bit(entry.EntryName);  // as the installer reads it
     // The work directory's own length is not known here; names alone count.
     const std::string reason = UnsafeNameReason(TarRelativePath(entry.EntryName));
     if (!reason.empty()) {

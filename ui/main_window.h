@@ -77,7 +77,4 @@ class TfmMain : public TTForm, public TInstallHost {
   std::unique_ptr<TInstallDriver> driver_;
 };
 
-// The program's own arguments 1..n as the system delivered them.
-std::vector<std::string> ProgramArguments();
-
 }  // namespace kx

@@ -26,23 +26,36 @@ std::string EnvironmentText(const wchar_t* name) {
   }
 }
 
+// The first of TMP, TEMP and USERPROFILE that is set, made absolute: where
+// GetTempPathW looks, for a folder longer than it answers for (MAX_PATH).
+std::string TempFolderSetting() {
+  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
+    const std::string value = EnvironmentText(name);
+    if (value.empty()) continue;
+    const std::wstring wide = WideText(value);
+    std::vector<wchar_t> full(wide.size() + MAX_PATH);
+    const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return n > 0 && n < full.size() ? Utf8Text(std::wstring_view(full.data(), n)) : value;
+  }
+  return std::string();
+}
+
 // The user's temporary directory without a trailing delimiter (but "C:\"
 // keeps its own).
 std::string TempFolder() {
   std::vector<wchar_t> buffer(MAX_PATH + 1);
   DWORD n = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
-  if (n >= buffer.size()) {
-    buffer.resize(n + 1);
-    n = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
-  }
-  if (n == 0 || n >= buffer.size()) {
+  std::string folder;
+  if (n > 0 && n < buffer.size()) {
+    folder = Utf8Text(std::wstring_view(buffer.data(), n));
+  } else {
     const DWORD error = GetLastError();
-    std::string setting = EnvironmentText(L"TMP");
-    if (setting.empty()) setting = EnvironmentText(L"TEMP");
-    SetLastError(error);
-    throw Error("Cannot use the temp folder \"" + setting + "\". " + LastErrorText());
+    folder = TempFolderSetting();
+    if (folder.empty()) {
+      SetLastError(error);
+      throw Error("Cannot find the temp folder. " + LastErrorText());
+    }
   }
-  std::string folder = Utf8Text(std::wstring_view(buffer.data(), n));
   while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   return folder;
 }

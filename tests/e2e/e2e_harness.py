@@ -76,8 +76,10 @@ def unix_path(windows_path):
 
 
 def ansi(text):
-    """The driver writes window text bytes as \\u00XX; Wine's code page is 1252."""
-    return text.encode("latin-1").decode("cp1252")
+    """A window's text as the window shows it: the driver reads window texts
+    wide and writes them as UTF-8, so there is nothing left to decode (the
+    name stays for the cases that call it)."""
+    return text
 
 
 @dataclass
@@ -228,7 +230,7 @@ class Harness:
         output = self._wine(command, lambda wine: hold and self._hold(hold, wine, *hold_files))
         if not report_file.is_file():
             raise CaseFailure("the driver wrote no report:\n" + output)
-        report = json.loads(report_file.read_text())
+        report = json.loads(report_file.read_text(encoding="utf-8"))
         records = self._wait_for_records(record_file, expect_setup)
         return RunResult(report, records, self.work_dirs(), output)
 
@@ -258,7 +260,7 @@ class Harness:
                 return
             time.sleep(0.05)
         try:
-            hold(box_file.read_bytes().decode("cp1252"))
+            hold(box_file.read_bytes().decode("utf-8"))
         finally:
             go_file.write_bytes(b"")
 
@@ -269,7 +271,7 @@ class Harness:
         def read():
             if not record_file.is_file():
                 return []
-            return SetupRecord.parse_all(record_file.read_bytes().decode("cp1252"))
+            return SetupRecord.parse_all(record_file.read_bytes().decode("utf-8"))
         deadline = time.monotonic() + (RECORD_WAIT_S if expect_setup else 0.5)
         while time.monotonic() < deadline and not read():
             time.sleep(0.1)

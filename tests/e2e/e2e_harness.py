@@ -155,6 +155,7 @@ class Harness:
         self.temp = self.dir / "temp"
         self.temp.mkdir()
         self.random = random.Random(case)
+        self.args = args  # the tools a script adds to the shared ones
 
     # --- inputs ---------------------------------------------------------
 
@@ -203,8 +204,9 @@ class Harness:
     # --- one run --------------------------------------------------------
 
     def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
-            expect_setup=True, hold=None, activate_main=False):
-        """hold(text of the first box) runs while that box waits for its answer."""
+            expect_setup=True, hold=None, activate_main=False, temp=None):
+        """hold(text of the first box) runs while that box waits for its answer;
+        `temp`: another temp folder than the case's own (a Unix path)."""
         report_file = self.path("report.json")
         record_file = self.path("setup-record.txt")
         signal = self.path("hold")
@@ -214,10 +216,11 @@ class Harness:
         command = [str(self.driver), "--timeout", str(INSTALLER_TIMEOUT_S),
                    "--report", win_path(report_file),
                    "--env", "KX_SETUP_RECORD=" + win_path(record_file)]
+        folder = temp or self.temp
         if own_temp:
-            # GetTempPathA reads TMP first: each case gets its own temp folder,
+            # GetTempPathW reads TMP first: each case gets its own temp folder,
             # so only this run's work directories are looked at.
-            command += ["--env", "TMP=" + win_path(self.temp), "--env", "TEMP=" + win_path(self.temp)]
+            command += ["--env", "TMP=" + win_path(folder), "--env", "TEMP=" + win_path(folder)]
         for a in answers:
             command += ["--answer", a]
         if close_main:
@@ -232,7 +235,7 @@ class Harness:
             raise CaseFailure("the driver wrote no report:\n" + output)
         report = json.loads(report_file.read_text(encoding="utf-8"))
         records = self._wait_for_records(record_file, expect_setup)
-        return RunResult(report, records, self.work_dirs(), output)
+        return RunResult(report, records, self.work_dirs(folder), output)
 
     def _wine(self, command, meanwhile):
         env = dict(os.environ, WINEDEBUG=os.environ.get("WINEDEBUG", "-all"))
@@ -279,8 +282,11 @@ class Harness:
             time.sleep(SECOND_START_WAIT_S)
         return read()
 
-    def work_dirs(self):
-        return sorted(p for p in self.temp.iterdir() if p.name.upper().startswith("KX"))
+    def work_dirs(self, folder=None):
+        folder = folder or self.temp
+        if not folder.is_dir():
+            return []
+        return sorted(p for p in folder.iterdir() if p.name.upper().startswith("KX"))
 
 
 def tree(directory):
@@ -300,15 +306,16 @@ def under_ci():
     return os.environ.get("CI", "").lower() not in ("", "0", "false")
 
 
-def main(title, cases, before=None):
+def main(title, cases, before=None, tools=()):
     """The command line shared by the case scripts:
         SCRIPT --case NAME --kxbuild K --stub S --setup E --driver D --scratch DIR
         SCRIPT --check-cases "a;b;c"   (the CMake list names the same cases)
-    `before(args)` runs ahead of the case's harness."""
+    `before(args)` runs ahead of the case's harness; `tools` names more
+    options a script takes (reached as h.args.NAME)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--case")
     parser.add_argument("--check-cases")
-    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
+    for tool in ("kxbuild", "stub", "setup", "driver", "scratch", *tools):
         parser.add_argument("--" + tool)
     args = parser.parse_args()
     if args.check_cases is not None:

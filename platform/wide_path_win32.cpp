@@ -68,4 +68,6 @@ std::wstring WideText(std::string_view utf8) {
 
 std::string Utf8Text(std::wstring_view wide) { return Utf16ToUtf8(AsUtf16(wide)); }
 
+std::wstring WideWindowText(std::string_view text) { return AsWide(WindowTextUtf16(text)); }
+
 }  // namespace kx

@@ -28,4 +28,8 @@ std::wstring WideText(std::string_view utf8);
 // UTF-8 of UTF-16 from the system.
 std::string Utf8Text(std::wstring_view wide);
 
+// A text for a window, which may join the catalogue's Windows-1252 with UTF-8
+// paths and reasons (WindowTextUtf16 in utf8.h), as the W calls take it.
+std::wstring WideWindowText(std::string_view text);
+
 }  // namespace kx

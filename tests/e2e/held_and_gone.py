@@ -43,10 +43,12 @@ def temp_gone(h):
 @case
 def temp_blocked(h):
     """A temp folder that cannot be made (a file stands where its parent
-    would be): the product's own box names the folder and the system's
-    reason, nothing is written, and setup.exe is not started."""
+    would be): the product's own box names the folder, with its real
+    letters, and the system's reason; nothing is written, and setup.exe is
+    not started."""
     items, _ = shipped_like(h)
-    blocker = h.temp / "blocked"
+    (h.temp / "Ménard").mkdir()
+    blocker = h.temp / "Ménard" / "blocked"
     blocker.write_bytes(b"a file where a folder should be\r\n")
     temp = blocker / "Temp"
     result = h.run(h.build("KX6Setup.exe", items), answers=["click:" + OWN_OK], expect_setup=False,
@@ -64,7 +66,7 @@ def temp_blocked(h):
     checks.that(not result.report["main"]["visible_seen"], "the run went on without a work directory")
     checks.that(result.record is None, "setup.exe was started")
     checks.equal(blocker.read_bytes(), b"a file where a folder should be\r\n", "the file in the way")
-    checks.equal(sorted(p.name for p in h.temp.iterdir()), ["blocked"], "the case's temp folder")
+    checks.equal(sorted(p.name for p in blocker.parent.iterdir()), ["blocked"], "the case's temp folder")
     checks.done()
 
 

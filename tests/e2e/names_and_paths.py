@@ -16,7 +16,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import case_table, digest, main, tree
-from e2e_texts import END_MARKER, START_MARKER
+from e2e_texts import END_MARKER, NOTE_THE_PATH, START_MARKER
 from run_e2e import Checks, check_ran_through
 
 CASES, case = case_table()
@@ -109,6 +109,26 @@ def temp_outside_ansi(h):
     check_names(checks, result, expected)
     if result.record:
         checks.that(f"\\{USER_FOLDER}\\KX" in result.record.working_directory,
+                    f"setup's working directory {result.record.working_directory!r}")
+    checks.done()
+
+
+@case
+def nodelete_notice_names_the_real_path(h):
+    """The "--nodelete" notice shows the work directory with its real
+    letters (here Windows-1252 ones: the product's box keeps an ANSI window
+    text beside the label it draws)."""
+    items, expected = named_payload(h)
+    temp = h.temp / "Ménard Ørsted"
+    temp.mkdir()
+    result = h.run(h.build("KX6Setup.exe", items, codec="zstd"), ["--nodelete"], answers=["click"],
+                   temp=temp)
+    checks = Checks(result)
+    check_ran_through(checks, result, ["--nodelete"], expected)
+    if checks.equal(len(result.dialogs), 1, "message boxes") and result.record:
+        checks.equal(result.dialogs[0]["text"], NOTE_THE_PATH + "\r\n" + result.record.working_directory,
+                     "the notice's text")
+        checks.that("\\Ménard Ørsted\\KX" in result.record.working_directory,
                     f"setup's working directory {result.record.working_directory!r}")
     checks.done()
 

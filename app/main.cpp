@@ -23,11 +23,14 @@ void RestrictDllSearch() {
   SetDllDirectoryW(L"");
 }
 
+DWORD windowThread = 0;
+
 // While the file layer waits out another program's hold on a file, the
-// window keeps answering: one round of messages after each short pause.
+// window keeps answering: one round of messages after each short pause. Only
+// the window's own thread processes its messages.
 void PauseAnswering(uint32_t milliseconds) {
   Sleep(milliseconds);
-  kx::Application().ProcessMessages();
+  if (GetCurrentThreadId() == windowThread) kx::Application().ProcessMessages();
 }
 
 void StartModules() {
@@ -42,6 +45,7 @@ void StartModules() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();
   StartModules();
+  windowThread = GetCurrentThreadId();
   kx::SetPauseHook(&PauseAnswering);
   kx::TApplication& app = kx::Application();
   int exitCode = 0;

@@ -12,6 +12,11 @@
 # small files (2,000 of 1 KiB in 40 folders), where a cost per file call
 # would show.
 #
+# Mind the resolution: on the shared 2-core machine here two stubs that
+# differ in one call (the shell call that starts setup.exe) came out up to
+# 30 ms apart on the 16 MiB payload, either way; bench_file_calls.sh sees
+# the file layer's own cost per file much closer.
+#
 #   BEFORE_STUB=/path/to/other/kxstub.exe bench/bench_stub_cost.sh
 #   RUNS=15 BEFORE_STUB=... KX_STUB=... bench/bench_stub_cost.sh
 set -euo pipefail

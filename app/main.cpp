@@ -6,6 +6,7 @@
 #include "core/pack_format.h"
 #include "framework/application.h"
 #include "i18n/translation_service.h"
+#include "platform/held_retry.h"
 #include "skin/skin_assign.h"
 #include "ui/main_window.h"
 
@@ -15,11 +16,21 @@ namespace {
 // DLLs are loaded from the system directory only, never from beside the exe.
 void RestrictDllSearch() {
   using SetDirs = BOOL(WINAPI*)(DWORD);
-  const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   const auto set = reinterpret_cast<SetDirs>(
       reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
   if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  SetDllDirectoryA("");
+  SetDllDirectoryW(L"");
+}
+
+DWORD windowThread = 0;
+
+// While the file layer waits out another program's hold on a file, the
+// window keeps answering: one round of messages after each short pause. Only
+// the window's own thread processes its messages.
+void PauseAnswering(uint32_t milliseconds) {
+  Sleep(milliseconds);
+  if (GetCurrentThreadId() == windowThread) kx::Application().ProcessMessages();
 }
 
 void StartModules() {
@@ -34,6 +45,8 @@ void StartModules() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();
   StartModules();
+  windowThread = GetCurrentThreadId();
+  kx::SetPauseHook(&PauseAnswering);
   kx::TApplication& app = kx::Application();
   int exitCode = 0;
   try {

@@ -3,7 +3,7 @@
 #include "archive/tar_reader.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
-#include "platform/system_text.h"
+#include "platform/utf8.h"
 
 namespace kx {
 
@@ -71,16 +71,12 @@ void UntarFile(const std::string& archivePath, TProgress* progress) {
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
+    entry.EntryName = NameFrom8Bit(entry.EntryName);
     const std::string relative = TarRelativePath(entry.EntryName);
     const std::string refused = UnsafeNameReason(relative);
     if (!refused.empty())
       throw DamagedData("The archive \"" + archivePath + "\" holds the entry \"" +
                         Printable(entry.EntryName) + "\", which is refused: " + Printable(refused) + ".");
-    // A sound name too long below this folder: the machine's temp folder is
-    // too deep, not the download at fault.
-    if (!IsSafeJoin(base, relative))
-      throw Error("Cannot create file \"" + base + "\\" + Printable(relative) + "\". " +
-                  PathTooLongText());
     ExtractEntry(tar, base, relative);
   }
 }

@@ -40,7 +40,7 @@ bool IsExpandedPack(const std::string& name) {
 
 void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress,
                   const ExpansionBounds& bounds) {
-  RefuseUnsafeTarget(workDir, name);
+  RefuseUnsafeTarget(name);
   const std::string& w = workDir;
   const std::string& n = name;
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/codec_packs.h"
+#include "platform/utf8.h"
 
 namespace kx {
 
@@ -89,7 +90,7 @@ bool ParseLine(std::string_view line, int version, RecordedPack& pack) {
   // Pack names never hold control bytes (a CR would be trimmed from the name line).
   for (char c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  pack.name = std::string(line);
+  pack.name = NameFrom8Bit(line);  // as the scan reads the pack's own name line
   if (pack.name.empty() || !ParseKind(kind, pack.kind) || !ParseChecksum(checksum, pack.checksum) ||
       !ParseLength(length, version, pack.length))
     return false;

@@ -5,7 +5,7 @@
 #include "core/pack_table.h"
 #include "platform/new_file.h"
 #include "platform/safe_path.h"
-#include "platform/system_text.h"
+#include "platform/utf8.h"
 
 namespace kx {
 
@@ -71,7 +71,7 @@ bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan) {
     entry.Name += c;
     if (c == '\n') break;
   }
-  entry.Name = Trim(entry.Name);
+  entry.Name = NameFrom8Bit(Trim(entry.Name));
   entry.DataStart = scan.scanPosition;
   return true;
 }
@@ -85,8 +85,7 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
     if (p >= payloadEnd || static_cast<int>(scan.table.size()) == kMaxPacks) return kDamagedPayload;
     scan.table.emplace_back();
     TExtraPack& entry = scan.table.back();
-    if (!ReadPackHeader(entry, file, scan) || !IsSafeRelativeName(entry.Name) ||
-        entry.Name.size() >= kMaxPathLength)
+    if (!ReadPackHeader(entry, file, scan) || !IsSafeRelativeName(entry.Name))
       return kDamagedPayload;
     if (scan.table.size() > 1) {
       TExtraPack& previous = scan.table[scan.table.size() - 2];
@@ -124,11 +123,8 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
                        const CopyObserver& observer, TProgress* progress) {
   const bool hasDelimiter = !workDir.empty() && workDir.back() == '\\';
   const std::string target = workDir + (hasDelimiter ? "" : "\\") + entry.Name;
-  // The table holds sound names only: what does not fit is too long a path
-  // below this work directory.
-  if (!IsSafeJoin(workDir, entry.Name))
-    throw Error("Cannot create file \"" + target + "\". " +
-                (IsSafeRelativeName(entry.Name) ? PathTooLongText() : "The name is not allowed."));
+  if (!IsSafeRelativeName(entry.Name))
+    throw Error("Cannot create file \"" + target + "\". The name is not allowed.");
   NewFile out(target);
   if (!out.IsOpen()) throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
   const int32_t length = PackLength(entry);

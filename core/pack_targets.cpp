@@ -4,7 +4,6 @@
 #include "core/pack_dispatch.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
-#include "platform/system_text.h"
 
 namespace kx {
 
@@ -95,17 +94,13 @@ std::string PackTableProblem(const std::vector<TExtraPack>& table) {
   return "";
 }
 
-void RefuseUnsafeTarget(const std::string& workDir, const std::string& name) {
+void RefuseUnsafeTarget(const std::string& name) {
   if (CodecPackKindOf(name) == nullptr) return;
   const std::string target = ExpansionTarget(name);
   const std::string reason = TargetReason(target);
   if (!reason.empty())
     throw DamagedData("The pack \"" + name + "\" expands into \"" + target + "\", which is refused: " +
                       reason + ".");
-  // A sound name that does not fit below this work directory: the machine's
-  // temp folder is too deep, not the download at fault.
-  if (!IsSafeJoin(workDir, target))
-    throw Error("Cannot create file \"" + workDir + "\\" + target + "\". " + PathTooLongText());
 }
 
 }  // namespace kx

@@ -24,9 +24,8 @@ std::string ExpansionTarget(const std::string& name);
 std::string PackTableProblem(const std::vector<TExtraPack>& table);
 
 // Raises DamagedData when the expansion target of pack `name` is a name that
-// may not be written, and Error (with the system's words) when it is sound
-// but too long a path below `workDir`.
-void RefuseUnsafeTarget(const std::string& workDir, const std::string& name);
+// may not be written.
+void RefuseUnsafeTarget(const std::string& name);
 
 // The name as Windows compares it: "." components and empty ones dropped,
 // trailing dots and blanks of each component dropped, letters of

@@ -5,6 +5,7 @@
 #include "framework/form.h"
 #include "framework/screen.h"
 #include "framework/std_controls.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -113,13 +114,16 @@ void TApplication::Terminate() {
 
 void TApplication::SetBusyCursor(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }
 
+// Texts may carry UTF-8 paths and system reasons beside the catalogue's
+// Windows-1252: shown wide, with their real characters.
 void TApplication::ShowMessage(const std::string& text) {
-  MessageBoxA(nullptr, text.c_str(), title_.c_str(), MB_OK);
+  MessageBoxW(nullptr, WideWindowText(text).c_str(), WideWindowText(title_).c_str(), MB_OK);
 }
 
 void TApplication::HandleException(const std::exception& e) {
   if (OnException) return OnException(e.what());
-  MessageBoxA(nullptr, e.what(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  MessageBoxW(nullptr, WideWindowText(e.what()).c_str(), WideWindowText(title_).c_str(),
+              MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace kx

@@ -3,6 +3,7 @@
 
 #include "framework/form.h"
 #include "framework/win_control.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -20,13 +21,20 @@ UINT TLabel::DrawFlags() const {
   return flags;
 }
 
+// A caption may carry a UTF-8 path or system reason beside the catalogue's
+// Windows-1252 (a message box's text): drawn wide, with its real characters.
+static int DrawCaption(HDC dc, const std::string& caption, RECT* r, UINT flags) {
+  const std::wstring text = WideWindowText(caption);
+  return DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), r, flags);
+}
+
 SIZE TLabel::TextExtent() const {
   WindowDC screen = WindowDC::Client(nullptr);
   ScopedSelect font(screen.get(), const_cast<TFont&>(font_).Handle());
   RECT r = {0, 0, wordWrap_ ? Width() : 0, 0};
   // An empty text still measures one line, as it would be drawn.
   const std::string text = Caption().empty() ? " " : Caption();
-  DrawTextA(screen.get(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+  DrawCaption(screen.get(), text, &r, DrawFlags() | DT_CALCRECT);
   return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -78,11 +86,11 @@ void TLabel::Paint(HDC dc) {
   SetTextColor(dc, ColorToRGB(Enabled() ? font_.Color() : clBtnShadow));
   if (layout_ != tlTop) {
     RECT calc = r;
-    DrawTextA(dc, Caption().c_str(), -1, &calc, DrawFlags() | DT_CALCRECT);
+    DrawCaption(dc, Caption(), &calc, DrawFlags() | DT_CALCRECT);
     const int free = Height() - (calc.bottom - calc.top);
     r.top += layout_ == tlCenter ? free / 2 : free;
   }
-  DrawTextA(dc, Caption().c_str(), -1, &r, DrawFlags());
+  DrawCaption(dc, Caption(), &r, DrawFlags());
 }
 
 bool TLabel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {

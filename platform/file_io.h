@@ -1,9 +1,12 @@
 // Files and directories for the installer's pure layers.
 //
-// Paths are 8-bit strings with "\" as the delimiter, as on Windows. The Win32
-// side passes them to the *A functions unchanged; the POSIX side (host tools,
-// fuzzing) turns every "\" into "/" before it calls the system, so the same
-// core code runs on both.
+// Paths are UTF-8 strings with "\" as the delimiter, as on Windows. The Win32
+// side hands them to the wide ("W") functions as UTF-16, in the "\\?\" form
+// when they are long (utf8.h, long_path.h), and refuses a path that is not
+// well-formed UTF-8; the POSIX side (host tools, fuzzing) turns every "\"
+// into "/" before it calls the system, so the same core code runs on both.
+// Deleting, creating or replacing a file and making or removing a directory
+// wait out another program's brief hold on Windows (held_retry.h).
 //
 // Files are buffered: the payload code reads in 4096-byte windows and seeks
 // back 8 bytes after each one, and every system call is costly under Wine.
@@ -80,7 +83,7 @@ class File {
   int64_t nativePosition_ = 0;  // the system's file position; -1 when unknown
 };
 
-// The system's text for the last error of the calling thread.
+// The system's text for the last error of the calling thread, as UTF-8.
 std::string LastErrorText();
 
 bool FileExists(const std::string& path);
@@ -89,6 +92,9 @@ bool DirectoryExists(const std::string& path);
 bool CreateDirectories(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyDirectory(const std::string& path);
+// Windows takes no current directory of MAX_PATH - 2 units or more: such a
+// directory is entered by its 8.3 short name where the volume keeps short
+// names, and elsewhere the call fails with the system's reason.
 bool SetCurrentDir(const std::string& path);
 // Copies a file, replacing the target; false when it could not.
 bool CopyFileReplacing(const std::string& from, const std::string& to);

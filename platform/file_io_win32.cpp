@@ -3,10 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls_win32.h"
 #include "platform/file_io.h"
+#include "platform/held_retry_win32.h"
 #include "platform/native_file.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
+
+FileCalls& SystemFileCalls() {
+  static FileCalls calls;
+  return calls;
+}
+
 namespace native {
 
 struct Handle {
@@ -20,15 +29,17 @@ static Handle* Wrap(HANDLE h, bool writable) {
 }
 
 Handle* OpenRead(const std::string& path, bool denyWrite) {
+  std::wstring name;
+  if (!SystemPath(path, name)) return nullptr;
   const DWORD share = denyWrite ? FILE_SHARE_READ : (FILE_SHARE_READ | FILE_SHARE_WRITE);
-  return Wrap(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
+  return Wrap(SystemFileCalls().createFile(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
               false);
 }
 
-static HANDLE CreateWith(const std::string& path, DWORD disposition) {
-  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+static HANDLE CreateWith(const std::wstring& name, DWORD disposition) {
+  return SystemFileCalls().createFile(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // A new file is made with CREATE_NEW and only an existing one is replaced:
@@ -36,9 +47,15 @@ static HANDLE CreateWith(const std::string& path, DWORD disposition) {
 // then writes the whole file out at its close (about 0.3 s for 550 MB, the
 // window frozen meanwhile).
 Handle* Create(const std::string& path) {
-  HANDLE h = CreateWith(path, CREATE_NEW);
-  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
-    h = CreateWith(path, CREATE_ALWAYS);
+  std::wstring name;
+  if (!SystemPath(path, name)) return nullptr;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  RetryWhileHeld(name.c_str(), HeldTarget::File, [&] {
+    h = CreateWith(name, CREATE_NEW);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+      h = CreateWith(name, CREATE_ALWAYS);
+    return h != INVALID_HANDLE_VALUE;
+  });
   return Wrap(h, true);
 }
 
@@ -89,18 +106,22 @@ bool IsWritable(const Handle* h) { return h->writable; }
 
 std::string LastErrorText() {
   const DWORD code = GetLastError();
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = n && text ? std::string(text, n) : "System error " + std::to_string(code);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string result =
+      n && text ? Utf8Text(std::wstring_view(text, n)) : "System error " + std::to_string(code);
   if (text) LocalFree(text);
   while (!result.empty() && (result.back() == '\r' || result.back() == '\n' || result.back() == ' '))
     result.pop_back();
   return result;
 }
 
-static DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+static DWORD Attributes(const std::string& path) {
+  std::wstring name;
+  return SystemPath(path, name) ? GetFileAttributesW(name.c_str()) : INVALID_FILE_ATTRIBUTES;
+}
 
 bool FileExists(const std::string& path) {
   const DWORD a = Attributes(path);
@@ -112,44 +133,93 @@ bool DirectoryExists(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+static bool CreateOneDirectory(const std::string& path) {
+  std::wstring name;
+  if (!SystemPath(path, name)) return false;
+  return RetryWhileHeld(name.c_str(), HeldTarget::Directory, [&] {
+    return SystemFileCalls().createDirectory(name.c_str(), nullptr) != 0;
+  });
+}
+
+// A drive ("C:") or a share ("\\server\share") is never made.
+static bool IsVolumeRoot(const std::string& path) {
+  if (path.size() == 2 && path[1] == ':') return true;
+  if (path.size() < 3 || path.compare(0, 2, "\\\\") != 0) return false;
+  const size_t server = path.find_first_of("\\/", 2);
+  return server == std::string::npos || path.find_first_of("\\/", server + 1) == std::string::npos;
+}
+
 bool CreateDirectories(const std::string& path) {
   if (path.empty()) return false;
   if (DirectoryExists(path)) return true;
   const size_t cut = path.find_last_of("\\/");
   if (cut != std::string::npos && cut > 0) {
     const std::string parent = path.substr(0, cut);
-    // "C:" is the drive itself: never try to create it.
-    if (!(parent.size() == 2 && parent[1] == ':') && !CreateDirectories(parent)) return false;
+    if (!IsVolumeRoot(parent) && !CreateDirectories(parent)) return false;
   }
-  return CreateDirectoryA(path.c_str(), nullptr) || DirectoryExists(path);
+  if (CreateOneDirectory(path)) return true;
+  const DWORD error = GetLastError();
+  if (DirectoryExists(path)) return true;  // made meanwhile, or a trailing delimiter
+  SetLastError(error);
+  return false;
 }
 
-bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
-bool RemoveEmptyDirectory(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
-bool SetCurrentDir(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+bool RemoveFile(const std::string& path) {
+  std::wstring name;
+  if (!SystemPath(path, name)) return false;
+  return RetryWhileHeld(name.c_str(), HeldTarget::File,
+                        [&] { return SystemFileCalls().deleteFile(name.c_str()) != 0; });
+}
+
+bool RemoveEmptyDirectory(const std::string& path) {
+  std::wstring name;
+  if (!SystemPath(path, name)) return false;
+  return RetryWhileHeld(name.c_str(), HeldTarget::Directory,
+                        [&] { return SystemFileCalls().removeDirectory(name.c_str()) != 0; });
+}
+
+// SetCurrentDirectory takes no "\\?\" form and at most MAX_PATH - 2 units: a
+// directory too long for it is entered by its 8.3 short name where the volume
+// keeps short names. Elsewhere it cannot be made current: the call fails with
+// the system's reason, and the run reports the folder, as for any directory it
+// cannot enter.
+bool SetCurrentDir(const std::string& path) {
+  const std::wstring name = PlainSystemPath(path);
+  return !name.empty() && SetCurrentDirectoryW(name.c_str());
+}
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
-  return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+  std::wstring source, target;
+  if (!SystemPath(from, source) || !SystemPath(to, target)) return false;
+  return RetryWhileHeld(target.c_str(), HeldTarget::File, [&] {
+    return SystemFileCalls().copyFile(source.c_str(), target.c_str(), FALSE) != 0;
+  });
 }
 
 std::string CurrentDir() {
-  char buf[MAX_PATH + 1];
-  const DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
-  return n && n < sizeof buf ? std::string(buf, n) : std::string();
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
+  for (;;) {
+    const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (n == 0) return std::string();
+    if (n < buffer.size()) return Utf8Text(std::wstring_view(buffer.data(), n));
+    buffer.resize(n);  // n is the size needed, terminator included
+  }
 }
 
 std::vector<DirEntry> ListDirectory(const std::string& path) {
   std::vector<DirEntry> out;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((path + "\\*.*").c_str(), &fd);
+  std::wstring pattern;
+  if (!SystemPath(path + "\\*.*", pattern)) return out;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(pattern.c_str(), &fd);
   if (h == INVALID_HANDLE_VALUE) return out;
   do {
-    const std::string name = fd.cFileName;
+    const std::string name = Utf8Text(fd.cFileName);
     if (name == "." || name == "..") continue;
     const DWORD a = fd.dwFileAttributes;
     out.push_back({name, (a & FILE_ATTRIBUTE_DIRECTORY) != 0,
                    (a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
-  } while (FindNextFileA(h, &fd));
+  } while (FindNextFileW(h, &fd));
   FindClose(h);
   return out;
 }

@@ -1,6 +1,9 @@
 #include "platform/safe_path.h"
 
+#include <string_view>
 #include <vector>
+
+#include "platform/utf8.h"
 
 namespace kx {
 
@@ -24,9 +27,15 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-bool IsDeviceDigit(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= '0' && u <= '9') || u == 0xB9 || u == 0xB2 || u == 0xB3;
+// A digit, or a superscript one, two or three: in UTF-8 (C2 B9, C2 B2,
+// C2 B3) as names are inside the program, or as the single Windows-1252 byte.
+// On a system whose code page is UTF-8, "COM" and a superscript one name a port too.
+bool IsDeviceDigit(std::string_view s) {
+  const auto superscript = [](unsigned char c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; };
+  if (s.size() == 1)
+    return (s[0] >= '0' && s[0] <= '9') || superscript(static_cast<unsigned char>(s[0]));
+  return s.size() == 2 && static_cast<unsigned char>(s[0]) == 0xC2 &&
+         superscript(static_cast<unsigned char>(s[1]));
 }
 
 bool IsForbiddenByte(unsigned char c) {
@@ -44,6 +53,9 @@ std::string ComponentReason(const std::string& part) {
   if (last == '.' || last == ' ')
     return "\"" + part + "\" ends in a dot or blank, which Windows drops";
   if (IsDeviceName(part)) return "\"" + part + "\" is a device name on Windows";
+  if (Utf16Length(part) > kMaxNameUnits)
+    return "\"" + part + "\" is longer than " + std::to_string(kMaxNameUnits) +
+           " UTF-16 units, the most a Windows name holds";
   return "";
 }
 
@@ -56,12 +68,14 @@ bool IsDeviceName(const std::string& component) {
   if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
       stem == "CONOUT$")
     return true;
-  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-         IsDeviceDigit(stem[3]);
+  return stem.size() > 3 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+         IsDeviceDigit(std::string_view(stem).substr(3));
 }
 
 std::string UnsafeNameReason(const std::string& relative) {
   if (relative.empty()) return "the name is empty";
+  // Before any other rule: an overlong form can decode to "." or "/".
+  if (!IsUtf8(relative)) return "the name is not valid UTF-8";
   const std::vector<std::string> parts = SplitComponents(relative);
   // A leading delimiter makes the name absolute (or UNC).
   if (parts.front().empty()) return "the name is an absolute path";
@@ -78,11 +92,10 @@ std::string UnsafeNameReason(const std::string& relative) {
 }
 
 std::string UnsafeJoinReason(const std::string& base, const std::string& relative) {
-  const std::string reason = UnsafeNameReason(relative);
-  if (!reason.empty()) return reason;
-  if (base.size() + 1 + relative.size() > kMaxPathLength)
-    return "the full path would be longer than " + std::to_string(kMaxPathLength) + " characters";
-  return "";
+  // Any length of path works (the long form, long_path.h); the directory
+  // itself comes from the system, not from the download.
+  (void)base;
+  return UnsafeNameReason(relative);
 }
 
 bool IsSafeRelativeName(const std::string& relative) { return UnsafeNameReason(relative).empty(); }

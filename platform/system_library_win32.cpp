@@ -2,18 +2,37 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kx {
+
+namespace {
+
+// The system directory, which may lie in a folder of any name.
+std::wstring SystemDirectory() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const UINT n = GetSystemDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (n == 0) return std::wstring();
+    if (n < buffer.size()) return std::wstring(buffer.data(), n);
+    buffer.resize(n);
+  }
+}
+
+}  // namespace
 
 FARPROC SystemFunction(const char* dll, const char* name) {
   // Loaded once and kept for the life of the process, as a static import would be.
   static std::map<std::string, HMODULE> modules;
   auto it = modules.find(dll);
   if (it == modules.end()) {
-    char dir[MAX_PATH] = {};
-    const UINT n = GetSystemDirectoryA(dir, MAX_PATH);
+    const std::wstring dir = SystemDirectory();
     HMODULE module = nullptr;
-    if (n > 0 && n < MAX_PATH) module = LoadLibraryA((std::string(dir, n) + "\\" + dll).c_str());
+    if (!dir.empty()) {
+      // DLL names are ASCII: each byte is its character.
+      const std::string ascii = dll;
+      module = LoadLibraryW((dir + L"\\" + std::wstring(ascii.begin(), ascii.end())).c_str());
+    }
     it = modules.emplace(dll, module).first;
   }
   return it->second ? GetProcAddress(it->second, name) : nullptr;

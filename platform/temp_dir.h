@@ -7,15 +7,13 @@ namespace kx {
 
 // Makes a new, empty directory in the user's temporary directory whose name
 // starts with `prefix`, and returns its full path without a trailing
-// delimiter. On Windows the name comes from GetTempFileNameA (which reserves
-// it as a file; the file is deleted and the directory made in its place).
-// The directory is used only when this call made it: when anything stands at
-// that name by then, the call fails rather than hand out someone else's
-// directory.
+// delimiter. The directory is used only when this call made it: when
+// anything stands at a name, another name is taken, never that one. A temp
+// folder that does not exist is made first, with its missing parents.
 //
-// Raises Error with the system's text when no temporary name can be had;
-// returns an empty string when the name was had but the directory could not
-// be made there.
+// Raises Error when there is no temp folder, it cannot be made, or no
+// directory can be made in it; the message names the folder and gives the
+// system's reason.
 std::string CreateFreshTempDirectory(const std::string& prefix);
 
 }  // namespace kx

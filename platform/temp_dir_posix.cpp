@@ -7,8 +7,12 @@ namespace kx {
 
 std::string CreateFreshTempDirectory(const std::string& prefix) {
   const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
-  if (!mkdtemp(pattern.data())) throw Error(LastErrorText());
+  const std::string folder = tmp && *tmp ? tmp : "/tmp";
+  if (!CreateDirectories(folder))
+    throw Error("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
+  std::string pattern = folder + "/" + prefix + "XXXXXX";
+  if (!mkdtemp(pattern.data()))
+    throw Error("Cannot create a folder in the temp folder \"" + folder + "\". " + LastErrorText());
   return pattern;
 }
 

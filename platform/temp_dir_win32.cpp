@@ -1,21 +1,97 @@
 #include <windows.h>
 
+#include <cstdio>
+#include <vector>
+
+#include "platform/file_calls_win32.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
+namespace {
+
+// A folder that refuses this many names in a row refuses them all (no
+// rights, say); a name merely being deleted by someone else is passed over.
+constexpr int kRefusedNames = 4;
+
+std::string EnvironmentText(const wchar_t* name) {
+  std::vector<wchar_t> value(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    if (n == 0) return std::string();
+    if (n < value.size()) return Utf8Text(std::wstring_view(value.data(), n));
+    value.resize(n);
+  }
+}
+
+// The first of TMP, TEMP and USERPROFILE that is set, made absolute: where
+// GetTempPathW looks, for a folder longer than it answers for (MAX_PATH).
+std::string TempFolderSetting() {
+  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
+    const std::string value = EnvironmentText(name);
+    if (value.empty()) continue;
+    const std::wstring wide = WideText(value);
+    std::vector<wchar_t> full(wide.size() + MAX_PATH);
+    const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return n > 0 && n < full.size() ? Utf8Text(std::wstring_view(full.data(), n)) : value;
+  }
+  return std::string();
+}
+
+// The user's temporary directory without a trailing delimiter (but "C:\"
+// keeps its own).
+std::string TempFolder() {
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
+  DWORD n = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+  std::string folder;
+  if (n > 0 && n < buffer.size()) {
+    folder = Utf8Text(std::wstring_view(buffer.data(), n));
+  } else {
+    const DWORD error = GetLastError();
+    folder = TempFolderSetting();
+    if (folder.empty()) {
+      SetLastError(error);
+      throw Error("Cannot find the temp folder. " + LastErrorText());
+    }
+  }
+  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+// The directory is made at once under a name of GetTempFileName's form
+// (prefix, four hex digits, ".tmp") instead of through a reserved file: a
+// file made and then deleted can be held by a virus scanner at the moment of
+// its deletion, which leaves the name taken, and GetTempFileName fails in a
+// temp folder of more than MAX_PATH - 14 units. CreateDirectory fails when
+// anything stands at the name, so a directory made here is new and empty.
 std::string CreateFreshTempDirectory(const std::string& prefix) {
-  char tempPath[MAX_PATH + 1] = {};
-  const DWORD n = GetTempPathA(MAX_PATH, tempPath);
-  if (n == 0 || n > MAX_PATH) throw Error(LastErrorText());
-  char name[MAX_PATH + 1] = {};
-  if (GetTempFileNameA(tempPath, prefix.c_str(), 0, name) == 0) throw Error(LastErrorText());
-  const std::string path = name;
-  DeleteFileA(path.c_str());
-  // CreateDirectoryA fails when anything is already there: then it is not ours.
-  if (!CreateDirectoryA(path.c_str(), nullptr)) return std::string();
-  return path;
+  const std::string folder = TempFolder();
+  // Cleaning tools delete the temp folder itself; make it again, with its
+  // missing parents (CreateDirectory never replaces anything).
+  if (!CreateDirectories(folder))
+    throw Error("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
+  const std::string base = folder + (folder.back() == '\\' ? "" : "\\") + prefix;
+  const DWORD start = GetTickCount() ^ (GetCurrentProcessId() << 4);
+  int refused = 0;
+  for (DWORD i = 0; i < 0x10000; ++i) {
+    const DWORD number = (start + i) & 0xFFFF;
+    if (number == 0) continue;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%04lX.tmp", static_cast<unsigned long>(number));
+    const std::string path = base + suffix;
+    std::wstring name;
+    if (!SystemPath(path, name)) break;
+    if (SystemFileCalls().createDirectory(name.c_str(), nullptr)) return path;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) continue;
+    const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    if (!held || ++refused == kRefusedNames) break;
+  }
+  throw Error("Cannot create a folder in the temp folder \"" + folder + "\". " + LastErrorText());
 }
 
 }  // namespace kx

@@ -3,7 +3,10 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/file_calls_win32.h"
+#include "platform/held_retry_win32.h"
 #include "platform/truncate_file.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -17,8 +20,16 @@ using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>
 }  // namespace
 
 bool TruncateFile(const std::string& path, int64_t size) {
-  const HANDLE raw = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring name;
+  if (!SystemPath(path, name)) return false;
+  HANDLE raw = INVALID_HANDLE_VALUE;
+  // Opening for writing is refused while another program holds the file
+  // without sharing writes, as when it is replaced.
+  RetryWhileHeld(name.c_str(), HeldTarget::File, [&] {
+    raw = SystemFileCalls().createFile(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return raw != INVALID_HANDLE_VALUE;
+  });
   if (raw == INVALID_HANDLE_VALUE) return false;
   const OwnedHandle h(raw);
   LARGE_INTEGER to;

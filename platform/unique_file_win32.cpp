@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/file_calls_win32.h"
 #include "platform/unique_file.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -13,13 +15,17 @@ std::string CreateUniqueFile(const std::string& base) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%06lX", static_cast<unsigned long>(seed & 0xFFFFFF));
     const std::string name = base + suffix;
-    const HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring wide;
+    if (!SystemPath(name, wide)) return "";
+    const HANDLE h = SystemFileCalls().createFile(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
       return name;
     }
-    if (GetLastError() != ERROR_FILE_EXISTS) return "";
+    // A name being deleted by someone else is as taken as one that stands.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED) return "";
     seed = seed * 1103515245u + 12345u;
   }
   return "";

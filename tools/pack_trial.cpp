@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
 #include "platform/temp_dir.h"
+#include "platform/utf8.h"
 
 namespace kx::tools {
 
@@ -36,6 +37,7 @@ TarListing ListTar(const std::string& path) {
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
+    entry.EntryName = NameFrom8Bit(entry.EntryName);  // as the installer reads it
     const std::string reason = UnsafeNameReason(TarRelativePath(entry.EntryName));
     if (!reason.empty()) {
       listing.refused = "entry \"" + entry.EntryName + "\": " + reason;

@@ -6,9 +6,11 @@
 #include "core/switches.h"
 #include "framework/application.h"
 #include "i18n/build_settings.h"
-#include "i18n/translation_platform.h"
 #include "i18n/lang_msg.h"
+#include "platform/file_io.h"
+#include "platform/program.h"
 #include "platform/temp_dir.h"
+#include "platform/wide_path_win32.h"
 #include "skin/skin_assign.h"
 #include "skin/skin_properties.h"
 #include "ui/banners.h"
@@ -23,12 +25,6 @@ namespace {
 constexpr int kDesignPixelsPerInch = 96;
 
 }  // namespace
-
-std::vector<std::string> ProgramArguments() {
-  std::vector<std::string> args;
-  for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
-  return args;
-}
 
 void ShowWorkDirectoryNotice(const std::string& workDir) {
   MsgBox(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir, Application().Title(), MB_OK | MB_ICONINFORMATION);
@@ -112,15 +108,17 @@ void TfmMain::PrepareRun() {
   const TSwitches switches = ParseSwitches(args);
   noDelete_ = switches.noDelete;
   debug_ = switches.debug;
-  workDir_ = CreateFreshTempDirectory("KX");  // raises the system's text on failure
-  if (workDir_.empty()) {
-    // Only a directory this run made itself is ever filled.
+  try {
+    workDir_ = CreateFreshTempDirectory("KX");
+  } catch (const Error& e) {
+    // No temp folder to work in: the box names it and the system's reason.
     // The program start sees the empty path and ends without a run.
-    MsgBox(GetLangMsg(G_Lang_ErroreCartella), GetLangMsg(G_Lang_Errore), MB_ICONSTOP);
+    MsgBox(GetLangMsg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what(), GetLangMsg(G_Lang_Errore),
+           MB_ICONSTOP);
     return;
   }
   if (noDelete_) ShowWorkDirectoryNotice(workDir_);
-  driver_ = std::make_unique<TInstallDriver>(*this, TRunSettings{ProgramFile(), args, workDir_, debug_});
+  driver_ = std::make_unique<TInstallDriver>(*this, TRunSettings{ProgramPath(), args, workDir_, debug_});
 }
 
 void TfmMain::FormShow(TComponent*) {
@@ -171,8 +169,10 @@ void TfmMain::Terminate() { Application().Terminate(); }
 
 bool TfmMain::StartProgram(const std::string& path, const std::string& parameters,
                            const std::string& directory) {
-  const HINSTANCE result = ShellExecuteA(nullptr, "open", path.c_str(), parameters.c_str(),
-                                         directory.c_str(), SW_SHOWNORMAL);
+  // Wide, so arguments and paths outside the ANSI code page arrive as they are.
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", PlainSystemPath(path).c_str(), WideText(parameters).c_str(),
+                    PlainSystemPath(directory).c_str(), SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

@@ -78,9 +78,6 @@ class TfmMain : public TTForm, public TInstallHost {
   std::unique_ptr<TInstallDriver> driver_;
 };
 
-// The program's own arguments 1..n as the system delivered them.
-std::vector<std::string> ProgramArguments();
-
 // The "--nodelete" notice: the work directory's path, in the program's own
 // box with the application title and the information icon.
 void ShowWorkDirectoryNotice(const std::string& workDir);

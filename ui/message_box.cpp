@@ -8,6 +8,7 @@
 #include "framework/application.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
+#include "platform/wide_path_win32.h"
 #include "skin/frame/frame_layout.h"
 #include "skin/frame/frame_properties.h"
 #include "skin/skin_assign.h"
@@ -112,7 +113,8 @@ int TfrmMsgBox::Execute(const std::string& text, const std::string& caption, uns
   lblMessage->SetCaption(text);
   // The label has no window of its own: screen readers and test drivers
   // read the message from its panel's window text (the panel paints none).
-  SetWindowTextA(pnlMessage->Handle(), text.c_str());
+  // Wide, as the label draws it: a path in it keeps its real characters.
+  SetWindowTextW(pnlMessage->Handle(), WideWindowText(text).c_str());
   SetupButtons(flags);
   SetupIcon(flags);
   if (flags & kMbNoWait) {

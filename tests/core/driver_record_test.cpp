@@ -183,9 +183,9 @@ TEST_F(DriverRecordTest, WithoutAVersion2RecordAnExpansionIsNotForeseen) {
   ExpectStarted("unknown room");
 }
 
-// A sound name that only the depth of the temp folder makes too long: the
-// machine's report with the system's words, not a damaged download.
-TEST_F(DriverRecordTest, APathTooLongForTheWorkDirectoryIsAnErrorNotDamage) {
+// A sound name that only the depth of the temp folder makes long: paths past
+// MAX_PATH are the machine's business, not a reason to refuse the download.
+TEST_F(DriverRecordTest, NamesPastMaxPathBelowADeepWorkDirectoryInstall) {
   const std::string longName(90, 'n');
   const struct {
     const char* title;
@@ -200,13 +200,7 @@ TEST_F(DriverRecordTest, APathTooLongForTheWorkDirectoryIsAnErrorNotDamage) {
   for (const auto& r : rows) {
     Again();
     Run(r.installer);
-    ASSERT_EQ(host_.stops.size(), 1u) << r.title;
-    const std::string& stop = host_.stops[0];
-    EXPECT_EQ(stop.rfind("ERRORE | " + GetLangMsg(G_Lang_ErroreCartella) + "\r\n\r\nCannot create file", 0), 0u)
-        << r.title << ": " << stop;
-    EXPECT_NE(stop.find(longName), std::string::npos) << stop;
-    EXPECT_NE(stop.find("too long"), std::string::npos) << stop;
-    EXPECT_TRUE(host_.started.empty()) << r.title;
+    ExpectStarted(r.title);
   }
 }
 

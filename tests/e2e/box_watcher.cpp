@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "tests/e2e/wide_text.h"
 #include "tests/e2e/window_probe.h"
 
 namespace e2e {
@@ -103,13 +104,13 @@ bool BoxWatcher::Hold(const DialogSeen& seen) {
   const std::string& signal = options_.holdSignal;
   const std::string part = signal + ".part", box = signal + ".box", go = signal + ".go";
   // Written aside and renamed, so the case never reads half a text.
-  FILE* f = std::fopen(part.c_str(), "wb");
+  FILE* f = _wfopen(Wide(part).c_str(), L"wb");
   if (!f) return false;
   std::fwrite(seen.text.data(), 1, seen.text.size(), f);
   std::fclose(f);
-  if (!MoveFileExA(part.c_str(), box.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+  if (!MoveFileExW(Wide(part).c_str(), Wide(box).c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
   for (DWORD waited = 0; waited < kHoldMs; waited += kPollMs) {
-    if (GetFileAttributesA(go.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    if (GetFileAttributesW(Wide(go).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     if (ProcessEnded()) return false;
     Sleep(kPollMs);
   }

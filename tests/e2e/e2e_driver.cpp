@@ -2,13 +2,17 @@
 // planned, and prints what happened as JSON. Every wait is bounded: a run
 // that outlives the timeout is killed and reported as a hang.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/box_watcher.h"
 #include "tests/e2e/driver_options.h"
 #include "tests/e2e/run_report.h"
+#include "tests/e2e/wide_text.h"
 
 namespace e2e {
 
@@ -33,12 +37,12 @@ class OwnedHandle {
 void SetEnvironment(const DriverOptions& o) {
   for (const std::string& pair : o.environment) {
     const size_t eq = pair.find('=');
-    SetEnvironmentVariableA(pair.substr(0, eq).c_str(), pair.substr(eq + 1).c_str());
+    SetEnvironmentVariableW(Wide(pair.substr(0, eq)).c_str(), Wide(pair.substr(eq + 1)).c_str());
   }
 }
 
 std::string LastErrorText() {
-  return "CreateProcessA failed with error " + std::to_string(GetLastError());
+  return "CreateProcessW failed with error " + std::to_string(GetLastError());
 }
 
 void Watch(const DriverOptions& o, const PROCESS_INFORMATION& pi, RunReport& report) {
@@ -63,11 +67,12 @@ RunReport Run(const DriverOptions& o) {
   report.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   report.screenHeight = GetSystemMetrics(SM_CYSCREEN);
   SetEnvironment(o);
-  STARTUPINFOA si = {};
+  STARTUPINFOW si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  std::string commandLine = o.commandLine;  // CreateProcessA may write into it
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+  // Wide, so arguments outside the ANSI code page reach the installer.
+  std::wstring commandLine = Wide(o.commandLine);  // CreateProcessW may write into it
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                       &pi)) {
     report.startError = LastErrorText();
     return report;
@@ -79,7 +84,7 @@ RunReport Run(const DriverOptions& o) {
 }
 
 bool WriteReport(const std::string& path, const std::string& json) {
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = _wfopen(Wide(path).c_str(), L"wb");
   if (!f) return false;
   const bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
   return std::fclose(f) == 0 && ok;
@@ -89,10 +94,21 @@ bool WriteReport(const std::string& path, const std::string& json) {
 
 }  // namespace e2e
 
-int main(int argc, char** argv) {
+// The driver's own command line is taken wide and kept as UTF-8, so names
+// and arguments outside the ANSI code page survive.
+int main() {
+  int argc = 0;
+  wchar_t** wideArgv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(e2e::Utf8(wideArgv[i], wcslen(wideArgv[i])));
+  LocalFree(wideArgv);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  const std::wstring raw = GetCommandLineW();
+  const std::string rawCommandLine = e2e::Utf8(raw);
   e2e::DriverOptions options;
   std::string error;
-  if (!e2e::ParseDriverOptions(argc, argv, GetCommandLineA(), options, error)) {
+  if (!e2e::ParseDriverOptions(argc, argv.data(), rawCommandLine.c_str(), options, error)) {
     std::fprintf(stderr, "kx_e2e_driver: %s\n", error.c_str());
     return 2;
   }

@@ -76,8 +76,10 @@ def unix_path(windows_path):
 
 
 def ansi(text):
-    """The driver writes window text bytes as \\u00XX; Wine's code page is 1252."""
-    return text.encode("latin-1").decode("cp1252")
+    """A window's text as the window shows it: the driver reads window texts
+    wide and writes them as UTF-8, so there is nothing left to decode (the
+    name stays for the cases that call it)."""
+    return text
 
 
 @dataclass
@@ -153,6 +155,7 @@ class Harness:
         self.temp = self.dir / "temp"
         self.temp.mkdir()
         self.random = random.Random(case)
+        self.args = args  # the tools a script adds to the shared ones
 
     # --- inputs ---------------------------------------------------------
 
@@ -203,8 +206,9 @@ class Harness:
     # --- one run --------------------------------------------------------
 
     def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
-            expect_setup=True, hold=None, activate_main=False):
-        """hold(text of the first box) runs while that box waits for its answer."""
+            expect_setup=True, hold=None, activate_main=False, temp=None):
+        """hold(text of the first box) runs while that box waits for its answer;
+        `temp`: another temp folder than the case's own (a Unix path)."""
         report_file = self.path("report.json")
         record_file = self.path("setup-record.txt")
         signal = self.path("hold")
@@ -216,10 +220,11 @@ class Harness:
         command = [str(self.driver), "--timeout", str(INSTALLER_TIMEOUT_S),
                    "--report", win_path(report_file),
                    "--env", "KX_SETUP_RECORD=" + win_path(record_file)]
+        folder = temp or self.temp
         if own_temp:
-            # GetTempPathA reads TMP first: each case gets its own temp folder,
+            # GetTempPathW reads TMP first: each case gets its own temp folder,
             # so only this run's work directories are looked at.
-            command += ["--env", "TMP=" + win_path(self.temp), "--env", "TEMP=" + win_path(self.temp)]
+            command += ["--env", "TMP=" + win_path(folder), "--env", "TEMP=" + win_path(folder)]
         for a in answers:
             command += ["--answer", a]
         if close_main:
@@ -232,9 +237,9 @@ class Harness:
         output = self._wine(command, lambda wine: hold and self._hold(hold, wine, *hold_files))
         if not report_file.is_file():
             raise CaseFailure("the driver wrote no report:\n" + output)
-        report = json.loads(report_file.read_text())
+        report = json.loads(report_file.read_text(encoding="utf-8"))
         records = self._wait_for_records(record_file, expect_setup)
-        return RunResult(report, records, self.work_dirs(), output)
+        return RunResult(report, records, self.work_dirs(folder), output)
 
     def _wine(self, command, meanwhile):
         env = dict(os.environ, WINEDEBUG=os.environ.get("WINEDEBUG", "-all"))
@@ -262,7 +267,7 @@ class Harness:
                 return
             time.sleep(0.05)
         try:
-            hold(box_file.read_bytes().decode("cp1252"))
+            hold(box_file.read_bytes().decode("utf-8"))
         finally:
             go_file.write_bytes(b"")
 
@@ -273,7 +278,7 @@ class Harness:
         def read():
             if not record_file.is_file():
                 return []
-            return SetupRecord.parse_all(record_file.read_bytes().decode("cp1252"))
+            return SetupRecord.parse_all(record_file.read_bytes().decode("utf-8"))
         deadline = time.monotonic() + (RECORD_WAIT_S if expect_setup else 0.5)
         while time.monotonic() < deadline and not read():
             time.sleep(0.1)
@@ -290,8 +295,11 @@ class Harness:
             else:
                 stale.unlink(missing_ok=True)
 
-    def work_dirs(self):
-        return sorted(p for p in self.temp.iterdir() if p.name.upper().startswith("KX"))
+    def work_dirs(self, folder=None):
+        folder = folder or self.temp
+        if not folder.is_dir():
+            return []
+        return sorted(p for p in folder.iterdir() if p.name.upper().startswith("KX"))
 
 
 def pack(name, data):
@@ -318,15 +326,16 @@ def under_ci():
     return os.environ.get("CI", "").lower() not in ("", "0", "false")
 
 
-def main(title, cases, before=None):
+def main(title, cases, before=None, tools=()):
     """The command line shared by the case scripts:
         SCRIPT --case NAME --kxbuild K --stub S --setup E --driver D --scratch DIR
         SCRIPT --check-cases "a;b;c"   (the CMake list names the same cases)
-    `before(args)` runs ahead of the case's harness."""
+    `before(args)` runs ahead of the case's harness; `tools` names more
+    options a script takes (reached as h.args.NAME)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--case")
     parser.add_argument("--check-cases")
-    for tool in ("kxbuild", "stub", "setup", "driver", "scratch"):
+    for tool in ("kxbuild", "stub", "setup", "driver", "scratch", *tools):
         parser.add_argument("--" + tool)
     args = parser.parse_args()
     if args.check_cases is not None:

@@ -124,7 +124,9 @@ def check_ran_through(checks, result, arguments, expected_tree, work_dir=None):
     if checks.that(main["visible_seen"], "the main window was never seen"):
         checks.equal(parameters, expected_parameters(result, arguments), "setup's parameters")
     checks.equal(tree(work_dir), expected_tree, "work directory content")
-    checks.equal(record.files, sorted(expected_tree), "files beside setup.exe")
+    # The stand-in lists its own folder: files, and folders with a "\\".
+    beside = {k.split("/")[0] + ("\\" if "/" in k else "") for k in expected_tree}
+    checks.equal(record.files, sorted(beside), "files beside setup.exe")
 
 
 def check_failed(checks, result, caption, text):

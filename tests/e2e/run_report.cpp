@@ -14,7 +14,7 @@ std::string Quoted(const std::string& text) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += ch;
-    } else if (c < 0x20 || c > 0x7E) {
+    } else if (c < 0x20 || c == 0x7F) {  // texts are UTF-8, which JSON carries as it is
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04x", c);
       out += escape;

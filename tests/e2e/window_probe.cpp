@@ -1,5 +1,7 @@
 #include "tests/e2e/window_probe.h"
 
+#include "tests/e2e/wide_text.h"
+
 namespace e2e {
 
 namespace {
@@ -33,13 +35,14 @@ std::string ClassOf(HWND window) {
 
 std::string TextOf(HWND window) {
   // WM_GETTEXT crosses the process boundary; the timeout keeps a busy
-  // target from stalling the driver.
-  char text[4096] = {};
+  // target from stalling the driver. Wide, so the text arrives with the
+  // characters the window shows, whatever the ANSI code page.
+  wchar_t text[4096] = {};
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text),
                            SMTO_ABORTIFHUNG, 2000, &length))
     return std::string();
-  return std::string(text, length < sizeof text ? length : 0);
+  return Utf8(text, length < 4096 ? length : 0);
 }
 
 std::vector<HWND> TopLevelWindowsOf(DWORD processId) {

@@ -9,6 +9,7 @@
 
 namespace e2e {
 
+// Texts are UTF-8.
 struct ChildWindow {
   HWND handle = nullptr;
   std::string className;

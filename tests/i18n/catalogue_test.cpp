@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "i18n/lang_msg.h"
+#include "platform/utf8.h"
 
 namespace kx {
 namespace {
@@ -169,6 +170,21 @@ TEST_P(CatalogueTest, KeyInOtherLetterCaseIsUnknownEverywhere) {
     const LangSettings settings{code, ProductName, ProductDisplayName};
     EXPECT_EQ(GetLangMsg(lower, settings), "");
     EXPECT_EQ(GetLangMsg(upper, settings), "");
+  }
+}
+
+// A window reads its text as UTF-8 where a well-formed sequence stands and
+// as Windows-1252 elsewhere, so a path can join a catalogue text. That holds
+// only while no catalogue text holds such a sequence: each must show exactly
+// its Windows-1252 characters.
+TEST_P(CatalogueTest, EveryTextShowsItsOwnCharactersInAWindow) {
+  for (int language = 0; language < 4; ++language) {
+    SCOPED_TRACE(kLanguageCodes[language]);
+    const LangSettings build{kLanguageCodes[language], ProductName, ProductDisplayName};
+    const std::string text = GetLangMsg(GetParam().key, build);
+    std::u16string expected;
+    ASSERT_TRUE(Utf8ToUtf16(Windows1252ToUtf8(text), expected));
+    EXPECT_EQ(WindowTextUtf16(text), expected);
   }
 }
 

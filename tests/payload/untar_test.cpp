@@ -89,6 +89,14 @@ TEST_F(UntarFixture, RaisesWhenEntryDataRunsPastTheEnd) {
   EXPECT_EQ(ListTree(work()), "a.tar\n") << "a cut entry left a short file";
 }
 
+// A name that is not UTF-8 is read in Windows-1252 (the ANSI code page of
+// these machines) and named so in the report.
+std::string ShownName(const std::string& stored) {
+  if (stored == "COM\xb9") return "COM\xc2\xb9";
+  if (stored == "lpt\xb2.dat") return "lpt\xc2\xb2.dat";
+  return stored;
+}
+
 class HostileEntryTest : public UntarFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HostileEntryTest, EndsTheWalkAsDamagedNamingTheEntryAndNothingLeavesTheDirectory) {
@@ -102,7 +110,8 @@ TEST_P(HostileEntryTest, EndsTheWalkAsDamagedNamingTheEntryAndNothingLeavesTheDi
   } catch (const DamagedData& e) {
     EXPECT_NE(std::string(e.what()).find("which is refused: "), std::string::npos) << e.what();
     if (static_cast<unsigned char>(name[1]) >= 0x20) {
-      EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"" + ShownName(name) + "\""), std::string::npos)
+          << e.what();
     }
   }
   EXPECT_EQ(OutsideWork(), "") << name;
@@ -116,7 +125,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "/abs", "\\\\server\\share\\x", "\\\\?\\C:\\x", "setup.exe.", "setup.exe ",
                       "CON", "NUL", "COM1", "aux.txt", "a\x01" "b", "sub/../../x", "CON .txt",
                       "sub/aux  .log", "COM\xb9", "lpt\xb2.dat", "Com0", "LPT0 .x", "docs./a.txt",
-                      "CON:.txt", "nul/"));
+                      "CON:.txt", "nul/", "COM\xc2\xb3", "sub/Lpt\xc2\xb9.txt"));
+
+// Entry names are UTF-8 when they are well-formed UTF-8, else Windows-1252
+// (the ANSI code page of these machines), and land under their real names.
+TEST_F(UntarFixture, ReadsNamesAsUtf8OrInTheAnsiCodePage) {
+  struct Row {
+    const char* stored;
+    const char* delivered;  // UTF-8
+  };
+  const Row rows[] = {
+      {"perch\xc3\xa9.txt", "perch\xc3\xa9.txt"},
+      {"na\xefve \x96 \x93quoted\x94.txt", "na\xc3\xafve \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d.txt"},
+      {"\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.txt",
+       "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.txt"},
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e/\xe8\xaa\xac\xe6\x98\x8e.txt",
+       "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\\\xe8\xaa\xac\xe6\x98\x8e.txt"},
+      // An overlong ".." is no ".." at all: its bytes are Windows-1252 letters.
+      {"\xc0\xae\xc0\xae/x", "\xc3\x80\xc2\xae\xc3\x80\xc2\xae\\x"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.delivered);
+    Untar(TarEntry(TarEntrySpec(r.stored, "content")) + TarEnd());
+    EXPECT_EQ(ReadWholeFile(work() + "\\" + r.delivered), "content");
+    EXPECT_EQ(OutsideWork(), "");
+  }
+}
 
 TEST_F(UntarFixture, DriveLettersLoseTheirColonAndStayInside) {
   Untar(TarEntry(TarEntrySpec("C:\\x", "confined")) + TarEnd());

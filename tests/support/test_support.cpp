@@ -28,7 +28,7 @@ ScratchDir::ScratchDir() {
                      ("kxtest-" + std::to_string(stamp % 1000000007) + "-" +
                       std::to_string(counter++));
   fs::create_directories(p);
-  path_ = p.string();
+  path_ = p.u8string();  // paths are UTF-8 inside the program
   while (!path_.empty() && (path_.back() == '\\' || path_.back() == '/')) path_.pop_back();
 }
 
@@ -44,7 +44,7 @@ ScratchDir::~ScratchDir() {
   std::error_code ec;
   // Windows keeps a directory that is the current one: step out of it first.
   if (StartsWithCaseBlind(CurrentDir(), path_)) fs::current_path(fs::temp_directory_path(), ec);
-  fs::remove_all(NativePath(path_), ec);
+  fs::remove_all(fs::u8path(NativePath(path_)), ec);
 }
 
 std::string ScratchDir::operator/(const std::string& relative) const {
@@ -68,10 +68,10 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 std::string ListTree(const std::string& dir) {
   std::vector<std::string> names;
-  const fs::path root(NativePath(dir));
+  const fs::path root = fs::u8path(NativePath(dir));
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
-    std::string rel = fs::relative(it->path(), root).generic_string();
+    std::string rel = fs::relative(it->path(), root).generic_u8string();
     std::replace(rel.begin(), rel.end(), '/', '\\');
     if (it->is_directory()) rel += '\\';
     names.push_back(rel);

@@ -1,0 +1,26 @@
+#include "platform/held_retry.h"
+
+#include <chrono>
+#include <thread>
+
+namespace kx {
+
+namespace {
+
+void PlainSleep(uint32_t milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+PauseHook pauseHook = &PlainSleep;
+
+}  // namespace
+
+uint32_t HeldRetryPause(unsigned retry) {
+  return retry >= 3 ? kLongestPauseMs : 5u << retry;
+}
+
+void SetPauseHook(PauseHook hook) { pauseHook = hook ? hook : &PlainSleep; }
+
+void PauseFor(uint32_t milliseconds) { pauseHook(milliseconds); }
+
+}  // namespace kx

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "framework/resource_bitmap.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
 
@@ -95,9 +96,9 @@ HFONT TFont::Handle() const {
 }
 
 void TBitmap::LoadFromResourceName(HINSTANCE instance, const std::string& name) {
-  HANDLE h = LoadImageA(instance, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-  if (!h) throw Error("Bitmap resource \"" + name + "\" not found");
-  handle_.reset(static_cast<HBITMAP>(h));
+  OwnedBitmap loaded = LoadResourceBitmap(instance, name);
+  if (!loaded) throw Error("Bitmap resource \"" + name + "\" not found");
+  handle_ = std::move(loaded);
   BITMAP info = {};
   GetObjectA(handle_.get(), sizeof info, &info);
   width_ = info.bmWidth;

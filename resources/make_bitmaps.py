@@ -1,21 +1,29 @@
 #!/usr/bin/env python3
 """Writes the installer's bitmap and icon resources and the resource script naming them.
 
-usage: make_bitmaps.py OUTPUT_DIR
+usage: make_bitmaps.py OUTPUT_DIR ZSTD
 
-Every run writes the same bytes: the pictures are computed from fixed shapes
-only, with the standard library.
+The bitmaps go into one picture bundle (resources/picture_bundle.py),
+compressed with the zstd program ZSTD into the resource "KXPICTURES"; the
+program loads them from it by their names. Each is also written as NAME.bmp,
+for a person to look at. Every run writes the same bytes: the pictures are
+computed from fixed shapes only, with the standard library, and zstd's
+output depends on its version and level only.
 """
 
 import os
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 
 from artwork import app_icon, banners, caption_buttons, skin_controls  # noqa: E402
 from artwork.icon_file import encode_ico  # noqa: E402
+from picture_bundle import bundle  # noqa: E402
 
-# Resource name -> painter. The names are the ones the program loads.
+# Picture name -> painter. The names are the ones the program loads. More
+# artwork (other scales, say) is more entries here: it lands in the bundle
+# and loads by its name, and pictures that are much alike cost little there.
 BITMAPS = {
     "BANNER_TOP_IT": lambda: banners.top_banner("INSTALLAZIONE"),
     "BANNER_BOTTOM_IT": lambda: banners.bottom_banner("UN PRODOTTO"),
@@ -54,6 +62,10 @@ ICONS = {
 }
 
 RC_FILE = "bitmaps.rc"
+BUNDLE_FILE = "pictures.kxpb"
+# The level of the bundle's compression: -19 is zstd's smallest short of the
+# "ultra" levels, and decoding costs the same at any level.
+ZSTD_OPTIONS = ["-19", "-q", "-f", "--no-progress"]
 
 
 def write(path, data):
@@ -62,17 +74,21 @@ def write(path, data):
 
 
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: make_bitmaps.py OUTPUT_DIR\n")
+    if len(argv) != 3:
+        sys.stderr.write("usage: make_bitmaps.py OUTPUT_DIR ZSTD\n")
         return 2
-    out_dir = argv[1]
+    out_dir, zstd = argv[1], argv[2]
     os.makedirs(out_dir, exist_ok=True)
+    pictures = {}
+    for name, paint in BITMAPS.items():
+        pictures[name] = paint().to_bmp()
+        write(os.path.join(out_dir, name + ".bmp"), pictures[name])
+    bundle_path = os.path.join(out_dir, BUNDLE_FILE)
+    write(bundle_path, bundle(pictures))
+    subprocess.run([zstd, *ZSTD_OPTIONS, bundle_path, "-o", bundle_path + ".zst"], check=True)
     # File names without a folder: the resource compiler is pointed at
     # out_dir, so the script reads the same wherever the build lives.
-    lines = []
-    for name, paint in BITMAPS.items():
-        write(os.path.join(out_dir, name + ".bmp"), paint().to_bmp())
-        lines.append('%s BITMAP "%s.bmp"\n' % (name, name))
+    lines = ['KXPICTURES RCDATA "%s.zst"\n' % BUNDLE_FILE]
     for name, paint in ICONS.items():
         write(os.path.join(out_dir, name + ".ico"), encode_ico(paint()))
         lines.append('%s ICON "%s.ico"\n' % (name, name))

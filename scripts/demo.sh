@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # The main job, end to end on a sample payload: installs what is missing,
-# builds everything, builds a sample installer from samples/payload and the
-# stand-in setup program, runs it under Wine (in a virtual display when there
-# is none), then shows the work directory it made and what setup.exe received.
+# builds what it runs (the stub, the builder and the stand-in setup program;
+# scripts/test.sh builds everything), builds a sample installer from
+# samples/payload and the stand-in setup program, runs it under Wine (in a
+# virtual display when there is none), then shows the work directory it made
+# and what setup.exe received, and how long each step took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+now() { date +%s.%N; }
+seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+started=$(now)
 bash scripts/install-deps.sh
-bash scripts/build.sh
+install_s=$(seconds_since "$started")
+
+started=$(now)
+bash scripts/build.sh win:kxstub win:fixture_setup host:kxbuild
+build_s=$(seconds_since "$started")
+
+started=$(now)
 
 export WINEDEBUG=-all
 prefix=${WINEPREFIX:-$HOME/.wine}
@@ -82,3 +94,4 @@ echo "   (on this machine: $work)"
 done)
 echo "== what setup.exe received"
 tr -d '\r' < "$record" | grep -v '^file: '
+echo "== time taken: install ${install_s} s, build ${build_s} s, run $(seconds_since "$started") s"

@@ -6,11 +6,16 @@ set -euo pipefail
 INTL_PREFIX=${KX_INTL_PREFIX:-/opt/kx-deps/libintl-i686}
 ZSTD_PREFIX=${KX_ZSTD_PREFIX:-/opt/kx-deps/zstd-i686}
 XZ_PREFIX=${KX_XZ_PREFIX:-/opt/kx-deps/xz-i686}
+ZSTD_FULL_PREFIX=${KX_ZSTD_FULL_PREFIX:-/opt/kx-deps/zstd-full-i686}
+XZ_FULL_PREFIX=${KX_XZ_FULL_PREFIX:-/opt/kx-deps/xz-full-i686}
 step() { echo "== install: $*"; }
 fail() { echo "install: FAILED at step: $*" >&2; exit 1; }
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 export DEBIAN_FRONTEND=noninteractive
+# Build folders of the steps below, removed however the script ends.
+scratch_dirs=()
+trap 'rm -rf "${scratch_dirs[@]}"' EXIT
 
 apt_updated=0
 apt_update() {
@@ -63,7 +68,7 @@ if [ ! -f "$INTL_PREFIX/lib/libintl.a" ] || [ ! -f "$INTL_PREFIX/include/libintl
   step "libintl for i686-w64-mingw32 into $INTL_PREFIX"
   ensure_deb_src
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  scratch_dirs+=("$work")
   (cd "$work" && apt-get source --download-only gettext >/dev/null 2>&1) || fail "apt-get source gettext"
   orig=$(ls "$work"/gettext_*.orig.tar.* | grep -v '\.asc$' | head -n1)
   tar -C "$work" -xf "$orig" || fail "unpack gettext source"
@@ -79,8 +84,11 @@ if [ ! -f "$INTL_PREFIX/lib/libintl.a" ] || [ ! -f "$INTL_PREFIX/include/libintl
     || { tail -n 30 "$work/make.log"; fail "build libintl"; }
 fi
 
-# The zstd and xz decoders for the Windows target, from Debian's own sources
-# like libintl: decompression only, static, cached outside the checkout.
+# zstd and xz for the Windows target, from Debian's own sources like libintl,
+# static, cached outside the checkout: decoders only for the installer, and
+# the whole libraries (encoders, worker threads) for kxbuild.exe, which must
+# write the bytes the Linux kxbuild writes with the system's libzstd and
+# liblzma of the same version.
 
 # Unpacks Debian's source of package $1 (its patches applied) into $2/src.
 # The newest version first; an older one when a mirror lacks the newest.
@@ -95,41 +103,60 @@ debian_source() {
   fail "apt-get source $pkg"
 }
 
-if [ ! -f "$ZSTD_PREFIX/lib/libzstd.a" ] || [ ! -f "$ZSTD_PREFIX/include/zstd.h" ]; then
-  step "zstd decoder for i686-w64-mingw32 into $ZSTD_PREFIX"
-  zwork=$(mktemp -d)
-  trap 'rm -rf "${work:-}" "${zwork:-}" "${xwork:-}"' EXIT
-  debian_source libzstd "$zwork"
-  zflags=(CC=i686-w64-mingw32-gcc-posix AR=i686-w64-mingw32-ar ZSTD_LIB_COMPRESSION=0
-    ZSTD_LIB_DICTBUILDER=0 ZSTD_LIB_DEPRECATED=0 ZSTD_LEGACY_SUPPORT=0 ZSTD_NO_ASM=1
-    PREFIX="$ZSTD_PREFIX")
-  make -C "$zwork/src/lib" -j"$(nproc)" libzstd.a "${zflags[@]}" >"$zwork/make.log" 2>&1 \
-    || { tail -n 30 "$zwork/make.log"; fail "build the zstd decoder"; }
-  as_root make -C "$zwork/src/lib" install-static install-includes "${zflags[@]}" \
-    >>"$zwork/make.log" 2>&1 || { tail -n 30 "$zwork/make.log"; fail "install the zstd decoder"; }
-  rm -rf "$zwork"
-fi
+# build_zstd PREFIX WHAT MAKE_SETTINGS...: libzstd.a into PREFIX, unless there.
+build_zstd() {
+  local prefix=$1 what=$2 dir
+  shift 2
+  [ -f "$prefix/lib/libzstd.a" ] && [ -f "$prefix/include/zstd.h" ] && return 0
+  step "$what for i686-w64-mingw32 into $prefix"
+  dir=$(mktemp -d)
+  scratch_dirs+=("$dir")
+  debian_source libzstd "$dir"
+  local settings=(CC=i686-w64-mingw32-gcc-posix AR=i686-w64-mingw32-ar ZSTD_LIB_DICTBUILDER=0
+    ZSTD_LIB_DEPRECATED=0 ZSTD_LEGACY_SUPPORT=0 ZSTD_NO_ASM=1 PREFIX="$prefix" "$@")
+  make -C "$dir/src/lib" -j"$(nproc)" libzstd.a "${settings[@]}" >"$dir/make.log" 2>&1 \
+    || { tail -n 30 "$dir/make.log"; fail "build $what"; }
+  as_root make -C "$dir/src/lib" install-static install-includes "${settings[@]}" \
+    >>"$dir/make.log" 2>&1 || { tail -n 30 "$dir/make.log"; fail "install $what"; }
+  rm -rf "$dir"
+}
 
-if [ ! -f "$XZ_PREFIX/lib/liblzma.a" ] || [ ! -f "$XZ_PREFIX/include/lzma.h" ]; then
-  step "xz decoder for i686-w64-mingw32 into $XZ_PREFIX"
-  xwork=$(mktemp -d)
-  trap 'rm -rf "${work:-}" "${zwork:-}" "${xwork:-}"' EXIT
-  debian_source xz-utils "$xwork"
-  # LZMA2 needs the LZMA1 decoder; delta and x86 are the filters xz offers
-  # for program files. No encoders, no threads, no tools.
-  (cd "$xwork/src" && ./configure --host=i686-w64-mingw32 CC=i686-w64-mingw32-gcc-posix \
-      --prefix="$XZ_PREFIX" --enable-static --disable-shared --enable-encoders= \
-      --enable-decoders=lzma1,lzma2,delta,x86 --enable-checks=crc32,crc64,sha256 \
-      --disable-microlzma --disable-lzip-decoder --enable-threads=no --disable-xz \
-      --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-scripts --disable-doc \
-      --disable-nls >"$xwork/configure.log" 2>&1) \
-    || { tail -n 30 "$xwork/configure.log"; fail "configure the xz decoder"; }
-  make -C "$xwork/src/src/liblzma" -j"$(nproc)" >"$xwork/make.log" 2>&1 \
-    || { tail -n 30 "$xwork/make.log"; fail "build the xz decoder"; }
-  as_root make -C "$xwork/src/src/liblzma" install >>"$xwork/make.log" 2>&1 \
-    || { tail -n 30 "$xwork/make.log"; fail "install the xz decoder"; }
-  rm -rf "$xwork"
-fi
+# build_xz PREFIX WHAT CONFIGURE_OPTIONS...: liblzma.a into PREFIX, unless there.
+build_xz() {
+  local prefix=$1 what=$2 dir
+  shift 2
+  [ -f "$prefix/lib/liblzma.a" ] && [ -f "$prefix/include/lzma.h" ] && return 0
+  step "$what for i686-w64-mingw32 into $prefix"
+  dir=$(mktemp -d)
+  scratch_dirs+=("$dir")
+  debian_source xz-utils "$dir"
+  (cd "$dir/src" && ./configure --host=i686-w64-mingw32 CC=i686-w64-mingw32-gcc-posix \
+      --prefix="$prefix" --enable-static --disable-shared --disable-xz --disable-xzdec \
+      --disable-lzmadec --disable-lzmainfo --disable-scripts --disable-doc --disable-nls \
+      "$@" >"$dir/configure.log" 2>&1) \
+    || { tail -n 30 "$dir/configure.log"; fail "configure $what"; }
+  make -C "$dir/src/src/liblzma" -j"$(nproc)" >"$dir/make.log" 2>&1 \
+    || { tail -n 30 "$dir/make.log"; fail "build $what"; }
+  as_root make -C "$dir/src/src/liblzma" install >>"$dir/make.log" 2>&1 \
+    || { tail -n 30 "$dir/make.log"; fail "install $what"; }
+  rm -rf "$dir"
+}
+
+build_zstd "$ZSTD_PREFIX" "zstd decoder" ZSTD_LIB_COMPRESSION=0
+# LZMA2 needs the LZMA1 decoder; delta and x86 are the filters xz offers
+# for program files. No encoders, no threads.
+build_xz "$XZ_PREFIX" "xz decoder" --enable-encoders= \
+  --enable-decoders=lzma1,lzma2,delta,x86 --enable-checks=crc32,crc64,sha256 \
+  --disable-microlzma --disable-lzip-decoder --enable-threads=no
+
+# For kxbuild.exe. zstd's worker threads are Windows threads once
+# ZSTD_MULTITHREAD is set; SSE2 because without it zstd picks another match
+# finder for mid levels and windows of 32 to 128 KiB than it does on x86-64,
+# and the bytes would differ from the Linux builder's. xz's workers are
+# Windows threads too (Vista's condition variables).
+build_zstd "$ZSTD_FULL_PREFIX" "zstd encoder and decoder" \
+  CPPFLAGS_STATLIB=-DZSTD_MULTITHREAD MOREFLAGS=-msse2
+build_xz "$XZ_FULL_PREFIX" "xz encoder and decoder" --enable-threads=vista
 
 # A Wine prefix made once, so the first test does not pay for wineboot.
 if [ ! -f "${WINEPREFIX:-$HOME/.wine}/system.reg" ]; then

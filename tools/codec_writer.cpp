@@ -1,9 +1,7 @@
 #include "tools/codec_writer.h"
 
-#if KX_CODEC_COMPRESSORS
 #include <lzma.h>
 #include <zstd.h>
-#endif
 
 #include <algorithm>
 #include <vector>
@@ -36,7 +34,6 @@ class GzipCompressor : public Compressor {
   GzipWriter gzip_;
 };
 
-#if KX_CODEC_COMPRESSORS
 // The smallest window log that covers `size`, between zstd's minimum and the cap.
 int ZstdWindowLog(uint64_t size) {
   int log = 10;  // zstd's smallest window
@@ -145,13 +142,11 @@ class XzCompressor : public Compressor {
   std::vector<char> buffer_;
 };
 
-#endif  // KX_CODEC_COMPRESSORS
-
 size_t Index(Codec codec) { return static_cast<size_t>(codec); }
 
 }  // namespace
 
-Codec DefaultCodec() { return KX_CODEC_COMPRESSORS ? Codec::kZstd : Codec::kGzip; }
+Codec DefaultCodec() { return Codec::kZstd; }
 
 std::optional<Codec> ParseCodec(const std::string& name) {
   if (name == "gzip") return Codec::kGzip;
@@ -182,14 +177,8 @@ std::unique_ptr<Compressor> MakeCompressor(const CodecChoice& choice, uint64_t i
   CodecChoice c = choice;
   if (c.level == 0) c.level = DefaultLevel(c.codec);
   if (c.codec == Codec::kGzip) return std::make_unique<GzipCompressor>(out, c.level);
-#if KX_CODEC_COMPRESSORS
   if (c.codec == Codec::kZstd) return std::make_unique<ZstdCompressor>(out, c, inputSize);
   return std::make_unique<XzCompressor>(out, c, inputSize);
-#else
-  (void)inputSize;
-  throw Error(std::string("this kxbuild packs with gzip only: build ") + CodecName(c.codec) +
-              " installers with the Linux kxbuild");
-#endif
 }
 
 }  // namespace kx::tools

@@ -22,9 +22,8 @@ struct CodecChoice {
   unsigned threads = 1;  // the same level and thread count give the same bytes
 };
 
-// The codec a build packs with unless told otherwise: zstd where this builder
-// has it (on real program files half gzip's size and the quickest to install,
-// see bench/bench_codecs.sh), else gzip, which the Windows builder only has.
+// The codec a build packs with unless told otherwise: zstd, on real program
+// files half gzip's size and the quickest to install (bench/bench_codecs.sh).
 Codec DefaultCodec();
 std::optional<Codec> ParseCodec(const std::string& name);
 const char* CodecName(Codec codec);

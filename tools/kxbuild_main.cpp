@@ -28,7 +28,7 @@ const char kUsage[] =
     "      ITEM: a folder (packed as a tar in \"<folder>.szt\" with zstd, \".stz\"\n"
     "            with gzip, \".sxt\" with xz), a file (packed under its name), or\n"
     "            NAME=PATH; packs follow in the order given\n"
-    "      --codec: default zstd (gzip where this kxbuild has no other)\n"
+    "      --codec: default zstd\n"
     "      --level: gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)\n"
     "      --threads: zstd and xz use this many cores (default: all); the same\n"
     "            level and thread count always give the same bytes\n"

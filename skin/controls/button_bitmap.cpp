@@ -2,15 +2,15 @@
 
 #include <utility>
 
+#include "framework/resource_bitmap.h"
 #include "platform/file_io.h"
 #include "skin/draw/paint_bitmap.h"
 
 namespace kx {
 void TSkinBitmap::LoadFromResourceName(const std::string& name) {
-  const HANDLE loaded = ::LoadImageA(::GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0,
-                                     LR_CREATEDIBSECTION);
-  if (loaded == nullptr) throw Error("Bitmap resource \"" + name + "\" not found");
-  handle_.reset(static_cast<HBITMAP>(loaded));
+  OwnedBitmap loaded = LoadResourceBitmap(::GetModuleHandleA(nullptr), name);
+  if (!loaded) throw Error("Bitmap resource \"" + name + "\" not found");
+  handle_ = std::move(loaded);
   BITMAP info{};
   ::GetObjectA(handle_.get(), sizeof info, &info);
   width_ = info.bmWidth;

@@ -1,5 +1,6 @@
 // The bitmap resources linked into an executable, loaded by name the way the
-// windows and the skin load them, and probed pixel by pixel.
+// windows and the skin load them (from the compressed picture bundle), and
+// probed pixel by pixel.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "framework/gdi_handles.h"
+#include "framework/resource_bitmap.h"
 #include "tests/support/case_name.h"
 
 namespace kx {
@@ -20,8 +22,7 @@ constexpr COLORREF kKey = RGB(0xFF, 0x00, 0xFF);
 class ResourceBitmap {
  public:
   explicit ResourceBitmap(const char* name)
-      : bitmap_(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP,
-                                                0, 0, LR_CREATEDIBSECTION))),
+      : bitmap_(LoadResourceBitmap(GetModuleHandleA(nullptr), name)),
         dc_(CreateCompatibleDC(nullptr)),
         selected_(dc_.get(), bitmap_.get()) {}
 

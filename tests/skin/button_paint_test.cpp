@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/resource_bitmap.h"
 #include "skin/draw/gray_bitmap.h"
 #include "skin/draw/hsv.h"
 #include "skin/controls/skin_button.h"
@@ -182,8 +183,7 @@ class ButtonImageTest : public ButtonPaintTest {
  protected:
   void SetUp() override {
     ButtonPaintTest::SetUp();
-    reference.reset(static_cast<HBITMAP>(
-        ::LoadImageA(::GetModuleHandleA(nullptr), "COMBO_E", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    reference = LoadResourceBitmap(::GetModuleHandleA(nullptr), "COMBO_E");
     ASSERT_TRUE(reference);
     dc.reset(::CreateCompatibleDC(nullptr));
     selected.emplace(dc.get(), reference.get());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/resource_bitmap.h"
 #include "skin/draw/paint_canvas.h"
 #include "tests/skin/color_text.h"
 
@@ -138,8 +139,7 @@ LOGFONTA FontOf(HWND window) {
 }
 
 ResourcePicture::ResourcePicture(const char* name)
-    : bitmap_(static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0,
-                                                0, LR_CREATEDIBSECTION))),
+    : bitmap_(LoadResourceBitmap(::GetModuleHandleA(nullptr), name)),
       dc_(::CreateCompatibleDC(nullptr)),
       selected_(dc_.get(), bitmap_.get()) {
   BITMAP info{};

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The two builders agree: kxbuild.exe under Wine and the Linux kxbuild make
-byte-identical installers from the same inputs, and each lists, verifies and
+byte-identical installers from the same inputs, codec, level and thread
+count, for every codec and their default one, and each lists, verifies and
 extracts the other's installer.
 
 usage: round_trip.py --linux KXBUILD --windows KXBUILD.EXE --stub KXSTUB.EXE
@@ -38,8 +39,35 @@ class Builder:
         return done.returncode, out, err
 
 
+# (codec or None for the default, level, threads, inputs): every codec at a
+# low level, with one worker and with two; zstd also at level 5 on a folder
+# of about 75 KB, where its choice of match finder depends on the build
+# (without SSE2, 32-bit zstd picks another one there than x86-64 zstd does).
+BYTE_CASES = [
+    ("gzip", 1, 1, "main"),
+    ("zstd", 1, 1, "main"),
+    ("zstd", 1, 2, "main"),
+    ("xz", 1, 1, "main"),
+    ("xz", 1, 2, "main"),
+    ("zstd", 5, 1, "notes"),
+    (None, None, 2, "main"),
+]
+FOLDER_PACK = {None: "setup.szt", "gzip": "setup.stz", "zstd": "setup.szt", "xz": "setup.sxt"}
+
+
+def make_notes(root):
+    """A folder of some 75 KB of word-like text: zstd's window for it is 128 KiB."""
+    notes = root / "notes"
+    notes.mkdir(parents=True)
+    rng = random.Random(7)
+    words = [b"alpha", b"beta", b"gamma", b"delta", b"kx", b"setup", b"calderion", b"install"]
+    (notes / "notes.txt").write_bytes(
+        b" ".join(rng.choice(words) + str(rng.randrange(100)).encode() for _ in range(9000)))
+    return [notes]
+
+
 def make_inputs(root, setup_exe):
-    """A setup folder (becomes a .stz pack) and two plain packs."""
+    """A setup folder (becomes the folder pack) and two plain packs."""
     setup = root / "setup"
     (setup / "docs").mkdir(parents=True)
     shutil.copyfile(setup_exe, setup / "setup.exe")
@@ -56,28 +84,38 @@ def expect(condition, what):
         raise AssertionError(what)
 
 
-def build(builder, stub, items, output):
-    # gzip: the one codec both builders pack with.
-    rc, out, err = builder.run("build", "--codec", "gzip", "--stub", builder.spell(stub),
+def build(builder, stub, items, output, codec, level, threads):
+    options = ["--threads", str(threads)]
+    if codec:
+        options += ["--codec", codec, "--level", str(level)]
+    rc, out, err = builder.run("build", *options, "--stub", builder.spell(stub),
                                "-o", builder.spell(output),
                                *[builder.spell(i) for i in items])
     expect(rc == 0, f"{builder.name} build failed ({rc}): {out}{err}")
 
 
-def check_reads(reader, installer, inputs_root, scratch):
+def first_difference(a, b):
+    """None when equal, else where and how the two differ."""
+    if a == b:
+        return None
+    first = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+    return f"differ from byte {first} (sizes {len(a)}, {len(b)})"
+
+
+def check_reads(reader, installer, folder_pack, inputs_root, scratch):
     """What one builder makes of the other's installer."""
     rc, out, err = reader.run("list", reader.spell(installer))
     expect(rc == 0, f"{reader.name} list: {rc} {out}{err}")
     expect("stub: Calderion " in out, f"{reader.name} list names no stub product:\n{out}")
     names = [line.split()[-1] for line in out.splitlines() if line[:3].strip().isdigit()]
-    expect(names == ["KX6.itz", "setup.stz", "manifest.txt"], f"{reader.name} list: {names}")
+    expect(names == ["KX6.itz", folder_pack, "manifest.txt"], f"{reader.name} list: {names}")
 
     rc, out, err = reader.run("verify", reader.spell(installer))
     expect(rc == 0 and "result: the installer will run" in out,
            f"{reader.name} verify: {rc} {out}{err}")
     expect("stub: Calderion " in out, f"{reader.name} verify names no stub product:\n{out}")
 
-    target = scratch / f"extracted-by-{reader.name}"
+    target = scratch / f"{folder_pack}-extracted-by-{reader.name}"
     rc, out, err = reader.run("extract", reader.spell(installer), reader.spell(target), "--expand")
     expect(rc == 0, f"{reader.name} extract: {rc} {out}{err}")
     for relative, original in (("KX6.itz", "KX6.itz"), ("manifest.txt", "manifest.txt"),
@@ -106,25 +144,33 @@ def main():
     shutil.rmtree(scratch, ignore_errors=True)
     scratch.mkdir(parents=True)
     inputs = scratch / "inputs"
-    items = make_inputs(inputs, args.setup)
+    items = {"main": make_inputs(inputs, args.setup), "notes": make_notes(inputs)}
 
-    made = {}
-    for builder in (linux, windows):
-        made[builder.name] = scratch / f"built-by-{builder.name}.exe"
-        build(builder, args.stub, items, made[builder.name])
-    linux_bytes, windows_bytes = (made[n].read_bytes() for n in ("linux", "windows"))
-    expect(len(linux_bytes) > os.path.getsize(args.stub), "the installer holds no payload")
-    if linux_bytes != windows_bytes:
-        first = next((i for i, (a, b) in enumerate(zip(linux_bytes, windows_bytes)) if a != b),
-                     min(len(linux_bytes), len(windows_bytes)))
-        raise AssertionError(f"the installers differ from byte {first} "
-                             f"(sizes {len(linux_bytes)}, {len(windows_bytes)})")
+    # Every case is built by both; all differences are reported together.
+    made = {}  # codec -> {builder name: installer}, for the main inputs
+    differences = []
+    for codec, level, threads, which in BYTE_CASES:
+        case = f"{codec or 'default'}-{level}-t{threads}-{which}"
+        outputs = {}
+        for builder in (linux, windows):
+            outputs[builder.name] = scratch / f"{case}-by-{builder.name}.exe"
+            build(builder, args.stub, items[which], outputs[builder.name], codec, level, threads)
+        linux_bytes, windows_bytes = (outputs[n].read_bytes() for n in ("linux", "windows"))
+        expect(len(linux_bytes) > os.path.getsize(args.stub), f"{case}: the installer holds no payload")
+        difference = first_difference(linux_bytes, windows_bytes)
+        if difference:
+            differences.append(f"{case}: the installers {difference}")
+        if which == "main":
+            made.setdefault(codec, outputs)
+    expect(not differences, "\n  ".join(["the builders disagree:"] + differences))
 
-    # Each builder reads the other's installer.
-    for reader, maker in ((linux, "windows"), (windows, "linux")):
-        check_reads(reader, made[maker], inputs, scratch)
-    print("round trip: identical installers; each builder lists, verifies and extracts "
-          "the other's")
+    # Each builder reads the other's installer, with each codec's folder pack;
+    # the default codec's pack is zstd's.
+    for codec in (None, "gzip", "xz"):
+        for reader, maker in ((linux, "windows"), (windows, "linux")):
+            check_reads(reader, made[codec][maker], FOLDER_PACK[codec], inputs, scratch)
+    print(f"round trip: identical installers in {len(BYTE_CASES)} cases; each builder lists, "
+          "verifies and extracts the other's, whatever the codec")
     shutil.rmtree(scratch, ignore_errors=True)
     return 0
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/resource_bitmap.h"
 #include "framework/timer.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
@@ -72,11 +73,9 @@ std::vector<uint32_t> Pixels(HBITMAP bitmap) {
 // The pixels of the executable's bitmap resource `name`, read beside the
 // window's own loading.
 std::vector<uint32_t> ResourcePixels(const char* name) {
-  const HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  const kx::OwnedBitmap bitmap = kx::LoadResourceBitmap(GetModuleHandleA(nullptr), name);
   if (!bitmap) return {};
-  std::vector<uint32_t> out = Pixels(static_cast<HBITMAP>(bitmap));
-  DeleteObject(bitmap);
-  return out;
+  return Pixels(bitmap.get());
 }
 
 TEST(BannerTest, OnlyTheItalianBuildShowsTheItalianBanners) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/resource_bitmap.h"
 #include "framework/timer.h"
 #include "platform/file_io.h"
 #include "skin/controls/skin_control.h"
@@ -100,20 +101,19 @@ TEST(OwnWindowsSkinTest, MessageBoxIsSkinnedWholeWithACloseButtonOnly) {
 
 // The pixels of a bitmap resource of the test program, top row first.
 std::vector<COLORREF> ResourcePixels(const char* name, int& width, int& height) {
-  const HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  const OwnedBitmap bitmap = LoadResourceBitmap(GetModuleHandleA(nullptr), name);
   std::vector<COLORREF> out;
   if (!bitmap) return out;
   BITMAP info = {};
-  GetObjectA(bitmap, sizeof info, &info);
+  GetObjectA(bitmap.get(), sizeof info, &info);
   width = info.bmWidth;
   height = info.bmHeight;
   const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const HGDIOBJ old = SelectObject(dc, bitmap.get());
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) out.push_back(GetPixel(dc, x, y));
   SelectObject(dc, old);
   DeleteDC(dc);
-  DeleteObject(bitmap);
   return out;
 }
 

@@ -1,0 +1,26 @@
+# How the Windows tree's own code is optimised, by room. The stub carries it
+# all in every installer, so the code that builds, draws and translates the
+# windows (it runs a few times per run) is built for size; the payload code
+# (pack scan, record, dispatch, expansions, file writes) stays built for
+# speed. bench/stub_image_map.sh shows what each room weighs.
+set(KX_SIZE_FOLDERS app framework i18n skin skin/draw skin/controls skin/frame ui)
+set(KX_SPEED_FOLDERS archive core platform)
+
+# kx_optimise(FLAG FOLDER...): FLAG for the C and C++ code of every library
+# and program the folders define, after the build type's own level.
+function(kx_optimise flag)
+  foreach(folder ${ARGN})
+    get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:${flag}>)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+if(WIN32 AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  kx_optimise(-Os ${KX_SIZE_FOLDERS})
+  kx_optimise(-O2 ${KX_SPEED_FOLDERS})
+endif()

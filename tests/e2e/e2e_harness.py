@@ -215,7 +215,8 @@ class Harness:
         hold_files = (signal.with_suffix(".box"), signal.with_suffix(".go"))
         for stale in (report_file, record_file, *hold_files):
             stale.unlink(missing_ok=True)
-        if own_temp:
+        if own_temp and temp is None:
+            # A case that names another temp folder has staged it itself.
             self.clear_temp()
         command = [str(self.driver), "--timeout", str(INSTALLER_TIMEOUT_S),
                    "--report", win_path(report_file),

@@ -85,7 +85,8 @@ def expect(condition, what):
 
 
 def build(builder, stub, items, output, codec, level, threads):
-    options = ["--threads", str(threads)]
+    # The payloads hold no setup program: the builders are compared, not a run.
+    options = ["--without-setup", "--threads", str(threads)]
     if codec:
         options += ["--codec", codec, "--level", str(level)]
     rc, out, err = builder.run("build", *options, "--stub", builder.spell(stub),

@@ -28,6 +28,11 @@ inline constexpr std::string_view G_Lang_InstallazioneInCorso = "G_Lang_Installa
 // Before the first pack is copied, when the work directory's volume is too
 // small: %1 the drive, %2 the space needed, %3 the space free.
 inline constexpr std::string_view G_Lang_SpazioInsufficiente = "G_Lang_SpazioInsufficiente";
+// A system policy refused to start the setup program (the system's error
+// 1260); the setup program's path and the system's text follow it.
+inline constexpr std::string_view G_Lang_SetupBloccato = "G_Lang_SetupBloccato";
+// The status line while the installer waits for the setup program to end ("--wait").
+inline constexpr std::string_view G_Lang_AttesaSetup = "G_Lang_AttesaSetup";
 // Nothing in this program asks for the next four; they are kept all the same.
 inline constexpr std::string_view G_Lang_Inst1 = "G_Lang_Inst1";
 inline constexpr std::string_view G_Lang_Inst2 = "G_Lang_Inst2";

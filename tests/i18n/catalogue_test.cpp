@@ -105,6 +105,14 @@ const CatalogueCase kCases[] = {
         "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.",
         "Espace disque insuffisant sur %1 : l'installation nécessite %2, %3 sont disponibles. "
         "Libérez de l'espace disque et recommencez l'opération."),
+    ROW(G_Lang_SetupBloccato,
+        "Un criterio di sistema impedisce l'avvio del programma di installazione.",
+        "A system policy prevents the installation program from starting.",
+        "Eine Systemrichtlinie verhindert den Start des Installationsprogramms.",
+        "Une stratégie système empêche le démarrage du programme d'installation."),
+    ROW(G_Lang_AttesaSetup, "In attesa del programma di installazione...",
+        "Waiting for the installation program...", "Warten auf das Installationsprogramm...",
+        "En attente du programme d'installation..."),
     ROW(G_Lang_Inst1, "L'installazione verrà effettuata nella cartella seguente.",
         "The installation will be done in the following folder.", nullptr, nullptr),
     ROW(G_Lang_Inst2,
@@ -191,8 +199,8 @@ TEST_P(CatalogueTest, EveryTextShowsItsOwnCharactersInAWindow) {
 INSTANTIATE_TEST_SUITE_P(AllKeys, CatalogueTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.keyName); });
 
-TEST(CatalogueSizeTest, ItalianAndEnglishHoldAllKeysGermanAndFrenchNineteen) {
-  const int expected[4] = {22, 22, 19, 19};
+TEST(CatalogueSizeTest, ItalianAndEnglishHoldAllKeysGermanAndFrenchThreeFewer) {
+  const int expected[4] = {24, 24, 21, 21};
   for (int language = 0; language < 4; ++language) {
     int held = 0;
     for (const CatalogueCase& c : kCases) {

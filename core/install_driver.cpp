@@ -8,6 +8,7 @@
 #include "core/space_plan.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
+#include "platform/held_retry.h"
 #include "platform/remove_tree.h"
 
 namespace kx {
@@ -16,6 +17,10 @@ namespace {
 
 constexpr const char* kSetupProgram = "setup.exe";
 constexpr const char* kDebugSource = "test\\autoinstall.exe";
+// After a waited run, how long a file setup.exe's end left held (its own
+// image, a scanner's look) gets before the second and last try: 13 rounds of
+// the longest pause, the window answering.
+constexpr int kReleaseRounds = 13;
 
 std::string Msg(std::string_view key) { return GetLangMsg(key); }
 
@@ -78,6 +83,34 @@ void TInstallDriver::RemoveWorkDirectoryIfEmpty() {
   if (ListDirectory(settings_.workDir).empty()) RemoveWorkDirectory();
 }
 
+namespace {
+
+// Everything below `directory` and the directory itself, but what is held
+// now: true when it is gone.
+bool RemoveWhatIsFree(const std::string& directory) {
+  TakeFirstAnswer first;
+  RemoveTreeContents(directory);
+  return RemoveEmptyDirectory(directory) || !DirectoryExists(directory);
+}
+
+}  // namespace
+
+// Files that a process setup.exe left running still holds stay, and nothing
+// is said about them but the log's line: the run went as it should.
+void TInstallDriver::RemoveWorkDirectoryAfterWait() {
+  const std::string& dir = settings_.workDir;
+  if (settings_.noDelete) return Note("work directory kept (--nodelete): " + dir);
+  // Out of it first: Windows keeps the current directory from going.
+  const size_t cut = dir.rfind('\\');
+  if (cut != std::string::npos) SetCurrentDir(dir.substr(0, cut));
+  if (!RemoveWhatIsFree(dir)) {
+    for (int i = 0; i < kReleaseRounds; ++i) PauseFor(kLongestPauseMs);
+    RemoveWhatIsFree(dir);
+  }
+  Note(DirectoryExists(dir) ? "work directory kept in part, its files still in use: " + dir
+                            : "work directory removed: " + dir);
+}
+
 bool TInstallDriver::RoomForTheRun(const TPackRecordCheck& record) {
   std::vector<int64_t> expanded;
   if (record.present() && record.version() >= 2)
@@ -86,7 +119,9 @@ bool TInstallDriver::RoomForTheRun(const TPackRecordCheck& record) {
   const VolumeSpace volume = host_.WorkVolume(settings_.workDir);
   // A volume that does not say how much it holds is left to the run.
   if (volume.freeBytes < 0 || volume.freeBytes >= need.Total()) return true;
-  Fail(G_Lang_Errore, SpaceShortText(volume.root, need.Total(), volume.freeBytes));
+  Fail(TOutcome::DiskSpaceShort, G_Lang_Errore, SpaceShortText(volume.root, need.Total(), volume.freeBytes),
+       std::to_string(need.Total()) + " bytes needed on " + volume.root + ", " +
+           std::to_string(volume.freeBytes) + " free");
   RemoveWorkDirectory();
   return false;
 }
@@ -95,8 +130,9 @@ TExtractResult TInstallDriver::ExtractPacks() {
   BusyScope busy(host_);
   File file = File::OpenRead(SourceFile());
   if (!file.IsOpen() || file.Seek(0, SeekOrigin::End) < 0) {
-    ShowStop(Msg(G_Lang_ErroreDecompressione),
-             Msg(G_Lang_FileDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto1));
+    Fail(TOutcome::SourceUnreadable, G_Lang_ErroreDecompressione,
+         Msg(G_Lang_FileDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto1),
+         SourceFile() + ": " + LastErrorText());
     RemoveWorkDirectory();
     return TExtractResult::RunEnded;
   }
@@ -104,6 +140,7 @@ TExtractResult TInstallDriver::ExtractPacks() {
   if (payloadEnd == kNotFound) return TExtractResult::PayloadDamaged;
 
   file.Seek(0, SeekOrigin::Begin);
+  Note("checking the packs of " + SourceFile());
   host_.SetStatus(Msg(G_Lang_VerificaArchivio));
   scan_.progress = [this, payloadEnd](int32_t position) { progress_.Step(position, payloadEnd); };
   progress_.Start(payloadEnd, ScanPlan(payloadEnd));
@@ -121,6 +158,7 @@ TExtractResult TInstallDriver::ExtractPacks() {
   progress_.Plan(PacksPlan(scan_.table));
 
   // The status stays through the expansion, the longest step of a large run.
+  Note("copying " + std::to_string(scan_.table.size()) + " packs into " + settings_.workDir);
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
   for (size_t i = 0; i < scan_.table.size(); ++i) {
@@ -145,13 +183,30 @@ void TInstallDriver::ShowStop(const std::string& caption, const std::string& tex
   }
 }
 
-void TInstallDriver::Fail(std::string_view caption, const std::string& text) {
+void TInstallDriver::Note(const std::string& line) {
+  try {
+    host_.Note(line);
+  } catch (const std::exception&) {
+    // The log is a help, never a reason for the run to stop.
+  }
+}
+
+void TInstallDriver::Ended(TOutcome outcome, uint32_t exitCode) {
+  outcome_ = outcome;
+  exitCode_ = exitCode;
+}
+
+void TInstallDriver::Fail(TOutcome outcome, std::string_view caption, const std::string& text,
+                          const std::string& detail) {
   failed_ = true;
+  Ended(outcome, ExitCodeOf(outcome));
+  Note("failed: " + std::string(OutcomeWords(outcome)) + (detail.empty() ? "" : ": " + detail));
   ShowStop(Msg(caption), text);
 }
 
-void TInstallDriver::FailDamaged() {
-  Fail(G_Lang_Attenzione, Msg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto2));
+void TInstallDriver::FailDamaged(const std::string& detail) {
+  Fail(TOutcome::DownloadDamaged, G_Lang_Attenzione,
+       Msg(G_Lang_ArchivioDanneggiato) + "\r\n\r\n" + Msg(G_Lang_RiscaricaTutto2), detail);
 }
 
 void TInstallDriver::goSetup() {
@@ -165,7 +220,15 @@ void TInstallDriver::goSetup() {
     // Nothing leaves the run: what could be reported was.
     failed_ = true;
   }
-  if (failed_) RemoveWorkDirectoryIfEmpty();
+  // A caller that waits wants nothing left behind, whatever the outcome;
+  // but a setup.exe that may still run keeps its files.
+  if (settings_.wait && outcome_ == TOutcome::SetupNotAwaited) {
+    Note("work directory kept, setup.exe may still run: " + settings_.workDir);
+  } else if (settings_.wait) {
+    RemoveWorkDirectoryAfterWait();
+  } else if (failed_) {
+    RemoveWorkDirectoryIfEmpty();
+  }
   // Every way out of the run ends the application, once, also one that raised.
   host_.Terminate();
 }
@@ -173,17 +236,22 @@ void TInstallDriver::goSetup() {
 void TInstallDriver::RunAndReport() {
   try {
     Run();
-  } catch (const DamagedData&) {
+  } catch (const DamagedData& e) {
     // The download is at fault, as when the payload itself is damaged. A
     // payload with an integrity record promises whole packs or none: what
     // was extracted goes too, folders and all, never through a link.
     if (recorded_) RemoveTreeContents(settings_.workDir);
-    FailDamaged();
-  } catch (const std::exception& e) {
+    FailDamaged(e.what());
+  } catch (const Error& e) {
     // A pack that cannot be written or read whole ends the run: the setup
     // program must never start with half of its files. The headline is in
     // the build's language; the file and the system's reason follow.
-    Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what());
+    Fail(TOutcome::WriteFailed, G_Lang_Errore, Msg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what(),
+         e.what());
+  } catch (const std::exception& e) {
+    // Out of memory, say: the same report, under its own code.
+    Fail(TOutcome::UnexpectedError, G_Lang_Errore, Msg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what(),
+         e.what());
   }
 }
 
@@ -191,7 +259,10 @@ void TInstallDriver::Run() {
   const TExtractResult extracted = ExtractPacks();
   if (extracted == TExtractResult::RunEnded) return;
   if (extracted == TExtractResult::PayloadDamaged) return FailDamaged();
-  if (!SetCurrentDir(settings_.workDir)) return Fail(G_Lang_Errore, Msg(G_Lang_ErroreCartella));
+  if (!SetCurrentDir(settings_.workDir))
+    return Fail(TOutcome::WorkDirNotEntered, G_Lang_Errore, Msg(G_Lang_ErroreCartella),
+                settings_.workDir + ": " + LastErrorText());
+  Note("expanding the packs");
   for (size_t i = 0; i < scan_.table.size(); ++i) {
     DispatchPack(settings_.workDir, scan_.table[i].Name, &progress_, bounds_.at(i));
     progress_.NextPhase();
@@ -199,11 +270,49 @@ void TInstallDriver::Run() {
   }
   host_.SetStatus(Msg(G_Lang_AvvioSetup));
   host_.ProcessMessages();
+  StartSetup();
+}
+
+void TInstallDriver::StartSetup() {
   const std::string setup = settings_.workDir + "\\" + kSetupProgram;
   int left = 0, top = 0;
   host_.WindowOrigin(left, top);
-  if (!host_.StartProgram(setup, SetupParameters(left, top, settings_.arguments), settings_.workDir))
-    return Fail(G_Lang_Attenzione, Msg(G_Lang_SetupNonTrovato));
+  const std::string parameters = SetupParameters(left, top, settings_.arguments);
+  Note("starting " + setup + " " + parameters);
+  const TProgramStart start = host_.StartProgram(setup, parameters, settings_.workDir, settings_.wait);
+  if (!start.started) return FailStart(setup, start);
+  if (settings_.wait) return WaitForSetup();
+  Note("setup.exe started");
+  Ended(TOutcome::SetupStarted, ExitCodeOf(TOutcome::SetupStarted));
+}
+
+// The window stays, saying what it waits for: setup.exe opens where the
+// window stands, so it covers it, and whoever moves setup.exe aside sees the
+// installer is not done yet.
+void TInstallDriver::WaitForSetup() {
+  host_.SetStatus(Msg(G_Lang_AttesaSetup));
+  Note("setup.exe started; waiting for it to end");
+  uint32_t exitCode = 0;
+  if (!host_.WaitForProgram(exitCode)) {
+    // setup.exe runs: no box, only the code and the log say it.
+    failed_ = true;
+    Ended(TOutcome::SetupNotAwaited, ExitCodeOf(TOutcome::SetupNotAwaited));
+    return Note("failed: " + std::string(OutcomeWords(TOutcome::SetupNotAwaited)));
+  }
+  Note("setup.exe ended with exit code " + std::to_string(exitCode));
+  Ended(TOutcome::SetupEnded, exitCode);
+}
+
+void TInstallDriver::FailStart(const std::string& setup, const TProgramStart& start) {
+  const std::string detail = setup + (start.reason.empty() ? "" : ": " + start.reason);
+  if (start.error == kErrorAccessDisabledByPolicy) {
+    // Not "not found": the user's administrator can act on the system's own words.
+    std::string text = Msg(G_Lang_SetupBloccato) + "\r\n\r\n" + setup;
+    if (!start.reason.empty()) text += "\r\n\r\n" + start.reason;
+    return Fail(TOutcome::SetupBlockedByPolicy, G_Lang_Attenzione, text, detail);
+  }
+  const TOutcome outcome = FileExists(setup) ? TOutcome::SetupNotStartable : TOutcome::SetupMissing;
+  Fail(outcome, G_Lang_Attenzione, Msg(G_Lang_SetupNonTrovato), detail);
 }
 
 }  // namespace kx

@@ -12,6 +12,7 @@ void PlainSleep(uint32_t milliseconds) {
 }
 
 PauseHook pauseHook = &PlainSleep;
+bool firstAnswerOnly = false;
 
 }  // namespace
 
@@ -22,5 +23,9 @@ uint32_t HeldRetryPause(unsigned retry) {
 void SetPauseHook(PauseHook hook) { pauseHook = hook ? hook : &PlainSleep; }
 
 void PauseFor(uint32_t milliseconds) { pauseHook(milliseconds); }
+
+TakeFirstAnswer::TakeFirstAnswer() : before_(firstAnswerOnly) { firstAnswerOnly = true; }
+TakeFirstAnswer::~TakeFirstAnswer() { firstAnswerOnly = before_; }
+bool FirstAnswerOnly() { return firstAnswerOnly; }
 
 }  // namespace kx

@@ -40,4 +40,20 @@ void SetPauseHook(PauseHook hook);
 // One pause through the hook.
 void PauseFor(uint32_t milliseconds);
 
+// While one lives, the file layer takes the first answer: a held file is
+// left as it is at once, not waited for. For a clean-up that must not wait
+// 10 s on each file a still running program keeps open.
+class TakeFirstAnswer {
+ public:
+  TakeFirstAnswer();
+  ~TakeFirstAnswer();
+  TakeFirstAnswer(const TakeFirstAnswer&) = delete;
+  TakeFirstAnswer& operator=(const TakeFirstAnswer&) = delete;
+
+ private:
+  bool before_;
+};
+// Whether a TakeFirstAnswer lives.
+bool FirstAnswerOnly();
+
 }  // namespace kx

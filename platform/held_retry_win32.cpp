@@ -35,7 +35,7 @@ bool RetryWhileHeld(const wchar_t* name, HeldTarget target, const std::function<
     const bool lasting = answer == Answer::Final || (answer == Answer::NothingThere && nothingThereBefore);
     nothingThereBefore = answer == Answer::NothingThere;
     const uint32_t pause = HeldRetryPause(retry);
-    if (lasting || waited + pause > kHeldRetryBoundMs) {
+    if (lasting || FirstAnswerOnly() || waited + pause > kHeldRetryBoundMs) {
       SetLastError(error);
       return false;
     }

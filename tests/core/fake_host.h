@@ -43,13 +43,35 @@ class FakeHost : public TInstallHost {
     stops.push_back(caption + " | " + text);
     if (boxesFail) throw Error("Cannot create the window.");
   }
-  void Terminate() override { ++terminations; }
-  bool StartProgram(const std::string& path, const std::string& parameters,
-                    const std::string& directory) override {
+  void Terminate() override {
+    ++terminations;
+    events.push_back("terminate");
+  }
+  // A start the system refuses with `startError` when it is set; else the
+  // program starts when it is there, as the shell would.
+  TProgramStart StartProgram(const std::string& path, const std::string& parameters,
+                             const std::string& directory, bool keep) override {
     started.push_back(path + " | " + parameters + " | " + directory);
-    events.push_back("start");
+    events.push_back(keep ? "start and keep" : "start");
     if (startFails) throw Error("Cannot start.");
-    return FileExists(path);
+    if (startError != 0) return {false, startError, startReason};
+    if (!FileExists(path)) return {false, 2, "The system cannot find the file specified."};
+    kept = keep;
+    return {true, 0, ""};
+  }
+  // The kept program's end: `programExit`, after `whileWaiting` ran (as
+  // setup.exe would, on the files beside it).
+  bool WaitForProgram(uint32_t& exitCode) override {
+    events.push_back("wait");
+    if (!kept) return false;
+    if (whileWaiting) whileWaiting();
+    if (waitFails) return false;
+    exitCode = programExit;
+    return true;
+  }
+  void Note(const std::string& line) override {
+    notes.push_back(line);
+    events.push_back("note " + line);
   }
   uint32_t Milliseconds() override { return clock += tick; }
   // Noted with what the work directory held when it was asked.
@@ -58,13 +80,18 @@ class FakeHost : public TInstallHost {
     return volume;
   }
 
-  std::vector<std::string> statuses, stops, started, events;
+  std::vector<std::string> statuses, stops, started, events, notes;
   std::vector<int32_t> positions;
   std::vector<bool> busyChanges;
   int32_t progressMax = -1;
   int yields = 0, terminations = 0;
   uint32_t clock = 0, tick = 10;
   bool boxesFail = false, startFails = false;
+  uint32_t startError = 0;
+  std::string startReason;
+  bool kept = false, waitFails = false;
+  uint32_t programExit = 0;
+  std::function<void()> whileWaiting;
   // Room enough for any test's run unless a test says otherwise.
   VolumeSpace volume{"C:\\", int64_t{1} << 50};
   std::vector<std::string> volumeAskedFor;
@@ -79,13 +106,21 @@ class DriverRun : public ::testing::Test {
   // `nested` runs inside each round of messages, with the run's driver.
   void Run(const std::string& installer, std::vector<std::string> args = {}, bool debug = false,
            std::function<void(TInstallDriver&)> nested = {}) {
-    WriteWholeFile(program_, installer);
     TRunSettings s{program_, std::move(args), work_, debug};
+    RunWith(installer, std::move(s), std::move(nested));
+  }
+
+  // A run with every setting the test's own ("--wait", "--nodelete").
+  void RunWith(const std::string& installer, TRunSettings s,
+               std::function<void(TInstallDriver&)> nested = {}) {
+    WriteWholeFile(program_, installer);
     TInstallDriver driver(host_, s);
     if (nested) host_.onMessages = [&] { nested(driver); };
     driver.goSetup();
     driver.goSetup();  // activation again: no second run
     host_.onMessages = nullptr;
+    outcome_ = driver.Outcome();
+    exitCode_ = driver.ExitCode();
   }
 
   std::string DamagedReport() const {
@@ -97,6 +132,8 @@ class DriverRun : public ::testing::Test {
   std::string program_ = root_ / "KX6Setup.exe";
   std::string work_ = root_ / "KX1F3.tmp";
   FakeHost host_;
+  TOutcome outcome_ = TOutcome::UnexpectedError;
+  uint32_t exitCode_ = 0;
 };
 
 }  // namespace kx::test

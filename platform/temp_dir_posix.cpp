@@ -9,7 +9,7 @@ std::string CreateFreshTempDirectory(const std::string& prefix) {
   const char* tmp = getenv("TMPDIR");
   const std::string folder = tmp && *tmp ? tmp : "/tmp";
   if (!CreateDirectories(folder))
-    throw Error("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
+    throw TempFolderUnusable("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
   std::string pattern = folder + "/" + prefix + "XXXXXX";
   if (!mkdtemp(pattern.data()))
     throw Error("Cannot create a folder in the temp folder \"" + folder + "\". " + LastErrorText());

@@ -53,7 +53,7 @@ std::string TempFolder() {
     folder = TempFolderSetting();
     if (folder.empty()) {
       SetLastError(error);
-      throw Error("Cannot find the temp folder. " + LastErrorText());
+      throw TempFolderUnusable("Cannot find the temp folder. " + LastErrorText());
     }
   }
   while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
@@ -73,7 +73,7 @@ std::string CreateFreshTempDirectory(const std::string& prefix) {
   // Cleaning tools delete the temp folder itself; make it again, with its
   // missing parents (CreateDirectory never replaces anything).
   if (!CreateDirectories(folder))
-    throw Error("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
+    throw TempFolderUnusable("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
   const std::string base = folder + (folder.back() == '\\' ? "" : "\\") + prefix;
   const DWORD start = GetTickCount() ^ (GetCurrentProcessId() << 4);
   int refused = 0;

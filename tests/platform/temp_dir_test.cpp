@@ -81,7 +81,7 @@ TEST(TempDirTest, ATempFolderThatCannotBeMadeIsNamedWithTheReason) {
   try {
     CreateFreshTempDirectory("KX");
     ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
+  } catch (const TempFolderUnusable& e) {
     const std::string text = e.what();
     EXPECT_EQ(text.rfind("Cannot create the temp folder \"" + folder + "\". ", 0), 0u) << text;
     EXPECT_GT(text.size(), folder.size() + 35) << "no reason: " << text;
@@ -130,6 +130,8 @@ TEST(TempDirTest, TakenOrRefusedNamesArePassedOver) {
       EXPECT_EQ(Answers::calls, r.refusals + 1);
     } catch (const Error& e) {
       EXPECT_FALSE(r.made) << e.what();
+      // The temp folder is there; what fails is the work directory in it.
+      EXPECT_EQ(dynamic_cast<const TempFolderUnusable*>(&e), nullptr) << e.what();
       EXPECT_EQ(std::string(e.what()).rfind("Cannot create a folder in the temp folder \"" +
                                                 scratch.path() + "\". ", 0),
                 0u)

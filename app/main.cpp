@@ -3,10 +3,18 @@
 // its first activation, and the message loop runs until it asks to end.
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "core/pack_format.h"
+#include "core/run_log.h"
+#include "core/run_outcome.h"
+#include "core/switches.h"
 #include "framework/application.h"
 #include "i18n/translation_service.h"
 #include "platform/held_retry.h"
+#include "platform/program.h"
+#include "platform/wide_path_win32.h"
 #include "skin/skin_assign.h"
 #include "ui/main_window.h"
 
@@ -33,6 +41,24 @@ void PauseAnswering(uint32_t milliseconds) {
   if (GetCurrentThreadId() == windowThread) kx::Application().ProcessMessages();
 }
 
+// The log's first line: the program and its arguments as it was given them.
+void NoteTheStart(const std::vector<std::string>& arguments) {
+  std::string line = "started: " + kx::ProgramPath();
+  for (const std::string& a : arguments) line += " \"" + a + "\"";
+  kx::RunLog().Write(line);
+}
+
+// The general error report goes to the log too, and with "--quiet" only there.
+void ReportErrorsTo(bool quiet) {
+  kx::TApplication& app = kx::Application();
+  app.OnException = [quiet, &app](const std::string& text) {
+    kx::RunLog().Write(std::string(quiet ? "error report (not shown, --quiet): " : "error report: ") + text);
+    if (!quiet)
+      MessageBoxW(nullptr, kx::WideWindowText(text).c_str(), kx::WideWindowText(app.Title()).c_str(),
+                  MB_OK | MB_ICONSTOP);
+  };
+}
+
 void StartModules() {
   kx::TTranslationService& service = kx::TranslationService();
   kx::RegisterFormTranslationRules(service);
@@ -42,25 +68,40 @@ void StartModules() {
 
 }  // namespace
 
+// The exit code tells every outcome (core/run_outcome.h): 0 once setup.exe
+// has started, setup.exe's own after "--wait", and each failure its own.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();
+  const std::vector<std::string> arguments = kx::ProgramArguments();
+  const kx::TSwitches switches = kx::ParseSwitches(arguments);
+  kx::RunLog().Open(switches.logFile);
+  NoteTheStart(arguments);
+  if (switches.quiet || kx::RunLog().IsOpen()) ReportErrorsTo(switches.quiet);
   StartModules();
   windowThread = GetCurrentThreadId();
   kx::SetPauseHook(&PauseAnswering);
   kx::TApplication& app = kx::Application();
-  int exitCode = 0;
+  kx::TOutcome outcome = kx::TOutcome::UnexpectedError;
+  uint32_t exitCode = kx::ExitCodeOf(outcome);
   try {
     kx::TFormPtr<kx::TfmMain> main = kx::MakeForm<kx::TfmMain>(nullptr);
-    if (main->WorkDirectory().empty()) {
-      exitCode = 1;  // reported while the window was made
-    } else {
-      main->Show();
+    // Without a work directory the start-up reported why, and there is no run.
+    if (!main->WorkDirectory().empty()) {
+      if (main->Quiet()) {
+        main->RunUnseen();
+      } else {
+        main->Show();
+      }
       app.Run();
     }
+    outcome = main->Outcome();
+    exitCode = main->ExitCode();
   } catch (const std::exception& e) {
     app.HandleException(e);
-    exitCode = 1;
+    outcome = kx::TOutcome::UnexpectedError;
+    exitCode = kx::ExitCodeOf(outcome);
   }
+  kx::RunLog().Write("exit code " + std::to_string(exitCode) + " (" + std::string(kx::OutcomeWords(outcome)) + ")");
   kx::StopSkinEngine();
-  return exitCode;
+  return static_cast<int>(exitCode);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "core/run_log.h"
 #include "core/switches.h"
 #include "framework/application.h"
 #include "i18n/build_settings.h"
@@ -108,18 +109,40 @@ void TfmMain::PrepareRun() {
   const TSwitches switches = ParseSwitches(args);
   noDelete_ = switches.noDelete;
   debug_ = switches.debug;
+  quiet_ = switches.quiet;
   try {
     workDir_ = CreateFreshTempDirectory("KX");
   } catch (const Error& e) {
     // No temp folder to work in: the box names it and the system's reason.
     // The program start sees the empty path and ends without a run.
-    MsgBox(GetLangMsg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what(), GetLangMsg(G_Lang_Errore),
-           MB_ICONSTOP);
+    startFailure_ = dynamic_cast<const TempFolderUnusable*>(&e) ? TOutcome::TempFolderUnusable
+                                                                : TOutcome::WorkDirNotMade;
+    Note("failed: " + std::string(OutcomeWords(startFailure_)) + ": " + e.what());
+    ShowStop(GetLangMsg(G_Lang_Errore), GetLangMsg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what());
     return;
   }
-  if (noDelete_) ShowWorkDirectoryNotice(workDir_);
-  driver_ = std::make_unique<TInstallDriver>(*this, TRunSettings{ProgramPath(), args, workDir_, debug_});
+  Note("work directory: " + workDir_);
+  if (noDelete_) {
+    if (quiet_) {
+      Note("message (not shown, --quiet): " + Application().Title() + ": " + GetLangMsg(G_Lang_AnnotareIlPath) +
+           "\r\n" + workDir_);
+    } else {
+      ShowWorkDirectoryNotice(workDir_);
+    }
+  }
+  TRunSettings settings{ProgramPath(), args, workDir_, debug_};
+  settings.wait = switches.wait;
+  settings.noDelete = noDelete_;
+  driver_ = std::make_unique<TInstallDriver>(*this, settings);
 }
+
+void TfmMain::RunUnseen() {
+  if (driver_) driver_->goSetup();
+}
+
+TOutcome TfmMain::Outcome() const { return driver_ ? driver_->Outcome() : startFailure_; }
+
+uint32_t TfmMain::ExitCode() const { return driver_ ? driver_->ExitCode() : ExitCodeOf(startFailure_); }
 
 void TfmMain::FormShow(TComponent*) {
   pnlLeft->SetWidth(pnlLeft->Constraints().MinWidth);
@@ -162,18 +185,59 @@ void TfmMain::WindowOrigin(int& left, int& top) {
 }
 
 void TfmMain::ShowStop(const std::string& caption, const std::string& text) {
+  // Nobody may be at the screen to answer a box: the log has its text.
+  if (quiet_) return Note("message (not shown, --quiet): " + caption + ": " + text);
+  Note("message: " + caption + ": " + text);
   MsgBox(text, caption, MB_ICONSTOP);
 }
 
+void TfmMain::Note(const std::string& line) { RunLog().Write(line); }
+
 void TfmMain::Terminate() { Application().Terminate(); }
 
-bool TfmMain::StartProgram(const std::string& path, const std::string& parameters,
-                           const std::string& directory) {
+void TfmMain::ProcessCloser::operator()(void* process) const { CloseHandle(process); }
+
+TProgramStart TfmMain::StartProgram(const std::string& path, const std::string& parameters,
+                                    const std::string& directory, bool keep) {
   // Wide, so arguments and paths outside the ANSI code page arrive as they are.
-  const HINSTANCE result =
-      ShellExecuteW(nullptr, L"open", PlainSystemPath(path).c_str(), WideText(parameters).c_str(),
-                    PlainSystemPath(directory).c_str(), SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(result) > 32;
+  const std::wstring file = PlainSystemPath(path), wideParameters = WideText(parameters),
+                     folder = PlainSystemPath(directory);
+  SHELLEXECUTEINFOW info = {};
+  info.cbSize = sizeof info;
+  // The process for a wait; no box of the shell's own, as with ShellExecute
+  // (the run reports, or logs, the failure itself); and the start done
+  // before the call returns, since the program may end right after it.
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.lpParameters = wideParameters.c_str();
+  info.lpDirectory = folder.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info)) {
+    const DWORD error = GetLastError();
+    return {false, error, LastErrorText()};
+  }
+  std::unique_ptr<void, ProcessCloser> process(info.hProcess);
+  if (keep) program_ = std::move(process);
+  return {true, 0, std::string()};
+}
+
+// On the window's thread, which goes on answering (repaints, the refused
+// close) while setup.exe runs.
+bool TfmMain::WaitForProgram(uint32_t& exitCode) {
+  if (!program_) return false;
+  const HANDLE process = program_.get();
+  for (;;) {
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) break;
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+    Application().ProcessMessages();
+  }
+  DWORD code = 0;
+  const bool read = GetExitCodeProcess(process, &code) != 0;
+  program_.reset();
+  if (read) exitCode = code;
+  return read;
 }
 
 uint32_t TfmMain::Milliseconds() { return GetTickCount(); }

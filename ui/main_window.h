@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/install_driver.h"
+#include "core/run_outcome.h"
 #include "framework/graphic_controls.h"
 #include "framework/std_controls.h"
 #include "i18n/translatable_form.h"
@@ -34,6 +35,14 @@ class TfmMain : public TTForm, public TInstallHost {
   const std::string& WorkDirectory() const { return workDir_; }
   bool NoDelete() const { return noDelete_; }
   bool Debug() const { return debug_; }
+  bool Quiet() const { return quiet_; }
+
+  // "--quiet": the run without the window ever shown, every box's text in
+  // the log instead; it ends with a termination request, as on activation.
+  void RunUnseen();
+  // How the run (or the start-up before it) ended, and the program's exit code.
+  TOutcome Outcome() const;
+  uint32_t ExitCode() const;
 
   TLabel* lblStato = nullptr;
   TPanel* pnlLeft = nullptr;
@@ -58,8 +67,10 @@ class TfmMain : public TTForm, public TInstallHost {
   void WindowOrigin(int& left, int& top) override;
   void ShowStop(const std::string& caption, const std::string& text) override;
   void Terminate() override;
-  bool StartProgram(const std::string& path, const std::string& parameters,
-                    const std::string& directory) override;
+  TProgramStart StartProgram(const std::string& path, const std::string& parameters,
+                             const std::string& directory, bool keep) override;
+  bool WaitForProgram(uint32_t& exitCode) override;
+  void Note(const std::string& line) override;
   uint32_t Milliseconds() override;
 
  protected:
@@ -72,10 +83,17 @@ class TfmMain : public TTForm, public TInstallHost {
   void LoadBanners();
   void PrepareRun();
 
+  struct ProcessCloser {
+    void operator()(void* process) const;
+  };
+
   bool noDelete_ = false;
   bool debug_ = false;
+  bool quiet_ = false;
   std::string workDir_;
+  TOutcome startFailure_ = TOutcome::UnexpectedError;  // when there is no work directory
   std::unique_ptr<TInstallDriver> driver_;
+  std::unique_ptr<void, ProcessCloser> program_;  // setup.exe, kept for a wait
 };
 
 // The "--nodelete" notice: the work directory's path, in the program's own

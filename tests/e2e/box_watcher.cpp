@@ -17,6 +17,8 @@ constexpr DWORD kBoxGoneMs = 5000;
 constexpr DWORD kPollMs = 10;
 constexpr size_t kMaxBoxes = 10;       // more means a loop; the timeout ends it
 constexpr DWORD kHoldMs = 15000;       // the case's change to the machine takes less
+constexpr DWORD kProbeEveryMs = 100;
+constexpr UINT kProbeTimeoutMs = 1000;  // a window that answers does so in a few ms
 
 }  // namespace
 
@@ -56,12 +58,24 @@ void BoxWatcher::NoteMain(HWND window) {
   RECT r;
   if (!GetWindowRect(window, &r)) return;
   m.rect = r;
+  if (options_.probeMain) ProbeMain(window);
   // Activation again while the run processes its messages.
   if (options_.activateMain && PostMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0)) ++m.activationsSent;
   if (m.visibleSeen) return;
   m.visibleSeen = true;
   // A close request in the middle of the run: the run must go on.
   if (options_.closeMain) m.closeSentOnShow = PostMessageA(window, WM_CLOSE, 0, 0) != FALSE;
+}
+
+void BoxWatcher::ProbeMain(HWND window) {
+  const DWORD now = GetTickCount();
+  if (report_.main.probes > 0 && now - lastProbe_ < kProbeEveryMs) return;
+  lastProbe_ = now;
+  ++report_.main.probes;
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, kProbeTimeoutMs, &result) &&
+      IsWindow(window) && !ProcessEnded())
+    ++report_.main.probesUnanswered;
 }
 
 const Answer* BoxWatcher::NextAnswer(DialogSeen& seen) {

@@ -21,6 +21,7 @@ class BoxWatcher {
  private:
   void NoteClass(const std::string& className);
   void NoteMain(HWND window);
+  void ProbeMain(HWND window);
   void HandleBox(HWND box, const std::string& className);
   void TryToCloseMain(DialogSeen& seen);
   // The first box waits for the case's go-ahead; false when none came.
@@ -36,6 +37,7 @@ class BoxWatcher {
   RunReport& report_;
   std::set<HWND> handled_;
   size_t nextAnswer_ = 0;
+  DWORD lastProbe_ = 0;
   Answer fallback_;  // unplanned boxes: the first button
 };
 

@@ -32,8 +32,9 @@ import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import CaseFailure, Harness, ansi, digest, pack, tree, unix_path, x_error_hint
-from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, TEXT_CANNOT_CREATE, TEXT_CANNOT_OPEN,
-                       TEXT_DAMAGED, TEXT_NO_SETUP)
+from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, EXIT_DAMAGED, EXIT_FILE_ERROR,
+                       EXIT_SETUP_MISSING, EXIT_SETUP_NOT_STARTABLE, TEXT_CANNOT_CREATE,
+                       TEXT_CANNOT_OPEN, TEXT_DAMAGED, TEXT_NO_SETUP)
 from e2e_texts import END_MARKER as END, START_MARKER as START
 from windows_names import is_device, same_file_key
 
@@ -48,6 +49,10 @@ NO_SETUP = "setup missing"
 CANNOT_CREATE = "cannot create file"
 CANNOT_OPEN = "cannot open file"  # a setup pack named twice: gone after the first
 UNSURE = "any reported end"  # an expanded pack whose bytes changed
+# The exit codes each outcome may end with: a setup.exe whose bytes changed
+# may be there and not start.
+EXIT_CODES = {RAN: (0,), DAMAGED: (EXIT_DAMAGED,), NO_SETUP: (EXIT_SETUP_MISSING, EXIT_SETUP_NOT_STARTABLE),
+              CANNOT_CREATE: (EXIT_FILE_ERROR,), CANNOT_OPEN: (EXIT_FILE_ERROR,)}
 # zstd and xz packs carry their checksums: changed bytes are always a damaged archive.
 CHECKED_KINDS = (b".szs", b".sxs")
 DEFAULT_LIMIT = 42
@@ -293,7 +298,7 @@ def check_run(h, result, kind, expected, before):
         problems.append("hang")
     if not report["started"]:
         problems.append("did not start: " + report["start_error"])
-    if report["exit_code"] != 0:
+    if report["exit_code"] not in {code for codes in EXIT_CODES.values() for code in codes}:
         problems.append("crash: exit code %#x" % report["exit_code"])
     if len(result.records) > 1:
         problems.append("setup.exe started %d times" % len(result.records))
@@ -313,6 +318,8 @@ def check_run(h, result, kind, expected, before):
     if any(not d["closed"] or not d["planned"] for d in result.dialogs):
         problems.append("boxes not closed or too many: %r" % boxes)
     seen = outcome(result, boxes)
+    if seen in EXIT_CODES and report["exit_code"] not in EXIT_CODES[seen]:
+        problems.append("%s with exit code %#x" % (seen, report["exit_code"]))
     if kind == UNSURE:
         if seen not in (RAN, NO_SETUP, CANNOT_CREATE, CANNOT_OPEN):
             problems.append("outcome %s" % seen)

@@ -29,6 +29,10 @@ bool ParseOne(int argc, char** argv, int& i, DriverOptions& o, std::string& erro
     o.activateMain = true;
     return true;
   }
+  if (name == "--probe-main") {
+    o.probeMain = true;
+    return true;
+  }
   if (!TakeValue(argc, argv, i, value, error)) return false;
   if (name == "--timeout") {
     o.timeoutMs = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10)) * 1000u;
@@ -39,6 +43,8 @@ bool ParseOne(int argc, char** argv, int& i, DriverOptions& o, std::string& erro
     o.holdSignal = value;
   } else if (name == "--report") {
     o.reportPath = value;
+  } else if (name == "--cwd") {
+    o.currentDirectory = value;
   } else if (name == "--answer") {
     Answer a;
     if (!ParseAnswer(value, a)) error = "unknown answer " + value;

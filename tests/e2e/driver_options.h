@@ -1,7 +1,7 @@
 // The driver's command line:
 //   kx_e2e_driver [--timeout SECONDS] [--env NAME=VALUE]... [--answer A]...
 //                 [--close-main] [--activate-main] [--hold-first-box SIGNAL]
-//                 [--report FILE]
+//                 [--probe-main] [--cwd DIRECTORY] [--report FILE]
 //                 -- INSTALLER [ARGUMENTS...]
 // Everything after " -- " is the installer's command line, taken verbatim
 // from the driver's own, so the quoting a case chose reaches the installer.
@@ -27,6 +27,10 @@ struct DriverOptions {
   // (bounded) for SIGNAL.go, so a case can change the machine while the
   // installer stands still.
   std::string holdSignal;
+  // Asks the main window, while it shows, whether it answers (WM_NULL with
+  // a timeout, every kProbeEveryMs), and counts the probes it left unanswered.
+  bool probeMain = false;
+  std::string currentDirectory;  // the installer's; empty: the driver's own
   std::string reportPath;
   std::string commandLine;
 };

@@ -45,7 +45,10 @@ std::string LastErrorText() {
   return "CreateProcessW failed with error " + std::to_string(GetLastError());
 }
 
-void Watch(const DriverOptions& o, const PROCESS_INFORMATION& pi, RunReport& report) {
+// The job holds the installer and everything it starts (setup.exe, a caller
+// such as cmd's start and what that starts): a run that hangs is ended
+// whole. Nothing is ended when the run ends by itself.
+void Watch(const DriverOptions& o, const PROCESS_INFORMATION& pi, HANDLE job, RunReport& report) {
   BoxWatcher watcher(o, pi.hProcess, pi.dwProcessId, report);
   const DWORD start = GetTickCount();
   for (;;) {
@@ -53,7 +56,7 @@ void Watch(const DriverOptions& o, const PROCESS_INFORMATION& pi, RunReport& rep
     if (WaitForSingleObject(pi.hProcess, kPollMs) == WAIT_OBJECT_0) break;
     if (GetTickCount() - start >= o.timeoutMs) {
       report.hang = true;
-      TerminateProcess(pi.hProcess, 99);
+      if (!job || !TerminateJobObject(job, 99)) TerminateProcess(pi.hProcess, 99);
       WaitForSingleObject(pi.hProcess, 5000);
       break;
     }
@@ -72,14 +75,23 @@ RunReport Run(const DriverOptions& o) {
   PROCESS_INFORMATION pi = {};
   // Wide, so arguments outside the ANSI code page reach the installer.
   std::wstring commandLine = Wide(o.commandLine);  // CreateProcessW may write into it
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi)) {
+  const std::wstring directory = Wide(o.currentDirectory);
+  // Suspended until it is in the job, so nothing it starts escapes it.
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &si, &pi)) {
     report.startError = LastErrorText();
     return report;
   }
   OwnedHandle process(pi.hProcess), thread(pi.hThread);
+  OwnedHandle job(CreateJobObjectW(nullptr, nullptr));
+  if (job.get() && !AssignProcessToJobObject(job.get(), pi.hProcess)) {
+    report.startError = "AssignProcessToJobObject failed with error " + std::to_string(GetLastError());
+    TerminateProcess(pi.hProcess, 99);
+    return report;
+  }
+  ResumeThread(pi.hThread);
   report.started = true;
-  Watch(o, pi, report);
+  Watch(o, pi, job.get(), report);
   return report;
 }
 

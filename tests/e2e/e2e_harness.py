@@ -206,9 +206,16 @@ class Harness:
     # --- one run --------------------------------------------------------
 
     def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
-            expect_setup=True, hold=None, activate_main=False, temp=None):
+            expect_setup=True, hold=None, activate_main=False, temp=None, environment=None,
+            caller=(), cwd=None, probe_main=False):
         """hold(text of the first box) runs while that box waits for its answer;
-        `temp`: another temp folder than the case's own (a Unix path)."""
+        `temp`: another temp folder than the case's own (a Unix path);
+        `environment`: more NAME: value pairs for the installer (and so for
+        setup.exe); `caller`: the Windows command that starts the installer
+        (("cmd", "/c", "start", "/wait"), say), whose exit code the report
+        then gives; `cwd`: the current directory it starts in (a Unix path);
+        `probe_main`: the driver asks the main window all along whether it
+        answers."""
         report_file = self.path("report.json")
         record_file = self.path("setup-record.txt")
         signal = self.path("hold")
@@ -226,6 +233,12 @@ class Harness:
             # GetTempPathW reads TMP first: each case gets its own temp folder,
             # so only this run's work directories are looked at.
             command += ["--env", "TMP=" + win_path(folder), "--env", "TEMP=" + win_path(folder)]
+        for name, value in (environment or {}).items():
+            command += ["--env", f"{name}={value}"]
+        if cwd is not None:
+            command += ["--cwd", win_path(cwd)]
+        if probe_main:
+            command.append("--probe-main")
         for a in answers:
             command += ["--answer", a]
         if close_main:
@@ -234,7 +247,7 @@ class Harness:
             command.append("--activate-main")
         if hold:
             command += ["--hold-first-box", win_path(signal)]
-        command += ["--", win_path(installer), *arguments]
+        command += ["--", *caller, win_path(installer), *arguments]
         output = self._wine(command, lambda wine: hold and self._hold(hold, wine, *hold_files))
         if not report_file.is_file():
             raise CaseFailure("the driver wrote no report:\n" + output)

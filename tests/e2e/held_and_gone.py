@@ -16,7 +16,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import CaseFailure, case_table, digest, main, tree, win_path
-from e2e_texts import CAPTION_ERROR, OWN_OK, TEXT_FOLDER
+from e2e_texts import CAPTION_ERROR, EXIT_TEMP_FOLDER, OWN_OK, TEXT_FOLDER
 from run_e2e import Checks, check_ran_through, only_planned_dialogs, shipped_like
 
 CASES, case = case_table()
@@ -62,7 +62,7 @@ def temp_blocked(h):
         checks.that(box["text"].startswith(heading), f"the box's text {box['text']!r}")
         reason = box["text"][len(heading):]
         checks.that(len(reason) > 3 and reason.endswith("."), f"no reason after the folder: {reason!r}")
-    checks.equal(result.report["exit_code"], 1, "exit code (no run)")
+    checks.equal(result.report["exit_code"], EXIT_TEMP_FOLDER, "exit code (no run)")
     checks.that(not result.report["main"]["visible_seen"], "the run went on without a work directory")
     checks.that(result.record is None, "setup.exe was started")
     checks.equal(blocker.read_bytes(), b"a file where a folder should be\r\n", "the file in the way")

@@ -21,9 +21,10 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import CaseSkipped, ansi, case_table, digest, main, tree, unix_path
-from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, NOTE_THE_PATH, OWN_OK,
-                       TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER, TEXT_NO_SETUP,
-                       TEXT_NO_SPACE, TITLE)
+from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, EXIT_FILE_ERROR, EXIT_NO_SPACE,
+                       EXIT_SETUP_NOT_STARTABLE, EXIT_WORK_DIR_NOT_ENTERED, EXIT_WORK_DIR_NOT_MADE,
+                       NOTE_THE_PATH, OWN_OK, TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER,
+                       TEXT_NO_SETUP, TEXT_NO_SPACE, TITLE)
 from run_e2e import (Checks, check_failed, ended_normally, only_planned_dialogs, run_to_report,
                      shipped_like)
 
@@ -86,15 +87,14 @@ def read_only_file(path):
 
 def check_write_failure(checks, result, text, file_name):
     """One box of ours: caption ERRORE, the failed file named with the
-    system's reason (not a success), no setup started."""
-    check_failed(checks, result, CAPTION_ERROR, text)
+    system's reason (not a success), no setup started, the file error's code."""
+    check_failed(checks, result, CAPTION_ERROR, text, EXIT_FILE_ERROR)
     if result.dialogs:
         message = ansi(result.dialogs[0]["text"])
         checks.that(file_name in message, f"the report does not name {file_name}: {message!r}")
         # The reason is the failure's own, not a later call's success.
         checks.that("Success" not in message and "completed successfully" not in message
                     and message.rstrip().endswith("."), f"the report gives no reason: {message!r}")
-    checks.that(result.report["exit_code"] == 0, f"exit code {result.report['exit_code']}")
 
 
 def only_work_dir(checks, result):
@@ -116,7 +116,7 @@ def check_no_short_files(checks, work_dir, expected):
 def check_no_space(checks, result):
     """One box of ours before anything was copied: the volume, the space
     needed and the space free; no work directory left, no setup started."""
-    check_failed(checks, result, CAPTION_ERROR, TEXT_NO_SPACE)
+    check_failed(checks, result, CAPTION_ERROR, TEXT_NO_SPACE, EXIT_NO_SPACE)
     if result.dialogs:
         text = ansi(result.dialogs[0]["text"])
         shown = re.fullmatch(r"Spazio su disco insufficiente su (\S+): l'installazione richiede "
@@ -227,7 +227,7 @@ def temp_read_only(h):
     checks.equal(len(result.dialogs), 1, "message boxes")
     for box in result.dialogs:
         checks.that(ansi(box["text"]).strip(), "the report has no text")
-    checks.equal(result.report["exit_code"], 1, "exit code")
+    checks.equal(result.report["exit_code"], EXIT_WORK_DIR_NOT_MADE, "exit code")
     checks.equal(result.work_dirs, [], "work directories")
     checks.that(result.record is None, "setup.exe was started")
     checks.that(not result.report["main"]["visible_seen"], "the run went on without a work directory")
@@ -267,7 +267,7 @@ def read_only_in_the_way(h):
         checks.that(message.startswith(TEXT_CANNOT_CREATE) and "KX6.itz" in message,
                     f"the report {message!r}")
     checks.that(result.record is None, "setup.exe was started after a failure")
-    ended_normally(checks, result)
+    ended_normally(checks, result, EXIT_FILE_ERROR)
     if checks.equal(len(planted), 1, "files planted"):
         checks.that(planted[0].read_bytes() == kept, "the read-only file was changed")
     checks.done()
@@ -300,19 +300,20 @@ def work_dir_not_enterable(h):
     checks.equal(boxes, [("TfrmMsgBox", TITLE, "notice"), ("TfrmMsgBox", CAPTION_ERROR, TEXT_FOLDER)],
                  "message boxes")
     checks.that(result.record is None, "setup.exe was started")
-    ended_normally(checks, result)
+    ended_normally(checks, result, EXIT_WORK_DIR_NOT_ENTERED)
     checks.equal(len(replaced), 1, "work directories replaced")
     checks.done()
 
 
 @case
 def setup_not_startable(h):
-    """A setup.exe that is no program: the missing-setup report; the packs stay."""
+    """A setup.exe that is no program: the missing-setup report, under the
+    code of a setup.exe that is there but does not start; the packs stay."""
     folder = h.setup_folder()
     (folder / "setup.exe").write_bytes(b"no program at all\r\n" * 40)
     manual = h.write("manual.txt", b"manual\r\n")
     checks, _ = run_to_report(h, h.build("KX6Setup.exe", [folder, manual]), CAPTION_WARNING,
-                              TEXT_NO_SETUP, left={**tree(folder), "manual.txt": digest(b"manual\r\n")})
+                              TEXT_NO_SETUP, EXIT_SETUP_NOT_STARTABLE, left={**tree(folder), "manual.txt": digest(b"manual\r\n")})
     checks.done()
 
 

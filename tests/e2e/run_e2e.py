@@ -20,7 +20,8 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from e2e_harness import (CaseFailure, ansi, case_table, digest, main, pack, tree, unix_path,
                          win_path, x_error_hint)
-from e2e_texts import (CAPTION_DECOMPRESSION, CAPTION_WARNING, END_MARKER, NOTE_THE_PATH, OWN_OK,
+from e2e_texts import (CAPTION_DECOMPRESSION, CAPTION_WARNING, END_MARKER, EXIT_DAMAGED,
+                       EXIT_SETUP_MISSING, EXIT_SOURCE_UNREADABLE, NOTE_THE_PATH, OWN_OK,
                        START_MARKER, TEXT_DAMAGED, TEXT_FILE_DAMAGED, TEXT_NO_SETUP, TITLE)
 
 
@@ -87,11 +88,11 @@ def expected_parameters(result, arguments):
     return f"/p {left},{top}" + "".join(f' "{a}"' for a in arguments)
 
 
-def ended_normally(checks, result):
-    """The installer ended by itself with exit code 0, after every way through
-    the run: a report of ours is no crash."""
+def ended_normally(checks, result, exit_code=0):
+    """The installer ended by itself, with 0 when setup.exe started and with
+    the failure's own code after a report of ours: no crash, no hang."""
     checks.that(not result.report["hang"], "the installer hung and was killed")
-    checks.equal(result.report["exit_code"], 0, "the installer's exit code")
+    checks.equal(result.report["exit_code"], exit_code, "the installer's exit code")
 
 
 def only_planned_dialogs(checks, result):
@@ -129,25 +130,26 @@ def check_ran_through(checks, result, arguments, expected_tree, work_dir=None):
     checks.equal(record.files, sorted(beside), "files beside setup.exe")
 
 
-def check_failed(checks, result, caption, text):
-    """One box of ours with the stop report's caption, text and one button; no setup."""
+def check_failed(checks, result, caption, text, exit_code):
+    """One box of ours with the stop report's caption, text and one button; no
+    setup; the failure's exit code."""
     only_planned_dialogs(checks, result)
     boxes = [(d["class"], ansi(d["caption"]), d["buttons"]) for d in result.dialogs]
     checks.equal(boxes, [("TfrmMsgBox", caption, [OWN_OK])], "message boxes")
     texts = [ansi(d["text"]) for d in result.dialogs]
     checks.that(len(texts) == 1 and texts[0].startswith(text), f"message text {texts!r}")
     checks.equal(len(result.records), 0, "starts of setup.exe after a failure")
-    ended_normally(checks, result)
+    ended_normally(checks, result, exit_code)
 
 
-def run_to_report(h, installer, caption, text, arguments=(), left=None, **run_options):
-    """A run that must end in one report of ours (answered with its button)
-    and no setup; `left`: the one work directory's expected files. Returns
-    the checks, still open, and the result."""
+def run_to_report(h, installer, caption, text, exit_code, arguments=(), left=None, **run_options):
+    """A run that must end in one report of ours (answered with its button),
+    no setup and the failure's exit code; `left`: the one work directory's
+    expected files. Returns the checks, still open, and the result."""
     result = h.run(installer, arguments, answers=["click:" + OWN_OK], expect_setup=False,
                    **run_options)
     checks = Checks(result)
-    check_failed(checks, result, caption, text)
+    check_failed(checks, result, caption, text, exit_code)
     if left is not None and checks.equal(len(result.work_dirs), 1, "work directories left"):
         checks.equal(tree(result.work_dirs[0]), left, "work directory content")
     return checks, result
@@ -300,7 +302,7 @@ def no_payload(h):
     does not stay."""
     installer = h.path("KX6Setup.exe")
     installer.write_bytes(h.stub.read_bytes())
-    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, EXIT_DAMAGED)
     checks.equal(result.work_dirs, [], "work directories left")
     checks.done()
 
@@ -312,7 +314,7 @@ def truncated(h):
     items, _ = shipped_like(h)
     whole = h.build("whole.exe", items).read_bytes()
     installer = h.write("KX6Setup.exe", whole[:-1000])
-    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, EXIT_DAMAGED)
     checks.equal(result.work_dirs, [], "work directories left")
     checks.done()
 
@@ -322,7 +324,7 @@ def debug_source_missing(h):
     """"--debug" without test\\autoinstall.exe: the work directory is removed."""
     items, _ = shipped_like(h)
     checks, result = run_to_report(h, h.build("KX6Setup.exe", items), CAPTION_DECOMPRESSION,
-                                   TEXT_FILE_DAMAGED, ["--debug"])
+                                   TEXT_FILE_DAMAGED, EXIT_SOURCE_UNREADABLE, ["--debug"])
     checks.equal(result.work_dirs, [], "work directories left")
     checks.done()
 
@@ -333,7 +335,8 @@ def setup_missing(h):
     window refuses a close request while the report is up."""
     items, expected = shipped_like(h, with_setup=False)
     checks, result = run_to_report(h, h.build("KX6Setup.exe", items, flags=WITHOUT_SETUP),
-                                   CAPTION_WARNING, TEXT_NO_SETUP, left=expected, close_main=True)
+                                   CAPTION_WARNING, TEXT_NO_SETUP, EXIT_SETUP_MISSING, left=expected,
+                                   close_main=True)
     if result.dialogs:
         box = result.dialogs[0]
         checks.that(box["main_close_sent"] and box["main_alive_after_close"],
@@ -353,7 +356,7 @@ def damaged_expansion(h):
     # gzip pack that does not expand whole.
     built = h.build("built.exe", [folder], flags=("--no-record",)).read_bytes()
     installer = h.write("KX6Setup.exe", built + pack("manual.sgz", bytes(packed)))
-    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED,
+    checks, _ = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, EXIT_DAMAGED,
                               left={**tree(folder), "manual.sgz": digest(bytes(packed))})
     checks.done()
 
@@ -391,7 +394,7 @@ def damaged_record_link(h):
     if len(result.dialogs) == 2:
         checks.that(ansi(result.dialogs[1]["text"]).startswith(TEXT_DAMAGED), "the damaged report")
     checks.that(result.record is None, "setup.exe was started")
-    ended_normally(checks, result)
+    ended_normally(checks, result, EXIT_DAMAGED)
     checks.equal(len(planted), 1, "links planted")
     checks.equal((outside / "keep.txt").read_bytes(), b"keep\r\n", "the file the link points to")
     for work_dir in result.work_dirs:
@@ -411,7 +414,7 @@ def hostile_pack(h, name):
         items, _ = shipped_like(h)
         h.build(whole.name, items)
     installer = h.write("KX6Setup.exe", whole.read_bytes() + pack(name, b"evil data\r\n"))
-    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+    checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, EXIT_DAMAGED)
     checks.equal(result.work_dirs, [], f"{name}: work directories left")
     strays = [str(p) for p in h.dir.rglob("evil.txt")]
     checks.equal(strays, [], f"{name}: files written outside the work directory")
@@ -456,7 +459,7 @@ def hostile_tar_entry(h):
         tar = h.write_ustar("extras.str", [("good.txt", b"good\r\n"), (entry, b"evil\r\n"),
                                            ("after.txt", b"after\r\n")])
         installer = h.write("KX6Setup.exe", built + pack("extras.str", tar.read_bytes()))
-        checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED)
+        checks, result = run_to_report(h, installer, CAPTION_WARNING, TEXT_DAMAGED, EXIT_DAMAGED)
         if checks.equal(len(result.work_dirs), 1, "work directories"):
             left = tree(result.work_dirs[0])
             checks.that("after.txt" not in left, f"{entry}: the walk went on past it: {sorted(left)}")
@@ -474,7 +477,7 @@ def esc_answers(h):
     for answer in ("esc", "close"):
         result = h.run(installer, answers=[answer], expect_setup=False)
         checks.result = result
-        check_failed(checks, result, CAPTION_WARNING, TEXT_NO_SETUP)
+        check_failed(checks, result, CAPTION_WARNING, TEXT_NO_SETUP, EXIT_SETUP_MISSING)
     checks.done()
 
 

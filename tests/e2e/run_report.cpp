@@ -49,7 +49,8 @@ std::string MainJson(const MainWindowSeen& m) {
   std::ostringstream o;
   o << "{\"seen\": " << Bool(m.seen) << ", \"visible_seen\": " << Bool(m.visibleSeen)
     << ", \"close_sent_on_show\": " << Bool(m.closeSentOnShow)
-    << ", \"activations_sent\": " << m.activationsSent
+    << ", \"activations_sent\": " << m.activationsSent << ", \"probes\": " << m.probes
+    << ", \"probes_unanswered\": " << m.probesUnanswered
     << ", \"rect\": [" << m.rect.left << ", " << m.rect.top << ", " << m.rect.right << ", "
     << m.rect.bottom << "]}";
   return o.str();

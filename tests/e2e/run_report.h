@@ -31,6 +31,8 @@ struct MainWindowSeen {
   bool visibleSeen = false;
   bool closeSentOnShow = false;  // WM_CLOSE posted when it first showed
   unsigned activationsSent = 0;  // WM_ACTIVATE posted while it showed
+  unsigned probes = 0;           // --probe-main: WM_NULL sent while it showed
+  unsigned probesUnanswered = 0; // ... and not answered within the probe's timeout
   RECT rect = {0, 0, 0, 0};      // last rectangle while visible
 };
 

@@ -158,7 +158,8 @@ TExtractResult TInstallDriver::ExtractPacks() {
   progress_.Plan(PacksPlan(scan_.table));
 
   // The status stays through the expansion, the longest step of a large run.
-  Note("copying " + std::to_string(scan_.table.size()) + " packs into " + settings_.workDir);
+  const size_t packs = scan_.table.size();
+  Note("copying " + std::to_string(packs) + (packs == 1 ? " pack into " : " packs into ") + settings_.workDir);
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
   for (size_t i = 0; i < scan_.table.size(); ++i) {

@@ -321,7 +321,9 @@ def check_run(h, result, kind, expected, before):
     if seen in EXIT_CODES and report["exit_code"] not in EXIT_CODES[seen]:
         problems.append("%s with exit code %#x" % (seen, report["exit_code"]))
     if kind == UNSURE:
-        if seen not in (RAN, NO_SETUP, CANNOT_CREATE, CANNOT_OPEN):
+        # A changed expansion may also be refused whole: a ".stz" whose gzip
+        # magic changed is read through as it is, and its "tar" is no tar.
+        if seen not in (RAN, NO_SETUP, CANNOT_CREATE, CANNOT_OPEN, DAMAGED):
             problems.append("outcome %s" % seen)
         return problems, seen
     if seen != kind:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remakes screenshots of what a person sees, in a Wine virtual desktop of a
 # private prefix (so the shared one keeps its settings), into out/screens:
-# - at 96, 120 and 144 dpi: the main window during an extraction, each
-#   failure report, the "--nodelete" path notice, and every message box
+# - at 96, 120 and 144 dpi: the main window during an extraction and while
+#   it waits for setup ("--wait"), each failure report, the "--nodelete"
+#   path notice, and every message box
 #   button set (box_gallery), one of them after a Tab;
 # - a German build (its own tree, build/win-de) at 96 dpi, with a German
 #   catalogue of the button captions beside the programs: the same windows.
@@ -53,6 +54,7 @@ installers() {  # folder, stub, gallery
   local dir=$1
   mkdir -p "$dir"
   "$kxbuild" build --stub "$2" -o "$dir/running.exe" "$work/setup" "$work/KX6.itz" >/dev/null
+  "$kxbuild" build --stub "$2" -o "$dir/waiting.exe" "$work/setup" >/dev/null
   "$kxbuild" build --without-setup --stub "$2" -o "$dir/nosetup.exe" "$work/KX6.itz" >/dev/null
   cp "$2" "$dir/nopayload.exe"
   cp "$3" "$dir/box_gallery.exe"
@@ -147,6 +149,8 @@ gallery_shots() {  # suffix, folder
 program_shots() {  # suffix, folder
   local suffix=$1 dir=$2
   shoot_running "main-extracting-$suffix" "$dir/running.exe"
+  # The stand-in setup program runs for a while; the window waits for it.
+  (export KX_SETUP_SLEEP_MS=10000; shoot "main-waiting-$suffix" 3 "$dir/waiting.exe" --wait)
   shoot "box-damaged-$suffix" 4 "$dir/nopayload.exe"
   shoot "box-setup-missing-$suffix" 6 "$dir/nosetup.exe"
   shoot "box-debug-missing-$suffix" 4 "$dir/nopayload.exe" --debug

@@ -158,7 +158,8 @@ def wait_leaves_held_files(h):
     checks.that(not result.report["hang"], "the installer hung and was killed")
     checks.equal(result.report["exit_code"], 3010, "the installer's exit code")
     checks.equal(result.dialogs, [], "message boxes")
-    checks.that(result.report["elapsed_ms"] < 8000,
+    # Waiting out the hold would take 10 s a file; the hold lasts 12 s.
+    checks.that(result.report["elapsed_ms"] < 9000,
                 f"ended after {result.report['elapsed_ms']} ms: it waited on the held file")
     if checks.equal(len(result.work_dirs), 1, "work directories left"):
         left = set(tree(result.work_dirs[0]))

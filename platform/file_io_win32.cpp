@@ -188,9 +188,38 @@ bool SetCurrentDir(const std::string& path) {
   return !name.empty() && SetCurrentDirectoryW(name.c_str());
 }
 
+namespace {
+
+// The file behind a name, as the volume knows it: names that differ (case,
+// "." components, a short name) can still be one file.
+bool FileIdentity(const std::wstring& name, BY_HANDLE_FILE_INFORMATION& info) {
+  const HANDLE h = ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  return known;
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  BY_HANDLE_FILE_INFORMATION x, y;
+  return FileIdentity(a, x) && FileIdentity(b, y) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
+}
+
+}  // namespace
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
   std::wstring source, target;
   if (!SystemPath(from, source) || !SystemPath(to, target)) return false;
+  // The system refuses a copy onto itself as a sharing violation, which no
+  // wait mends: answer at once, as the POSIX side does.
+  if (SameFile(source, target)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+  }
   return RetryWhileHeld(target.c_str(), HeldTarget::File, [&] {
     return SystemFileCalls().copyFile(source.c_str(), target.c_str(), FALSE) != 0;
   });

@@ -191,6 +191,22 @@ TEST_F(HeldRetryTest, OtherErrorsAreFinalAtOnce) {
   }
 }
 
+// The system answers a copy onto the same file with a sharing violation that
+// no wait mends: such a copy fails at once, whatever names it takes.
+TEST_F(HeldRetryTest, ACopyOntoItselfIsNotWaitedFor) {
+  CreateDirectories(dir_ / "sub");
+  WriteWholeFile(dir_ / "sub\\f", "whole");
+  for (const std::string& other : {dir_ / "sub\\f", dir_ / "sub\\.\\f", dir_ / "SUB\\F"}) {
+    SCOPED_TRACE(other);
+    Refuse(0, ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(CopyFileReplacing(dir_ / "sub\\f", other));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(Refusals::calls, 0);  // no copy was asked for
+    EXPECT_TRUE(Pauses::taken.empty());
+    EXPECT_EQ(ReadWholeFile(dir_ / "sub\\f"), "whole");
+  }
+}
+
 // Access denied is a hold while something stands at the name that may be
 // going away (a file whose deletion is pending); a read-only file, a
 // directory where a file is meant, or nothing at all are lasting.

@@ -117,38 +117,50 @@ void ParseTarHeader(const unsigned char* b, int64_t headerOffset, TTarDirRec& e)
 }
 
 TTarArchive::TTarArchive(const std::string& fileName, bool denyWrite)
-    : stream_(File::OpenRead(fileName, denyWrite)) {
-  if (!stream_.IsOpen()) throw Error("Cannot open file \"" + fileName + "\". " + LastErrorText());
-  size_ = stream_.Size();
+    : file_(File::OpenRead(fileName, denyWrite)), fileSource_(file_), source_(fileSource_) {
+  if (!file_.IsOpen()) throw Error("Cannot open file \"" + fileName + "\". " + LastErrorText());
   Rewind();
 }
 
+TTarArchive::TTarArchive(ByteSource& source) : source_(source) {}
+
 void TTarArchive::Rewind() {
-  stream_.Seek(0, SeekOrigin::Begin);
+  if (source_.SeekTo(0)) position_ = 0;
   bytesToGo_ = 0;
 }
 
 void TTarArchive::SeekArchive(int64_t offset) {
-  if (offset < size_) stream_.Seek(offset, SeekOrigin::Begin);
+  if (source_.SeekTo(offset)) position_ = offset;
 }
 
 bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
   if (bytesToGo_ > 0) {
-    const int64_t remaining = size_ - stream_.Position();
     // A size past the end cannot be skipped; the archive simply ends there.
-    const int64_t skip = bytesToGo_ >= remaining ? remaining : RoundUpToBlock(bytesToGo_);
-    stream_.Seek(skip, SeekOrigin::Current);
+    const int64_t skip = RoundUpToBlock(bytesToGo_);
     bytesToGo_ = 0;
+    if (!source_.Skip(skip)) return false;
+    position_ += skip;
   }
-  const int64_t at = stream_.Position();
-  if (size_ - at < kTarBlock) return false;
+  const int64_t at = position_;
   unsigned char block[kTarBlock];
-  if (stream_.Read(block, kTarBlock) != kTarBlock) return false;
+  if (ReadFully(block, kTarBlock) != kTarBlock) return false;
   if (block[0] == 0) return false;
-  ReportProgress(progress_, at + kTarBlock, size_);
+  ReportProgress(progress_, source_.Done(), source_.Total());
   ParseTarHeader(block, at, entry);
   bytesToGo_ = EntryTypeCarriesData(entry.EntryType) ? entry.DataSize : 0;
   return true;
+}
+
+int32_t TTarArchive::ReadFully(void* buffer, int32_t count) {
+  auto* p = static_cast<char*>(buffer);
+  int32_t got = 0;
+  while (got < count) {
+    const int32_t n = source_.Read(p + got, count - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  position_ += got;
+  return got;
 }
 
 void TTarArchive::CopyEntryData(File& target) { CopyData(target, "an extracted file"); }
@@ -156,19 +168,20 @@ void TTarArchive::CopyEntryData(File& target) { CopyData(target, "an extracted f
 void TTarArchive::CopyData(File& target, const std::string& targetName) {
   if (bytesToGo_ == 0) return;
   // Negative sizes come from damaged headers: nothing to copy, nothing to skip.
-  if (bytesToGo_ < 0 || bytesToGo_ > size_ - stream_.Position())
-    throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
+  if (bytesToGo_ < 0) throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
   char buffer[64 * 1024];
   for (int64_t left = bytesToGo_; left > 0;) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, sizeof buffer));
-    if (stream_.Read(buffer, n) != n)
+    if (ReadFully(buffer, n) != n)
       throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
     if (!target.Write(buffer, n)) throw Error("Cannot write " + targetName + ". " + LastErrorText());
     left -= n;
-    ReportProgress(progress_, stream_.Position(), size_);
+    ReportProgress(progress_, source_.Done(), source_.Total());
   }
-  stream_.Seek(RoundUpToBlock(bytesToGo_) - bytesToGo_, SeekOrigin::Current);
+  // The padding after the last entry may be missing from a cut archive.
+  const int64_t padding = RoundUpToBlock(bytesToGo_) - bytesToGo_;
   bytesToGo_ = 0;
+  if (source_.Skip(padding)) position_ += padding;
 }
 
 void TTarArchive::SaveEntryToFile(const std::string& fileName) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/byte_source.h"
 #include "archive/progress.h"
 #include "platform/file_io.h"
 
@@ -85,6 +86,9 @@ class TTarArchive {
  public:
   // Opens the archive; raises Error when it cannot be opened.
   TTarArchive(const std::string& fileName, bool denyWrite);
+  // Reads `source` front to back; Rewind and SeekArchive work only where the
+  // source can seek.
+  explicit TTarArchive(ByteSource& source);
   virtual ~TTarArchive() = default;
   TTarArchive(const TTarArchive&) = delete;
   TTarArchive& operator=(const TTarArchive&) = delete;
@@ -103,9 +107,13 @@ class TTarArchive {
  private:
   // `targetName` names the target in a write error.
   void CopyData(File& target, const std::string& targetName);
+  // Reads until `count` bytes are in or the source ends; the bytes read.
+  int32_t ReadFully(void* buffer, int32_t count);
 
-  File stream_;
-  int64_t size_ = 0;
+  File file_;            // open when the archive is a file of its own
+  FileSource fileSource_{file_};
+  ByteSource& source_;
+  int64_t position_ = 0;  // bytes of the archive read or passed over
   int64_t bytesToGo_ = 0;
   TProgress* progress_ = nullptr;
 };

@@ -61,13 +61,7 @@ std::string Printable(std::string name) {
 
 }  // namespace
 
-void UntarFile(const std::string& archivePath, TProgress* progress) {
-  const size_t cut = archivePath.rfind('\\');
-  const std::string base = cut == std::string::npos ? "." : archivePath.substr(0, cut);
-  TTarArchive tar(archivePath, /*denyWrite=*/true);
-  tar.Rewind();
-  tar.SeekArchive(0);
-  tar.SetProgress(progress);
+void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName) {
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
@@ -75,10 +69,20 @@ void UntarFile(const std::string& archivePath, TProgress* progress) {
     const std::string relative = TarRelativePath(entry.EntryName);
     const std::string refused = UnsafeNameReason(relative);
     if (!refused.empty())
-      throw DamagedData("The archive \"" + archivePath + "\" holds the entry \"" +
+      throw DamagedData("The archive \"" + archiveName + "\" holds the entry \"" +
                         Printable(entry.EntryName) + "\", which is refused: " + Printable(refused) + ".");
     ExtractEntry(tar, base, relative);
   }
+}
+
+void UntarFile(const std::string& archivePath, TProgress* progress) {
+  const size_t cut = archivePath.rfind('\\');
+  const std::string base = cut == std::string::npos ? "." : archivePath.substr(0, cut);
+  TTarArchive tar(archivePath, /*denyWrite=*/true);
+  tar.Rewind();
+  tar.SeekArchive(0);
+  tar.SetProgress(progress);
+  ExtractTar(tar, base, archivePath);
 }
 
 }  // namespace kx

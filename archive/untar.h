@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/progress.h"
+#include "archive/tar_reader.h"
 
 namespace kx {
 
@@ -16,6 +17,10 @@ namespace kx {
 // below the archive's directory. `progress` is told the archive position of
 // its size.
 void UntarFile(const std::string& archivePath, TProgress* progress = nullptr);
+
+// The same for an archive read front to back from `tar` (a pack decoded as it
+// is read), below `base`; `archiveName` names it in a refusal.
+void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName);
 
 // An entry's name as it is extracted: "/" becomes "\", ":" is dropped. Names
 // are checked in this form: dropping ":" turns ".:./x" into "../x".

@@ -43,6 +43,21 @@ bool IsForbiddenByte(unsigned char c) {
          c == '>' || c == '|';
 }
 
+// "NAME~1.EXT": at most 8 bytes before one optional dot, ending in "~" and
+// digits, at most 3 after it. NTFS gives long names such a second name, so
+// one may open a file another entry delivered under its long name.
+bool IsShortNameAlias(const std::string& part) {
+  const size_t dot = part.find('.');
+  if (dot != std::string::npos && (part.find('.', dot + 1) != std::string::npos || part.size() - dot - 1 > 3))
+    return false;
+  const std::string stem = part.substr(0, dot);
+  const size_t tilde = stem.rfind('~');
+  if (stem.size() > 8 || tilde == std::string::npos || tilde + 1 == stem.size()) return false;
+  for (size_t i = tilde + 1; i < stem.size(); ++i)
+    if (stem[i] < '0' || stem[i] > '9') return false;
+  return true;
+}
+
 std::string ComponentReason(const std::string& part) {
   if (part == ".") return "";
   if (part == "..") return "a \"..\" component leads outside the folder";
@@ -53,6 +68,9 @@ std::string ComponentReason(const std::string& part) {
   if (last == '.' || last == ' ')
     return "\"" + part + "\" ends in a dot or blank, which Windows drops";
   if (IsDeviceName(part)) return "\"" + part + "\" is a device name on Windows";
+  if (IsShortNameAlias(part))
+    return "\"" + part + "\" has the form of a short (8.3) name, which can be another file's "
+           "second name on Windows";
   if (Utf16Length(part) > kMaxNameUnits)
     return "\"" + part + "\" is longer than " + std::to_string(kMaxNameUnits) +
            " UTF-16 units, the most a Windows name holds";

@@ -5,8 +5,9 @@
 // only when, joined below a directory, it can name nothing but a file or
 // directory inside it on Windows: no absolute or drive paths, no "..", no
 // alias that Windows would fold onto another name (trailing dots or blanks,
-// device names), no control bytes, nothing Windows cannot hold. Names are
-// UTF-8 (utf8.h); one that is not is refused before any other rule runs.
+// device names, the "NAME~1.EXT" form of short names), no control bytes,
+// nothing Windows cannot hold. Names are UTF-8 (utf8.h); one that is not is
+// refused before any other rule runs.
 // One rule serves every kind of name.
 #pragma once
 

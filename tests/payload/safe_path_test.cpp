@@ -72,6 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"LPT\xc2\xb3", false}, NameCase{"lpt\xc2\xb9 .log", false},
         NameCase{"sub/Com\xc2\xb3.x/", false}));
 
+// A name in the form NTFS gives a long name as its second, short name could
+// open another entry's file.
+INSTANTIATE_TEST_SUITE_P(
+    ShortNameAliases, SafeNameTest,
+    ::testing::Values(
+        NameCase{"PROGRA~1", false}, NameCase{"progra~1/x.txt", false},
+        NameCase{"NAME~1.EXT", false}, NameCase{"sub/LONGN~12.TXT", false},
+        NameCase{"AB12~1.J", false}, NameCase{"a~1.tx", false}, NameCase{"A~123456.X", false},
+        NameCase{"docs/READ~9/", false},
+        NameCase{"PROGRAM~1", true}, NameCase{"NAME~1.TEXT", true}, NameCase{"NAME~.EXT", true},
+        NameCase{"NAME~1A.EXT", true}, NameCase{"a.b~1", true}, NameCase{"NA~1.b.c", true},
+        NameCase{"~1~x.txt", true}, NameCase{"~$file.docx", true}, NameCase{"file~", true}));
+
 TEST(DeviceNameTest, KnowsTheSuperscriptPortsInBothEncodings) {
   const std::pair<const char*, bool> rows[] = {
       {"COM\xb9", true},          {"LPT\xb2.txt", true},    {"com\xb3 .x", true},
@@ -93,6 +106,7 @@ TEST(UnsafeNameReasonTest, SaysWhyANameIsRefused) {
       {"caf\xe9.txt", "not valid UTF-8"},
       {"\xc0\xae\xc0\xae/x", "not valid UTF-8"},
       {"docs/COM\xb9.txt", "not valid UTF-8"},
+      {"PROGRA~1/x", "short (8.3) name"},
   };
   for (const auto& [name, words] : rows) {
     const std::string reason = UnsafeNameReason(name);

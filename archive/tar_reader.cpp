@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/new_file.h"
+#include "platform/utf8.h"
 
 namespace kx {
 
@@ -43,10 +44,95 @@ uint8_t SpecialBitsFrom(int64_t mode) {
   return bits;
 }
 
-bool ChecksumMatches(const unsigned char* block, int64_t stored) {
+unsigned SumOf(const unsigned char* block, int count) {
   unsigned sum = 0;
-  for (int i = 0; i < kTarHeaderUsed; ++i) sum += (i >= 148 && i < 156) ? 0x20 : block[i];
-  return (sum & 0xFFFF) == (static_cast<uint64_t>(stored) & 0xFFFF);
+  for (int i = 0; i < count; ++i) sum += (i >= 148 && i < 156) ? 0x20 : block[i];
+  return sum;
+}
+
+// The older layout sums its 345 bytes; ustar writers sum the whole block,
+// which differs once the name prefix is used.
+bool ChecksumMatches(const unsigned char* block, int64_t stored) {
+  const uint64_t want = static_cast<uint64_t>(stored) & 0xFFFF;
+  return (SumOf(block, kTarHeaderUsed) & 0xFFFF) == want ||
+         (SumOf(block, kTarBlock) & 0xFFFF) == want;
+}
+
+bool HasUstarMagic(const unsigned char* block) {
+  return std::memcmp(block + 257, "ustar\0", 6) == 0;
+}
+
+// What the extended headers before an entry said about it.
+struct Extended {
+  bool any = false;
+  bool hasPath = false, hasLink = false, hasSize = false, sparse = false;
+  std::string path, link;
+  int64_t size = 0;
+};
+
+[[noreturn]] void Damaged(const std::string& what) {
+  throw DamagedData("Tar archive is damaged: " + what + ".");
+}
+
+// A decimal pax number: digits only, within 63 bits; -1 when it is not one.
+int64_t PaxDecimal(const std::string& text) {
+  if (text.empty() || text.size() > 18) return -1;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+void TakePaxRecord(const std::string& key, const std::string& value, Extended& x) {
+  if (key == "path") {
+    if (!IsUtf8(value)) Damaged("an extended header holds a path that is not UTF-8");
+    x.hasPath = !value.empty();
+    x.path = value;
+  } else if (key == "linkpath") {
+    x.hasLink = !value.empty();
+    x.link = value;
+  } else if (key == "size") {
+    x.size = PaxDecimal(value);
+    if (x.size < 0) Damaged("an extended header holds a size that is not a number");
+    x.hasSize = true;
+  } else if (key.compare(0, 11, "GNU.sparse.") == 0) {
+    x.sparse = true;
+  }
+}
+
+// Records "LEN key=value\n", LEN counting the whole record in decimal.
+void ParsePaxRecords(const std::string& data, Extended& x) {
+  size_t at = 0;
+  while (at < data.size()) {
+    const size_t blank = data.find(' ', at);
+    if (blank == std::string::npos) Damaged("an extended header record has no length");
+    const int64_t length = PaxDecimal(data.substr(at, blank - at));
+    const int64_t least = static_cast<int64_t>(blank - at) + 4;  // "N k=\n"
+    if (length < least || static_cast<uint64_t>(length) > data.size() - at)
+      Damaged("an extended header record has a wrong length");
+    const size_t end = at + static_cast<size_t>(length);
+    if (data[end - 1] != '\n') Damaged("an extended header record does not end its line");
+    const std::string record = data.substr(blank + 1, end - 1 - (blank + 1));
+    const size_t eq = record.find('=');
+    if (eq == std::string::npos || eq == 0) Damaged("an extended header record has no key");
+    TakePaxRecord(record.substr(0, eq), record.substr(eq + 1), x);
+    at = end;
+  }
+}
+
+std::string UpToNul(const std::string& data) { return data.substr(0, data.find('\0')); }
+
+// Applies what extended headers said to the entry that follows them.
+void ApplyExtended(const Extended& x, TTarDirRec& e) {
+  if (x.hasPath) e.EntryName = x.path;
+  if (x.hasLink) e.LinkTarget = x.link;
+  if (x.hasSize) e.DataSize = x.size;
+}
+
+bool IsExtendedFlag(unsigned char flag) {
+  return flag == 'x' || flag == 'g' || flag == 'L' || flag == 'K';
 }
 
 }  // namespace
@@ -83,6 +169,18 @@ bool EntryTypeCarriesData(TarEntryType type) {
   }
 }
 
+int64_t ParseTarSize(const unsigned char* field, size_t width) {
+  if (!(field[0] & 0x80))
+    return ParseTarOctal(reinterpret_cast<const char*>(field), width);
+  if (field[0] & 0x40) return -1;  // negative
+  uint64_t value = field[0] & 0x3F;
+  for (size_t i = 1; i < width; ++i) {
+    if (value >> 55) return -1;  // would pass 63 bits
+    value = (value << 8) | field[i];
+  }
+  return static_cast<int64_t>(value);
+}
+
 int64_t ParseTarOctal(const char* field, size_t width) {
   const std::string text = TrimBlanks(std::string(field, strnlen(field, width)));
   uint64_t value = 0;  // unsigned: the merge may shift bits out at the top
@@ -98,12 +196,13 @@ void ParseTarHeader(const unsigned char* b, int64_t headerOffset, TTarDirRec& e)
   e = TTarDirRec();
   e.HeaderOffset = headerOffset;
   e.EntryName = TextField(b, 100);
+  if (HasUstarMagic(b) && b[345] != 0) e.EntryName = TextField(b + 345, 155) + "/" + e.EntryName;
   const int64_t mode = Octal(b, 100, 8);
   e.AccessBits = AccessBitsFrom(mode);
   e.SpecialBits = SpecialBitsFrom(mode);
   e.OwnerId = static_cast<int32_t>(Octal(b, 108, 8));
   e.GroupId = static_cast<int32_t>(Octal(b, 116, 8));
-  e.DataSize = Octal(b, 124, 12);
+  e.DataSize = ParseTarSize(b + 124, 12);
   const int32_t seconds = static_cast<int32_t>(Octal(b, 136, 12));
   e.ModifiedAt = 25569.0 + seconds / 86400.0;
   e.EntryType = EntryTypeFor(static_cast<char>(b[156]));
@@ -133,22 +232,59 @@ void TTarArchive::SeekArchive(int64_t offset) {
   if (source_.SeekTo(offset)) position_ = offset;
 }
 
-bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
-  if (bytesToGo_ > 0) {
-    // A size past the end cannot be skipped; the archive simply ends there.
-    const int64_t skip = RoundUpToBlock(bytesToGo_);
-    bytesToGo_ = 0;
-    if (!source_.Skip(skip)) return false;
-    position_ += skip;
-  }
-  const int64_t at = position_;
-  unsigned char block[kTarBlock];
-  if (ReadFully(block, kTarBlock) != kTarBlock) return false;
-  if (block[0] == 0) return false;
-  ReportProgress(progress_, source_.Done(), source_.Total());
-  ParseTarHeader(block, at, entry);
-  bytesToGo_ = EntryTypeCarriesData(entry.EntryType) ? entry.DataSize : 0;
+bool TTarArchive::SkipRest() {
+  if (bytesToGo_ <= 0) return true;
+  // A size past the end cannot be skipped; the archive simply ends there.
+  const int64_t skip = RoundUpToBlock(bytesToGo_);
+  bytesToGo_ = 0;
+  if (!source_.Skip(skip)) return false;
+  position_ += skip;
   return true;
+}
+
+std::string TTarArchive::ReadExtendedData(const TTarDirRec& entry) {
+  if (entry.DataSize < 0 || entry.DataSize > kTarMaxExtendedBytes)
+    Damaged("an extended header is " + std::to_string(entry.DataSize) + " bytes long");
+  std::string data(static_cast<size_t>(entry.DataSize), '\0');
+  const int32_t want = static_cast<int32_t>(data.size());
+  if (ReadFully(&data[0], want) != want) Damaged("the archive ends inside an extended header");
+  const int64_t filler = RoundUpToBlock(entry.DataSize) - entry.DataSize;
+  // Filler cut off by the end fails the next header's read.
+  if (source_.Skip(filler)) position_ += filler;
+  return data;
+}
+
+bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
+  Extended x;
+  for (;;) {
+    const bool more = SkipRest();
+    const int64_t at = position_;
+    unsigned char block[kTarBlock];
+    if (!more || ReadFully(block, kTarBlock) != kTarBlock || block[0] == 0) {
+      if (x.any) Damaged("the archive ends after an extended header");
+      return false;
+    }
+    ReportProgress(progress_, source_.Done(), source_.Total());
+    ParseTarHeader(block, at, entry);
+    const unsigned char flag = block[156];
+    if (!IsExtendedFlag(flag)) {
+      ApplyExtended(x, entry);
+      if (flag == 'S' || x.sparse)
+        throw DamagedData("Tar archive is damaged: the entry \"" + entry.EntryName +
+                          "\" is a sparse file, whose stored bytes are not the file.");
+      bytesToGo_ = EntryTypeCarriesData(entry.EntryType) ? entry.DataSize : 0;
+      return true;
+    }
+    if (flag == 'g') {
+      bytesToGo_ = entry.DataSize;  // passed over whole
+      continue;
+    }
+    const std::string data = ReadExtendedData(entry);
+    x.any = true;
+    if (flag == 'x') ParsePaxRecords(data, x);
+    if (flag == 'L') x.path = UpToNul(data), x.hasPath = !x.path.empty();
+    if (flag == 'K') x.link = UpToNul(data), x.hasLink = !x.link.empty();
+  }
 }
 
 int32_t TTarArchive::ReadFully(void* buffer, int32_t count) {

@@ -16,7 +16,21 @@
 //   297     32  group name         text
 //   329      8  device major       octal
 //   337      8  device minor       octal
+//   345    155  name prefix        text, joined before the name with "/" when
+//                                  bytes 257..262 are "ustar\0"
 // Data follows the header, padded with zeros to a multiple of 512 bytes.
+//
+// A size field whose first byte has its top bit set holds a big-endian
+// binary number in the rest of the field (base-256, as GNU tar writes sizes
+// of 8 GiB and more). Header blocks that describe the entry after them are
+// consumed by ReadNextHeader, never returned:
+//   "x"  pax records "LEN key=value\n": "path" (UTF-8), "linkpath" and
+//        "size" (decimal) replace the next header's fields; other keys are
+//        passed over; a malformed record is damaged data.
+//   "g"  pax global records: passed over.
+//   "L"  GNU long name, "K" GNU long link target: the data, up to its first NUL.
+// Sparse entries ("S", or pax "GNU.sparse." keys) are refused as damaged
+// data: their stored bytes are not the file.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +44,9 @@ namespace kx {
 
 constexpr int32_t kTarBlock = 512;
 constexpr int32_t kTarHeaderUsed = 345;
+// The most bytes of pax records or of a GNU long name taken for one entry: a
+// Windows path of 32,767 UTF-16 units is at most about 96 KiB of UTF-8.
+constexpr int64_t kTarMaxExtendedBytes = 1 << 20;
 
 enum TarEntryType : uint8_t {
   tetRegular = 0,
@@ -79,6 +96,9 @@ bool EntryTypeCarriesData(TarEntryType type);
 // An octal field as the reader sees it: up to the first NUL, trimmed, digits
 // up to the first blank, each merged in as (value << 3) | (byte - '0').
 int64_t ParseTarOctal(const char* field, size_t width);
+// A size field: octal as above, or base-256 when the top bit of its first
+// byte is set; -1 for a base-256 value below 0 or past 63 bits.
+int64_t ParseTarSize(const unsigned char* field, size_t width);
 // Fills `entry` from one header block (offset and checksum included).
 void ParseTarHeader(const unsigned char* block, int64_t headerOffset, TTarDirRec& entry);
 
@@ -95,6 +115,8 @@ class TTarArchive {
 
   void Rewind();
   void SeekArchive(int64_t offset);
+  // Raises DamagedData for a malformed extended header, one the archive ends
+  // after, or a sparse entry.
   bool ReadNextHeader(TTarDirRec& entry);
   // Copies the current entry's data; raises DamagedData when the data runs
   // past the end of the archive, Error when the target cannot be written.
@@ -109,6 +131,11 @@ class TTarArchive {
   void CopyData(File& target, const std::string& targetName);
   // Reads until `count` bytes are in or the source ends; the bytes read.
   int32_t ReadFully(void* buffer, int32_t count);
+  // Passes over the rest of the current entry's data and filler; false when
+  // the archive ends first.
+  bool SkipRest();
+  // The data of an extended header block (`entry` as parsed from it), whole.
+  std::string ReadExtendedData(const TTarDirRec& entry);
 
   File file_;            // open when the archive is a file of its own
   FileSource fileSource_{file_};

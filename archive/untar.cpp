@@ -52,6 +52,45 @@ void ExtractEntry(TTarArchive& tar, const std::string& base, const std::string& 
     tar.SaveEntryToFile(full);
 }
 
+// A relative path as a key that two spellings of one file share: "."
+// components and repeated delimiters dropped, ASCII letters in lower case.
+std::string Folded(const std::string& relative) {
+  std::string key, part;
+  const auto flush = [&] {
+    if (!part.empty() && part != ".") key += (key.empty() ? "" : "\\") + part;
+    part.clear();
+  };
+  for (char c : relative) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else {
+      part += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  flush();
+  return key;
+}
+
+const char* RefusedTypeReason(TarEntryType type) {
+  switch (type) {
+    case tetSymbolicLink: return "it is a symbolic link, which Windows setup files cannot be";
+    case tetCharFile: case tetBlockFile: return "it is a device, not a file";
+    case tetFifo: return "it is a FIFO, not a file";
+    default: return nullptr;
+  }
+}
+
+// A hard link delivers a copy of the file an earlier entry wrote.
+void CopyLinkTarget(const std::string& base, const std::string& relative,
+                    const std::string& target) {
+  CreateParentsAlong(base, relative);
+  const std::string full = base + "\\" + relative;
+  const std::string from = base + "\\" + target;
+  if (Folded(relative) == Folded(target)) return;  // a link to itself: already there
+  if (!CopyFileReplacing(from, full))
+    throw Error("Cannot create file \"" + full + "\". " + LastErrorText());
+}
+
 // A hostile name shown in a report: control bytes would garble it.
 std::string Printable(std::string name) {
   for (char& c : name)
@@ -61,17 +100,43 @@ std::string Printable(std::string name) {
 
 }  // namespace
 
+std::string TarEntryCheck::Check(TTarDirRec& entry) {
+  entry.EntryName = NameFrom8Bit(entry.EntryName);
+  entry.LinkTarget = NameFrom8Bit(entry.LinkTarget);
+  const char last = entry.EntryName.empty() ? '/' : entry.EntryName.back();
+  if (entry.EntryType == tetDirectory && last != '/' && last != '\\') entry.EntryName += '/';
+  const std::string relative = TarRelativePath(entry.EntryName);
+  std::string reason = UnsafeNameReason(relative);
+  if (!reason.empty()) return reason;
+  if (const char* type = RefusedTypeReason(entry.EntryType)) return type;
+  if (entry.EntryType == tetLink) {
+    const std::string target = TarRelativePath(entry.LinkTarget);
+    reason = UnsafeNameReason(target);
+    if (!reason.empty()) return "it is a hard link to \"" + entry.LinkTarget + "\": " + reason;
+    const auto earlier = files_.find(Folded(target));
+    if (earlier == files_.end())
+      return "it is a hard link to \"" + entry.LinkTarget +
+             "\", which is no file an earlier entry delivered";
+    entry.LinkTarget = earlier->second;
+  }
+  if (relative.back() != '\\') files_[Folded(relative)] = entry.EntryName;
+  return "";
+}
+
 void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName) {
+  TarEntryCheck check;
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
-    entry.EntryName = NameFrom8Bit(entry.EntryName);
-    const std::string relative = TarRelativePath(entry.EntryName);
-    const std::string refused = UnsafeNameReason(relative);
+    const std::string refused = check.Check(entry);
     if (!refused.empty())
       throw DamagedData("The archive \"" + archiveName + "\" holds the entry \"" +
                         Printable(entry.EntryName) + "\", which is refused: " + Printable(refused) + ".");
-    ExtractEntry(tar, base, relative);
+    const std::string relative = TarRelativePath(entry.EntryName);
+    if (entry.EntryType == tetLink)
+      CopyLinkTarget(base, relative, TarRelativePath(entry.LinkTarget));
+    else
+      ExtractEntry(tar, base, relative);
   }
 }
 

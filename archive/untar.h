@@ -1,6 +1,7 @@
 // Extracting a tar archive into the directory that holds it.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "archive/progress.h"
@@ -21,6 +22,22 @@ void UntarFile(const std::string& archivePath, TProgress* progress = nullptr);
 // The same for an archive read front to back from `tar` (a pack decoded as it
 // is read), below `base`; `archiveName` names it in a refusal.
 void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName);
+
+// The rules each entry meets before it is extracted, in archive order, shared
+// by the extraction and the builder's check of an archive.
+class TarEntryCheck {
+ public:
+  // Decodes the entry's name and link target in place as the installer reads
+  // them (NameFrom8Bit; a directory entry gets its trailing "/"), then says
+  // why it is refused, in a few words; empty when it may be extracted. Links
+  // other than hard links to an earlier file, devices and FIFOs are refused;
+  // a hard link's target becomes that file's name as it was delivered.
+  std::string Check(TTarDirRec& entry);
+
+ private:
+  // The files accepted so far: folded name -> the name as delivered.
+  std::map<std::string, std::string> files_;
+};
 
 // An entry's name as it is extracted: "/" becomes "\", ":" is dropped. Names
 // are checked in this form: dropping ":" turns ".:./x" into "../x".

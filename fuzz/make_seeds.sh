@@ -51,6 +51,30 @@ gnutar() { tar -b 1 --sort=name --owner=0 --group=0 --mtime=@1500000000 "$@"; }
 (cd tree && gnutar --format=v7 --exclude='./sub/xxx*' -cf "$out/untar/v7.tar" ./)
 (cd tree && gnutar --format=ustar -cf "$out/untar/ustar.tar" ./)
 (cd tree && gnutar --format=gnu -cf "$out/untar/gnu.tar" ./)
+# Extended headers: pax names, sizes and a global header; GNU long names and
+# links; a UTF-8 name; a sparse file of either kind; a base-256 size field.
+mkdir -p ext && printf 'caf\xc3\xa9' > "ext/caf$(printf '\xc3\xa9').txt"
+mkdir -p "ext/$(dirname "${long#tree/}")" && cp "$long" "ext/${long#tree/}"
+ln "ext/${long#tree/}" ext/hard
+mkdir -p sparse && truncate -s 64K sparse/sparse.img && printf 'end' >> sparse/sparse.img
+find ext sparse -exec touch -h -d @1500000000 {} +
+(cd ext && gnutar --format=pax --pax-option=delete=atime,delete=ctime -cf "$out/untar/pax.tar" ./)
+(cd ext && gnutar --format=pax --pax-option='globexthdr.name=g,comment=seed' \
+   -cf "$out/untar/pax_global.tar" ./)
+(cd sparse && gnutar --format=gnu --sparse -cf "$out/untar/gnu_sparse.tar" ./sparse.img)
+(cd sparse && gnutar --format=pax --sparse -cf "$out/untar/pax_sparse.tar" ./sparse.img)
+python3 - "$out/untar/base256.tar" <<'PY'
+import io, sys, tarfile
+buffer = io.BytesIO()
+with tarfile.open(fileobj=buffer, mode='w', format=tarfile.GNU_FORMAT) as t:
+    info = tarfile.TarInfo('b256.txt'); info.size = 4
+    t.addfile(info, io.BytesIO(b'data'))
+data = bytearray(buffer.getvalue()[:2048])
+data[124:136] = b'\x80' + (4).to_bytes(11, 'big')
+data[148:156] = b' ' * 8
+data[148:155] = ('%06o' % sum(data[0:512])).encode() + b'\0'
+open(sys.argv[1], 'wb').write(bytes(data))
+PY
 (cd tree && gnutar --format=ustar --no-recursion -cf "$out/untar/files_only.tar" \
    sub/deep/file.bin docs/a.txt)
 # Names that climb out, as a hostile archive would carry them.

@@ -18,10 +18,13 @@ const ScratchBox& Box() {
 }
 
 // Every text field stays within its width; a field read past its end would
-// pick up the next field's bytes without any sanitizer noticing.
+// pick up the next field's bytes without any sanitizer noticing. Names and
+// link targets may come from extended headers, which have a bound of their
+// own.
 void CheckFieldWidths(const TTarDirRec& e) {
-  if (e.EntryName.size() > 100 || e.LinkTarget.size() > 100 || e.FormatTag.size() > 8 ||
-      e.OwnerName.size() > 32 || e.OwnerGroup.size() > 32)
+  if (e.FormatTag.size() > 8 || e.OwnerName.size() > 32 || e.OwnerGroup.size() > 32 ||
+      e.EntryName.size() > static_cast<size_t>(kTarMaxExtendedBytes) ||
+      e.LinkTarget.size() > static_cast<size_t>(kTarMaxExtendedBytes))
     Fail("a header field was read past its width");
 }
 
@@ -32,12 +35,16 @@ void WalkHeaders(const std::string& archive, size_t size) {
   tar.Rewind();
   TTarDirRec entry;
   int64_t previous = -1;
-  while (tar.ReadNextHeader(entry)) {
-    if (entry.HeaderOffset % kTarBlock != 0 || entry.HeaderOffset <= previous ||
-        entry.HeaderOffset + kTarBlock > static_cast<int64_t>(size))
-      Fail("a header was read off the block grid: offset " + std::to_string(entry.HeaderOffset));
-    previous = entry.HeaderOffset;
-    CheckFieldWidths(entry);
+  try {
+    while (tar.ReadNextHeader(entry)) {
+      if (entry.HeaderOffset % kTarBlock != 0 || entry.HeaderOffset <= previous ||
+          entry.HeaderOffset + kTarBlock > static_cast<int64_t>(size))
+        Fail("a header was read off the block grid: offset " + std::to_string(entry.HeaderOffset));
+      previous = entry.HeaderOffset;
+      CheckFieldWidths(entry);
+    }
+  } catch (const DamagedData&) {
+    // A broken extended header or a sparse entry ends the walk with a report.
   }
 }
 

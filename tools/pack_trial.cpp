@@ -34,17 +34,21 @@ ScratchFolder::~ScratchFolder() {
 TarListing ListTar(const std::string& path) {
   TarListing listing;
   TTarArchive tar(path, false);
+  TarEntryCheck check;  // as the installer reads each entry
   TTarDirRec entry;
-  while (tar.ReadNextHeader(entry)) {
-    if (entry.EntryName.empty()) continue;
-    entry.EntryName = NameFrom8Bit(entry.EntryName);  // as the installer reads it
-    const std::string reason = UnsafeNameReason(TarRelativePath(entry.EntryName));
-    if (!reason.empty()) {
-      listing.refused = "entry \"" + entry.EntryName + "\": " + reason;
-      return listing;
+  try {
+    while (tar.ReadNextHeader(entry)) {
+      if (entry.EntryName.empty()) continue;
+      const std::string reason = check.Check(entry);
+      if (!reason.empty()) {
+        listing.refused = "entry \"" + entry.EntryName + "\": " + reason;
+        return listing;
+      }
+      const bool data = EntryTypeCarriesData(entry.EntryType);
+      listing.items.push_back({entry.EntryName, data ? entry.DataSize : 0});
     }
-    listing.items.push_back(
-        {entry.EntryName, EntryTypeCarriesData(entry.EntryType) ? entry.DataSize : 0});
+  } catch (const DamagedData& e) {
+    listing.refused = std::string("content: ") + e.what();
   }
   return listing;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "archive/tar_reader.h"
@@ -14,6 +16,10 @@ using test::TarEnd;
 using test::TarEntry;
 using test::TarEntrySpec;
 using test::TarHeader;
+using test::Base256Size;
+using test::GnuLongEntry;
+using test::PaxEntry;
+using test::PaxRecord;
 
 struct OctalCase {
   const char* field;
@@ -32,6 +38,26 @@ TEST(ParseTarOctalTest, ReadsFieldsTheWayTheReaderDefinesIt) {
     EXPECT_EQ(ParseTarOctal(c.field, c.width), c.value) << '"' << c.field << '"';
   // A field filled to its width has no NUL: only its own bytes count.
   EXPECT_EQ(ParseTarOctal("1234567" "1", 7), 01234567);
+}
+
+TEST(ParseTarSizeTest, ReadsOctalAndBase256) {
+  struct Row {
+    std::string field;
+    int64_t value;
+  };
+  const Row rows[] = {
+      {std::string("00000001001\0", 12), 01001},
+      {std::string("77777777777\0", 12), 077777777777},  // 8 GiB less one: the octal limit
+      {Base256Size(3), 3},
+      {Base256Size(2791728742ull), 2791728742ll},          // 2.6 GiB
+      {Base256Size(8589934592ull), 8589934592ll},          // 8 GiB
+      {Base256Size(0x7FFFFFFFFFFFFFFFull), 0x7FFFFFFFFFFFFFFFll},
+      {std::string("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xfe", 12), -1},  // negative
+      {std::string("\x80\x00\x00\x01", 4) + std::string(8, '\0'), -1},  // past 63 bits
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(ParseTarSize(reinterpret_cast<const unsigned char*>(r.field.data()), 12), r.value)
+        << r.value;
 }
 
 TEST(ParseTarHeaderTest, FillsEveryField) {
@@ -146,6 +172,163 @@ TEST(TarArchiveTest, ReadsArchivesOfTheRealTools) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, r.names) << r.fixture;
+  }
+}
+
+// A source that cannot seek: what the reader reads front to back.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+  int32_t Read(void* buffer, int32_t count) override {
+    const size_t n = std::min(static_cast<size_t>(count), bytes_.size() - at_);
+    std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    return static_cast<int32_t>(n);
+  }
+  int64_t Done() const override { return static_cast<int64_t>(at_); }
+  int64_t Total() const override { return static_cast<int64_t>(bytes_.size()); }
+
+ private:
+  std::string bytes_;
+  size_t at_ = 0;
+};
+
+struct Seen {
+  std::string name;
+  int64_t size;
+  std::string link;
+  bool operator==(const Seen& o) const { return name == o.name && size == o.size && link == o.link; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << "{" << s.name << ", " << s.size << ", " << s.link << "}";
+}
+
+// Every entry of `bytes` read from a stream, each entry's data copied out.
+std::vector<Seen> ReadStream(const std::string& bytes, std::vector<std::string>* data = nullptr) {
+  MemorySource source(bytes);
+  TTarArchive tar(source);
+  std::vector<Seen> out;
+  TTarDirRec e;
+  ScratchDir dir;
+  while (tar.ReadNextHeader(e)) {
+    out.push_back({e.EntryName, e.DataSize, e.LinkTarget});
+    if (!data || !EntryTypeCarriesData(e.EntryType)) continue;
+    tar.SaveEntryToFile(dir / "data");
+    data->push_back(test::ReadWholeFile(dir / "data"));
+  }
+  return out;
+}
+
+const std::string kLong = "node_modules/@babel/plugin-transform-async-generator-functions/lib/"
+                          "helpers/very/deep/folder/of/the/tree/index.js";  // 126 bytes
+
+TEST(TarArchiveTest, ReadsExtendedNamesSizesAndThePrefix) {
+  ASSERT_GT(kLong.size(), 100u);
+  const std::string utf8 = "caf\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac.txt";
+  // A GNU "ustar  " header keeps other fields from 345 on: no prefix there.
+  std::string gnuTagged = TarHeader(TarEntrySpec("gnu.txt", "").Prefix("atime"));
+  gnuTagged.replace(257, 8, std::string("ustar  \0", 8));
+  struct Row {
+    const char* what;
+    std::string archive;
+    std::vector<Seen> entries;
+  };
+  const Row rows[] = {
+      {"pax path, with keys passed over",
+       PaxEntry(PaxRecord("mtime", "1700000000.5") + PaxRecord("path", kLong) +
+                PaxRecord("SCHILY.xattr.user.x", std::string("a\0=b\n", 5)) +
+                PaxRecord("uname", "me")) +
+           TarEntry(TarEntrySpec(kLong.substr(0, 100), "data")) +
+           TarEntry(TarEntrySpec("next.txt", "n")),
+       {{kLong, 4, ""}, {"next.txt", 1, ""}}},
+      {"pax path in UTF-8 over an ASCII fallback",
+       PaxEntry(PaxRecord("path", utf8)) + TarEntry(TarEntrySpec("caf_/__.txt", "u")),
+       {{utf8, 1, ""}}},
+      {"pax size over the header's",
+       PaxEntry(PaxRecord("size", "5")) + TarEntry(TarEntrySpec("big", "hello").Size("00000000000")) +
+           TarEntry(TarEntrySpec("after", "a")),
+       {{"big", 5, ""}, {"after", 1, ""}}},
+      {"pax linkpath", PaxEntry(PaxRecord("linkpath", kLong)) +
+                           TarEntry(TarEntrySpec("l", "", '1').Link("cut")),
+       {{"l", 0, kLong}}},
+      {"pax global header passed over",
+       PaxEntry(PaxRecord("comment", "made here") + PaxRecord("path", "ignored"), 'g') +
+           TarEntry(TarEntrySpec("a", "1")),
+       {{"a", 1, ""}}},
+      {"empty pax path keeps the header's",
+       PaxEntry(PaxRecord("path", "")) + TarEntry(TarEntrySpec("kept", "")), {{"kept", 0, ""}}},
+      {"GNU long name and long link",
+       GnuLongEntry(kLong) + TarEntry(TarEntrySpec(kLong.substr(0, 100), "x")) +
+           GnuLongEntry(kLong + "2", 'K') + GnuLongEntry("link") +
+           TarEntry(TarEntrySpec("lin", "", '1').Link(kLong.substr(0, 100))),
+       {{kLong, 1, ""}, {"link", 0, kLong + "2"}}},
+      {"ustar prefix", TarEntry(TarEntrySpec("file.txt", "p").Prefix("deep/folder")),
+       {{"deep/folder/file.txt", 1, ""}}},
+      {"GNU tag", gnuTagged, {{"gnu.txt", 0, ""}}},
+      {"base-256 size", TarEntry(TarEntrySpec("b", "abc").Size(Base256Size(3))) +
+                            TarEntry(TarEntrySpec("c", "")),
+       {{"b", 3, ""}, {"c", 0, ""}}},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> data;
+    EXPECT_EQ(ReadStream(r.archive + TarEnd(), &data), r.entries) << r.what;
+    EXPECT_EQ(ReadStream(r.archive + TarEnd()), r.entries) << r.what << ", data skipped";
+  }
+}
+
+TEST(TarArchiveTest, PrefixedHeaderOfUstarWritersHasAGoodChecksum) {
+  const std::vector<TTarDirRec> entries =
+      ReadAllBytes(TarEntry(TarEntrySpec("f", "1").Prefix("p")) + TarEnd());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(entries[0].HeaderSumOk);
+  EXPECT_EQ(entries[0].HeaderOffset, 0);
+}
+
+TEST(TarArchiveTest, ExtendedHeadersDeliverTheRightData) {
+  std::vector<std::string> data;
+  ReadStream(PaxEntry(PaxRecord("size", "700")) +
+                 TarEntry(TarEntrySpec("a", std::string(700, 'a')).Size("00000000001")) +
+                 GnuLongEntry(kLong) + TarEntry(TarEntrySpec("b", "bee")) + TarEnd(),
+             &data);
+  EXPECT_EQ(data, (std::vector<std::string>{std::string(700, 'a'), "bee"}));
+}
+
+TEST(TarArchiveTest, RaisesDamagedDataForBrokenExtendedHeadersAndSparseEntries) {
+  const std::string entry = TarEntry(TarEntrySpec("a", "1"));
+  struct Row {
+    const char* what;
+    std::string archive;
+  };
+  const Row rows[] = {
+      {"length too long", PaxEntry("99 path=a\n") + entry},
+      {"length too short", PaxEntry("5 path=a\n") + entry},
+      {"length not a number", PaxEntry("1x path=a\n") + entry},
+      {"no length", PaxEntry("path=a\n") + entry},
+      {"no newline", PaxEntry("9 path=ab") + entry},
+      {"no key", PaxEntry("6 =ab\n") + entry},
+      {"no equals sign", PaxEntry("7 pathx\n") + entry},
+      {"size not a number", PaxEntry(PaxRecord("size", "12a")) + entry},
+      {"size negative", PaxEntry(PaxRecord("size", "-1")) + entry},
+      {"path not UTF-8", PaxEntry(PaxRecord("path", "caf\xe9")) + entry},
+      {"extended header too long",
+       TarEntry(TarEntrySpec("x", "", 'x').Size("77777777777"))},
+      {"extended header cut", TarEntry(TarEntrySpec("x", PaxRecord("path", "a"), 'x')).substr(0, 514)},
+      {"ends after a pax header", PaxEntry(PaxRecord("path", "a"))},
+      {"ends after a long name", GnuLongEntry(kLong)},
+      {"GNU sparse entry", TarEntry(TarEntrySpec("sparse.img", std::string(512, 's'), 'S'))},
+      {"pax sparse entry", PaxEntry(PaxRecord("GNU.sparse.major", "1") +
+                                    PaxRecord("GNU.sparse.name", "sparse.img")) + entry},
+  };
+  for (const Row& r : rows) {
+    try {
+      ReadStream(r.archive + TarEnd());
+      ADD_FAILURE() << r.what << ": read without a report";
+    } catch (const DamagedData& e) {
+      if (std::string(r.what).find("sparse") != std::string::npos) {
+        EXPECT_NE(std::string(e.what()).find("sparse"), std::string::npos) << e.what();
+      }
+    }
   }
 }
 

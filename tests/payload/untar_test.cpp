@@ -2,6 +2,7 @@
 
 #include "archive/untar.h"
 #include "platform/file_io.h"
+#include "platform/remove_tree.h"
 #include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 
@@ -66,12 +67,10 @@ TEST_F(UntarFixture, CreatesMissingParentsOfFilesWithoutDirectoryEntries) {
 TEST_F(UntarFixture, FollowsTheDirectoryRules) {
   Untar(
       TarEntry(TarEntrySpec(".\\", "", '5')) + TarEntry(TarEntrySpec("docs/", "", '5')) + TarEntry(TarEntrySpec("docs/a.txt", "A")) +
-      TarEntry(TarEntrySpec("link", "", '2').Link("/etc/passwd")) +
       TarEntry(TarEntrySpec("dev:ice.txt", "colon dropped")) + TarEntry(TarEntrySpec("x/y/", "", '5')) +
       TarEntry(TarEntrySpec("replace.txt", "first")) + TarEntry(TarEntrySpec("replace.txt", "second")) + TarEnd());
   EXPECT_EQ(ListTree(work()),
-            "device.txt\ndocs\\\ndocs\\a.txt\nlink\nreplace.txt\nx\\\nx\\y\\\n");
-  EXPECT_EQ(ReadWholeFile(work() + "\\link"), "");  // links become empty files
+            "device.txt\ndocs\\\ndocs\\a.txt\nreplace.txt\nx\\\nx\\y\\\n");
   EXPECT_EQ(ReadWholeFile(work() + "\\device.txt"), "colon dropped");
   EXPECT_EQ(ReadWholeFile(work() + "\\replace.txt"), "second");
 }
@@ -149,6 +148,65 @@ TEST_F(UntarFixture, ReadsNamesAsUtf8OrInTheAnsiCodePage) {
     Untar(TarEntry(TarEntrySpec(r.stored, "content")) + TarEnd());
     EXPECT_EQ(ReadWholeFile(work() + "\\" + r.delivered), "content");
     EXPECT_EQ(OutsideWork(), "");
+  }
+}
+
+// Other tools' archives: names past 100 bytes, deep paths, hard links.
+TEST_F(UntarFixture, DeliversLongNamesAndHardLinksAsCopies) {
+  const std::string longName = "node_modules/" + std::string(120, 'n') + "/lib/index.js";
+  std::string deep;
+  for (int i = 0; i < 14; ++i) deep += "level" + std::to_string(i) + "/";  // 102 bytes
+  Untar(test::GnuLongEntry(longName) + TarEntry(TarEntrySpec(longName.substr(0, 100), "long")) +
+        test::PaxEntry(test::PaxRecord("path", deep + "f.txt")) + TarEntry(TarEntrySpec("f", "deep")) +
+        TarEntry(TarEntrySpec("tool/cli.js", "#!cli")) +
+        TarEntry(TarEntrySpec("node_modules/.bin/cli", "", '1').Link("./tool/cli.js")) +
+        TarEntry(TarEntrySpec("copy.js", "", '1').Link("Tool/CLI.js")) +
+        TarEntry(TarEntrySpec("again.js", "", '1').Link("node_modules/.bin/cli")) +
+        TarEntry(TarEntrySpec("dir", "", '5')) + TarEntry(TarEntrySpec("dir/in.txt", "in")) +
+        TarEnd());
+  std::string longPath = longName;
+  for (char& c : longPath) c = c == '/' ? '\\' : c;
+  std::string deepPath = deep + "f.txt";
+  for (char& c : deepPath) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(ReadWholeFile(work() + "\\" + longPath), "long");
+  EXPECT_EQ(ReadWholeFile(work() + "\\" + deepPath), "deep");
+  for (const char* copy : {"node_modules\\.bin\\cli", "copy.js", "again.js"})
+    EXPECT_EQ(ReadWholeFile(work() + "\\" + copy), "#!cli") << copy;
+  EXPECT_EQ(ReadWholeFile(work() + "\\dir\\in.txt"), "in");
+  EXPECT_EQ(OutsideWork(), "");
+}
+
+// What would become a wrong file ends the walk as damaged, naming the entry.
+TEST_F(UntarFixture, RefusesLinksDevicesAndFifosNamingTheEntry) {
+  struct Row {
+    std::string entry;
+    const char* words;
+  };
+  const Row rows[] = {
+      {TarEntry(TarEntrySpec("sym", "", '2').Link("first.txt")), "symbolic link"},
+      {TarEntry(TarEntrySpec("sym", "", '2').Link("/etc/passwd")), "symbolic link"},
+      {TarEntry(TarEntrySpec("sym", "", '3')), "device"},
+      {TarEntry(TarEntrySpec("sym", "", '4')), "device"},
+      {TarEntry(TarEntrySpec("sym", "", '6')), "FIFO"},
+      {TarEntry(TarEntrySpec("sym", "", '1').Link("later.txt")), "no file an earlier entry"},
+      {TarEntry(TarEntrySpec("sym", "", '1').Link("a.tar")), "no file an earlier entry"},
+      {TarEntry(TarEntrySpec("sym", "", '1').Link("../first.txt")), "\"..\""},
+      {TarEntry(TarEntrySpec("sym", "", '1').Link("/etc/passwd")), "absolute"},
+      {TarEntry(TarEntrySpec("sym", "", '1').Link("sub")), "no file an earlier entry"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.words);
+    try {
+      Untar(TarEntry(TarEntrySpec("first.txt", "good")) + TarEntry(TarEntrySpec("sub/", "", '5')) +
+            r.entry + TarEntry(TarEntrySpec("later.txt", "l")) + TarEnd());
+      ADD_FAILURE() << "no error raised";
+    } catch (const DamagedData& e) {
+      EXPECT_NE(std::string(e.what()).find("holds the entry \"sym\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(r.words), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ListTree(work()), "a.tar\nfirst.txt\nsub\\\n");
+    EXPECT_EQ(OutsideWork(), "");
+    ASSERT_TRUE(RemoveTreeContents(work()));
   }
 }
 

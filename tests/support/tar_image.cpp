@@ -1,6 +1,7 @@
 #include "tests/support/tar_image.h"
 
 #include <cstdio>
+#include <string>
 
 namespace kx::test {
 
@@ -31,6 +32,7 @@ std::string TarHeader(const TarEntrySpec& e) {
   PutText(b, 257, 8, std::string("ustar\0" "00", 8));
   PutText(b, 265, 32, "builder");
   PutText(b, 297, 32, "staff");
+  PutText(b, 345, 155, e.prefix);
   unsigned sum = 0;
   for (int i = 0; i < 512; ++i) sum += (i >= 148 && i < 156) ? 0x20 : static_cast<unsigned char>(b[i]);
   if (e.breakChecksum) sum += 1;
@@ -45,5 +47,27 @@ std::string TarEntry(const TarEntrySpec& e) {
 }
 
 std::string TarEnd() { return std::string(1024, '\0'); }
+
+std::string PaxRecord(const std::string& key, const std::string& value) {
+  const size_t body = key.size() + value.size() + 3;  // blank, "=", newline
+  size_t length = body + 1;
+  while (std::to_string(length).size() + body != length) ++length;
+  return std::to_string(length) + " " + key + "=" + value + "\n";
+}
+
+std::string PaxEntry(const std::string& records, char type) {
+  return TarEntry(TarEntrySpec("./PaxHeaders.1/entry", records, type));
+}
+
+std::string GnuLongEntry(const std::string& name, char type) {
+  return TarEntry(TarEntrySpec("././@LongLink", name + std::string(1, '\0'), type));
+}
+
+std::string Base256Size(uint64_t value) {
+  std::string field(12, '\0');
+  for (int i = 11; i >= 1; --i, value >>= 8) field[i] = static_cast<char>(value & 0xFF);
+  field[0] = static_cast<char>(0x80);
+  return field;
+}
 
 }  // namespace kx::test

@@ -16,19 +16,52 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kBlock = 512;
-// The installer's offsets are 32-bit: no file inside it can be this large.
-constexpr uint64_t kMaxFileSize = 0x7FFFFFFF;
-
-void CheckEntryName(const fs::path& file, const std::string& component, const std::string& name) {
+void CheckEntryName(const fs::path& file, const std::string& component) {
   if (component.find('\\') != std::string::npos)
     Refuse(file, "the name holds a backslash, which the installer reads as a folder delimiter");
-  if (!IsSafeRelativeName(component))
-    Refuse(file, "the installer would refuse the name \"" + component +
-                     "\" (control bytes, one of :*?\"<>|, a trailing dot or blank, or a device "
-                     "name)");
-  if (name.size() > kTarNameWidth)
-    Refuse(file, "the tar entry name is " + std::to_string(name.size()) + " bytes long; at most " +
-                     std::to_string(kTarNameWidth) + " fit the tar header");
+  const std::string reason = UnsafeNameReason(component);
+  if (!reason.empty())
+    Refuse(file, "the installer would refuse the name \"" + component + "\": " + reason);
+}
+
+bool IsPlainAscii(const std::string& name) {
+  for (unsigned char c : name)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+bool NeedsPaxPath(const std::string& name) {
+  return name.size() > kTarNameWidth || !IsPlainAscii(name);
+}
+
+// The old name field of an entry with a pax path: the name with every byte
+// past ASCII as "_", cut to the field, a folder still ending in "/".
+std::string AsciiStandIn(const std::string& name, bool isDirectory) {
+  std::string out;
+  for (unsigned char c : name) out += c < 0x80 ? static_cast<char>(c) : '_';
+  if (out.size() <= kTarNameWidth) return out;
+  out.resize(isDirectory ? kTarNameWidth - 1 : kTarNameWidth);
+  if (isDirectory) out += '/';
+  return out;
+}
+
+// A link in the source folder: the file inside it that the link leads to.
+fs::path LinkedFile(const fs::path& link, const fs::path& root) {
+  std::error_code error;
+  const fs::path target = fs::canonical(link, error);
+  if (error)
+    Refuse(link, "a symbolic link that leads nowhere (" + fs::read_symlink(link, error).string() +
+                     "); the installer can only deliver files");
+  const fs::path top = fs::canonical(root);
+  const auto [topEnd, unused] = std::mismatch(top.begin(), top.end(), target.begin(), target.end());
+  (void)unused;
+  if (topEnd != top.end())
+    Refuse(link, "a symbolic link to " + target.string() +
+                     ", outside the folder; the installer can only deliver what is inside it");
+  if (!fs::is_regular_file(target))
+    Refuse(link, "a symbolic link to " + target.string() +
+                     ", which is not a plain file; only links to files are stored, as copies");
+  return target;
 }
 
 struct Child {
@@ -52,24 +85,24 @@ std::vector<Child> SortedChildren(const fs::path& dir) {
   return children;
 }
 
-void Collect(const fs::path& dir, const std::string& prefix, std::vector<TarEntry>& out) {
+void Collect(const fs::path& root, const fs::path& dir, const std::string& prefix,
+             std::vector<TarEntry>& out) {
   for (const Child& c : SortedChildren(dir)) {
     const fs::file_status st = fs::symlink_status(c.path);
     if (fs::is_directory(st)) {
       const std::string name = prefix + c.name + "/";
-      CheckEntryName(c.path, c.name, name);
+      CheckEntryName(c.path, c.name);
       out.push_back({name, c.path, true, 0});
-      Collect(c.path, name, out);
-    } else if (fs::is_regular_file(st)) {
+      Collect(root, c.path, name, out);
+    } else if (fs::is_regular_file(st) || fs::is_symlink(st)) {
       const std::string name = prefix + c.name;
-      CheckEntryName(c.path, c.name, name);
-      const uint64_t size = fs::file_size(c.path);
-      if (size > kMaxFileSize) Refuse(c.path, "larger than an installer can hold (2 GiB)");
-      out.push_back({name, c.path, false, size});
+      CheckEntryName(c.path, c.name);
+      const fs::path file = fs::is_symlink(st) ? LinkedFile(c.path, root) : c.path;
+      out.push_back({name, file, false, fs::file_size(file)});
     } else {
       Refuse(c.path,
-             "not a plain file or folder; the installer would extract links and special "
-             "files as empty files");
+             "not a plain file, folder or link to a file; the installer refuses special "
+             "files");
     }
   }
 }
@@ -95,29 +128,25 @@ void WriteFileData(const TarEntry& entry, ByteSink& out) {
   out.Write(kZeros, FillerAfter(entry.size));
 }
 
-}  // namespace
-
-std::vector<TarEntry> CollectTarEntries(const fs::path& dir) {
-  if (!fs::is_directory(dir)) Refuse(dir, "not a folder");
-  std::vector<TarEntry> entries{{"./", dir, true, 0}};
-  try {
-    Collect(dir, "./", entries);
-  } catch (const fs::filesystem_error& e) {
-    Refuse(e.path1(), e.code().message());
-  }
-  return entries;
+// "LEN key=value\n", LEN counting the whole record.
+std::string PaxRecord(const std::string& key, const std::string& value) {
+  const size_t body = key.size() + value.size() + 3;  // blank, "=", newline
+  size_t length = body + 1;
+  while (std::to_string(length).size() + body != length) ++length;
+  return std::to_string(length) + " " + key + "=" + value + "\n";
 }
 
-std::array<char, 512> TarHeader(const TarEntry& entry) {
+// One header block with its checksum; owners and time fixed.
+std::array<char, 512> HeaderBlock(const std::string& name, uint64_t size, char type, int mode) {
   std::array<char, 512> h{};
-  std::memcpy(h.data(), entry.name.data(), std::min(entry.name.size(), kTarNameWidth));
-  PutOctal(&h[100], 8, entry.isDirectory ? 0755 : 0644);
+  std::memcpy(h.data(), name.data(), std::min(name.size(), kTarNameWidth));
+  PutOctal(&h[100], 8, static_cast<uint64_t>(mode));
   PutOctal(&h[108], 8, 0);  // owner id
   PutOctal(&h[116], 8, 0);  // group id
-  PutOctal(&h[124], 12, entry.size);
+  PutOctal(&h[124], 12, size);
   PutOctal(&h[136], 12, 0);  // modification time: fixed, for reproducible output
   std::memset(&h[148], ' ', 8);
-  h[156] = entry.isDirectory ? '5' : '0';
+  h[156] = type;
   std::memcpy(&h[257],
               "ustar\0"
               "00",
@@ -134,9 +163,51 @@ std::array<char, 512> TarHeader(const TarEntry& entry) {
   return h;
 }
 
+// The pax extended header an entry needs, if any; its own name is the
+// entry's stand-in below "PaxHeaders/", as other writers do.
+void WritePaxHeader(const TarEntry& entry, ByteSink& out) {
+  const std::string records = PaxRecordsFor(entry);
+  if (records.empty()) return;
+  std::string name = "./PaxHeaders/" + AsciiStandIn(entry.name, false).substr(2);
+  if (name.size() > kTarNameWidth) name.resize(kTarNameWidth);
+  const std::array<char, 512> header = HeaderBlock(name, records.size(), 'x', 0644);
+  out.Write(header.data(), header.size());
+  out.Write(records.data(), records.size());
+  static const char kZeros[kBlock] = {};
+  out.Write(kZeros, FillerAfter(records.size()));
+}
+
+}  // namespace
+
+std::vector<TarEntry> CollectTarEntries(const fs::path& dir) {
+  if (!fs::is_directory(dir)) Refuse(dir, "not a folder");
+  std::vector<TarEntry> entries{{"./", dir, true, 0}};
+  try {
+    Collect(dir, dir, "./", entries);
+  } catch (const fs::filesystem_error& e) {
+    Refuse(e.path1(), e.code().message());
+  }
+  return entries;
+}
+
+std::string PaxRecordsFor(const TarEntry& entry) {
+  std::string records;
+  if (NeedsPaxPath(entry.name)) records += PaxRecord("path", entry.name);
+  if (entry.size > kTarOctalSizeLimit) records += PaxRecord("size", std::to_string(entry.size));
+  return records;
+}
+
+std::array<char, 512> TarHeader(const TarEntry& entry) {
+  return HeaderBlock(AsciiStandIn(entry.name, entry.isDirectory),
+                     entry.size > kTarOctalSizeLimit ? 0 : entry.size,
+                     entry.isDirectory ? '5' : '0', entry.isDirectory ? 0755 : 0644);
+}
+
 TarLayout LayoutOf(const std::vector<TarEntry>& entries) {
   TarLayout layout;
   for (const TarEntry& e : entries) {
+    const size_t pax = PaxRecordsFor(e).size();
+    if (pax) layout.size += kBlock + pax + FillerAfter(pax);
     layout.size += kBlock;
     if (e.isDirectory) continue;
     layout.size += e.size + FillerAfter(e.size);
@@ -148,6 +219,7 @@ TarLayout LayoutOf(const std::vector<TarEntry>& entries) {
 
 void WriteTar(const std::vector<TarEntry>& entries, ByteSink& out) {
   for (const TarEntry& entry : entries) {
+    WritePaxHeader(entry, out);
     const std::array<char, 512> header = TarHeader(entry);
     out.Write(header.data(), header.size());
     if (!entry.isDirectory) WriteFileData(entry, out);

@@ -1,8 +1,11 @@
 // Writing a directory as a tar archive that the installer's reader takes:
-// ustar headers whose fields all fit the older 345-byte layout (names of at
-// most 100 bytes, no prefix field), "./" first like GNU tar, directories with
-// a trailing "/", entries sorted, times, owners and modes fixed so the same
-// tree always gives the same bytes.
+// ustar headers whose fields all fit the older 345-byte layout (no prefix
+// field), "./" first like GNU tar, directories with a trailing "/", entries
+// sorted, times, owners and modes fixed so the same tree always gives the
+// same bytes. A name that is not plain ASCII or longer than 100 bytes, and a
+// size past the octal field's 8 GiB, go into a pax extended header before
+// the entry ("path" in UTF-8, "size"), with an ASCII stand-in in the old
+// name field; other entries are written exactly as before.
 #pragma once
 
 #include <array>
@@ -24,13 +27,21 @@ struct TarEntry {
   uint64_t size = 0;  // data bytes; 0 for directories
 };
 
-// The entries of `dir`, in archive order. Raises kx::Error naming the first
-// file the installer could not extract as written: a name longer than
-// kTarNameWidth, a name the installer would skip, a link or special file.
+// The most the size field holds in octal: 11 digits.
+constexpr uint64_t kTarOctalSizeLimit = 077777777777;
+
+// The entries of `dir`, in archive order. A symbolic link to a file inside
+// `dir` is stored as that file's bytes. Raises kx::Error naming the first
+// file the installer could not extract as written: a name the installer
+// would refuse, a link that leads outside `dir`, nowhere or to a folder, a
+// special file.
 std::vector<TarEntry> CollectTarEntries(const std::filesystem::path& dir);
 
 // One 512-byte header block with its checksum.
 std::array<char, 512> TarHeader(const TarEntry& entry);
+// The pax records the entry needs ("path", "size"); empty when its header
+// holds it all.
+std::string PaxRecordsFor(const TarEntry& entry);
 
 // The size of the tar stream WriteTar makes of `entries`, and where each
 // file's data (with its filler) ends in it.

@@ -12,6 +12,8 @@ are read here from Linux and compared with the names as written below.
     names_and_paths.py --case NAME --kxbuild K --stub S --setup E --driver D --scratch DIR
 """
 
+import os
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -29,6 +31,14 @@ NAMES = [
     "Ελληνικά.txt",                   # outside Windows-1252
     "日本語/説明.txt",                 # outside it, in a folder outside it
     "Дмитрий/Ωμέγα/😀.txt",           # two folders, and a character past U+FFFF
+]
+# Names past the tar header's 100 bytes (pax headers), in ASCII and outside
+# it, and a deep path.
+LONG_NAMES = [
+    "node_modules/@babel/plugin-transform-async-generator-functions/lib/helpers/for-await.js.map",
+    "node_modules/" + "très-long-nom-" * 8 + "/index.js",
+    "日本語/" + "説明" * 40 + ".txt",
+    "/".join(f"level{i}" for i in range(40)) + "/deep.txt",
 ]
 # Packs of their own, named outside ASCII.
 PACK_NAMES = ["città.txt", "Ωμέγα.dat"]
@@ -70,6 +80,43 @@ def name_table(h):
     checks = Checks(result)
     check_ran_through(checks, result, [], expected)
     check_names(checks, result, expected)
+    checks.done()
+
+
+@case
+def long_and_deep_names(h):
+    """Names past 100 bytes and 40 folders deep, with a link in the source
+    folder to a file inside it (stored as the file's bytes): all delivered."""
+    items, expected = named_payload(h, NAMES + LONG_NAMES)
+    folder = items[1]
+    os.symlink("../plain.txt", folder / "日本語" / "link.txt")
+    expected["日本語/link.txt"] = expected["plain.txt"]
+    result = h.run(h.build("KX6Setup.exe", items, codec="zstd"))
+    checks = Checks(result)
+    check_ran_through(checks, result, [], expected)
+    check_names(checks, result, expected)
+    checks.done()
+
+
+@case
+def other_tools_tars(h):
+    """Tar packs GNU tar made in its gnu and pax formats: long names, names
+    outside ASCII, a hard link (delivered as a copy of its earlier entry)."""
+    setup = h.setup_folder()
+    folder, expected = names_folder(h, NAMES + LONG_NAMES, "tree")
+    os.link(folder / "plain.txt", folder / "hard.txt")
+    expected["hard.txt"] = expected["plain.txt"]
+    items = [setup]
+    for fmt in ("gnu", "pax"):
+        pack = h.path(f"{fmt}.str")
+        subprocess.run(["tar", f"--format={fmt}", "--sort=name", "-cf", str(pack), "-C", str(folder),
+                        "."], check=True)
+        items.append(pack)
+    installer = h.build("KX6Setup.exe", items)
+    result = h.run(installer)
+    checks = Checks(result)
+    check_ran_through(checks, result, [], {**tree(setup), **expected})
+    check_names(checks, result, {**tree(setup), **expected})
     checks.done()
 
 

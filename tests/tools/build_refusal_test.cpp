@@ -1,6 +1,7 @@
 // Every input the installer could not take is refused by name and reason,
 // and no output file appears.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "core/pack_format.h"
 #include "platform/file_io.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
 
@@ -193,13 +195,13 @@ const RefusalCase kCases[] = {
      "no such file or folder"},
     {"FolderNotNamedStz", [](const Scene& s) { return s.Build({"setup.str=" + s.Folder()}); },
      "setup", "expands only under a name ending in \".stz\""},
-    {"TarEntryNameOf101Bytes",
+    {"TarEntryInShortNameForm",
      [](const Scene& s) {
-       // "./" + 48 + "/" + 50 = 101 bytes
-       s.Write("setup/" + std::string(48, 'd') + "/" + std::string(50, 'f'), "x");
+       s.Folder();
+       s.Write("setup/PROGRA~1/x.txt", "x");
        return s.Build({s.Path("setup")});
      },
-     "ffffffffff", "101 bytes long"},
+     "PROGRA~1", "short (8.3) name"},
     {"TarEntryWithDeviceName",
      [](const Scene& s) {
        s.Folder();
@@ -226,13 +228,55 @@ const RefusalCase kCases[] = {
        return s.Build({s.Path("setup")});
      },
      "read.me", "differs only in case"},
-    {"SymbolicLinkInFolder",
+    {"SymbolicLinkOutOfTheFolder",
      [](const Scene& s) {
        s.Folder();
-       fs::create_symlink("setup.exe", s.Path("setup/link.exe"));
+       fs::create_symlink(s.Manifest(), s.Path("setup/link.txt"));
        return s.Build({s.Path("setup")});
      },
-     "link.exe", "not a plain file or folder"},
+     "link.txt", "outside the folder"},
+    {"SymbolicLinkClimbingOut",
+     [](const Scene& s) {
+       s.Folder();
+       fs::create_symlink("../" + fs::path(s.Manifest()).filename().string(), s.Path("setup/up.txt"));
+       return s.Build({s.Path("setup")});
+     },
+     "up.txt", "outside the folder"},
+    {"SymbolicLinkLeadingNowhere",
+     [](const Scene& s) {
+       s.Folder();
+       fs::create_symlink("gone.exe", s.Path("setup/link.exe"));
+       return s.Build({s.Path("setup")});
+     },
+     "link.exe", "leads nowhere (gone.exe)"},
+    {"SymbolicLinkToAFolder",
+     [](const Scene& s) {
+       s.Folder();
+       s.Write("setup/lib/a.txt", "a");
+       fs::create_directory_symlink("lib", s.Path("setup/lib2"));
+       return s.Build({s.Path("setup")});
+     },
+     "lib2", "not a plain file"},
+    {"FifoInFolder",
+     [](const Scene& s) {
+       s.Folder();
+       const int made = mkfifo(s.Path("setup/pipe").c_str(), 0600);
+       EXPECT_EQ(made, 0);
+       return s.Build({s.Path("setup")});
+     },
+     "pipe", "not a plain file, folder or link to a file"},
+    {"GzipTarHoldingASymbolicLink",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("evil", "", '2').Link("/etc/passwd")) + TarEnd();
+       return s.Build({"links.stz=" + s.Write("links.tar.gz", GzipOf(tar))});
+     },
+     "links.tar.gz", "entry \"evil\": it is a symbolic link"},
+    {"GzipTarHoldingASparseFile",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("disk.img", std::string(512, 'x'), 'S')) + TarEnd();
+       return s.Build({"sparse.stz=" + s.Write("sparse.tar.gz", GzipOf(tar))});
+     },
+     "sparse.tar.gz", "\"disk.img\" is a sparse file"},
     {"StubNotAnExecutable",
      [](const Scene& s) { return s.Build({s.Manifest()}, s.Write("stub.txt", "hello")); },
      "stub.txt", "not a PE32 executable"},

@@ -2,7 +2,10 @@
 // own reader and against GNU tar and gzip.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
+#include <set>
 
 #include "archive/gunzip.h"
 #include "archive/tar_reader.h"
@@ -16,6 +19,9 @@ namespace kx::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The stream of WriteSetupTree's tree as the writer has always made it.
+constexpr uLong kPlainTreeCrc = 4023116901u;
 
 struct StringSink : tools::ByteSink {
   void Write(const char* data, size_t size) override { bytes.append(data, size); }
@@ -108,6 +114,85 @@ TEST(TarWriterTest, LayoutGivesTheStreamsSizeAndWhereEachFileEnds) {
   if (afterFile) ends.push_back(tar.size() - 1024);
   EXPECT_EQ(layout.fileEnds, ends);
   EXPECT_EQ(ends.size(), 6u);
+}
+
+// A tree of plain ASCII names of at most 100 bytes is written exactly as it
+// always was: installers built before keep their bytes.
+TEST(TarWriterTest, PlainTreeKeepsItsBytes) {
+  ScratchDir dir;
+  WriteSetupTree(dir.path() + "/setup");
+  const std::string tar = TarOf(dir.path() + "/setup");
+  EXPECT_EQ(tar.size(), 287232u);
+  EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(tar.data()), static_cast<uInt>(tar.size())),
+            kPlainTreeCrc);
+}
+
+// Names of the real world: Windows-1252 letters, others, astral ones, past
+// 100 bytes, deep.
+std::vector<std::string> NameTable() {
+  std::string deep;
+  for (int i = 0; i < 30; ++i) deep += "level" + std::to_string(i) + "/";
+  return {
+      "caf\xc3\xa9 na\xc3\xafve \xe2\x80\x93 \xe2\x82\xac.txt",
+      "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e/\xe8\xaa\xac\xe6\x98\x8e.txt",
+      "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.txt",
+      "emoji \xf0\x9f\x98\x80.txt",
+      "node_modules/@babel/plugin-transform-async-generator-functions/lib/helpers/index.js.map",
+      std::string(98, 'n'),
+      std::string(200, 'w') + ".txt",
+      deep + "f.txt",
+      "pi\xc3\xb1" "a/" + std::string(120, 'x'),
+  };
+}
+
+TEST(TarWriterTest, NamesBeyondTheOldFieldReachTheReaderAndGnuTar) {
+  ScratchDir dir;
+  const std::string root = dir.path() + "/setup";
+  for (const std::string& name : NameTable()) {
+    fs::create_directories(fs::path(root + "/" + name).parent_path());
+    WriteWholeFile(root + "/" + name, name);
+  }
+  const std::string tar = TarOf(root);
+  WriteWholeFile(dir / "setup.tar", tar);
+  EXPECT_EQ(tools::LayoutOf(tools::CollectTarEntries(root)).size, tar.size());
+
+  TTarArchive reader(dir / "setup.tar", false);
+  std::set<std::string> files;
+  TTarDirRec e;
+  while (reader.ReadNextHeader(e)) {
+    EXPECT_TRUE(e.HeaderSumOk) << e.EntryName;
+    if (e.EntryName.back() != '/') files.insert(e.EntryName);
+  }
+  std::set<std::string> expected;
+  for (const std::string& name : NameTable()) expected.insert("./" + name);
+  EXPECT_EQ(files, expected);
+
+  fs::create_directories(dir.path() + "/out");
+  const ProgramRun run = RunProgram({"tar", "-xf", dir.path() + "/setup.tar", "-C", dir.path() + "/out"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ExpectSameTree(root, dir.path() + "/out");
+}
+
+// Links in the source folder that lead to a file inside it are stored as
+// that file's bytes.
+TEST(TarWriterTest, LinksToFilesInsideTheFolderAreStoredAsTheirBytes) {
+  ScratchDir dir;
+  const std::string root = dir.path() + "/setup";
+  fs::create_directories(root + "/tool");
+  WriteWholeFile(root + "/tool/cli.js", "#!/usr/bin/env node");
+  fs::create_directories(root + "/node_modules/.bin");
+  fs::create_symlink("../../tool/cli.js", root + "/node_modules/.bin/cli");
+  fs::create_symlink(root + "/tool/cli.js", root + "/absolute.js");
+  fs::create_symlink("node_modules/.bin/cli", root + "/chain.js");
+  WriteWholeFile(dir / "setup.tar", TarOf(root));
+  fs::create_directories(dir.path() + "/out");
+  const ProgramRun run = RunProgram({"tar", "-xf", dir.path() + "/setup.tar", "-C", dir.path() + "/out"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* copy : {"node_modules/.bin/cli", "absolute.js", "chain.js"}) {
+    const fs::path out = dir.path() + "/out/" + copy;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out))) << copy;
+    EXPECT_EQ(ReadWholeFile(out.string()), "#!/usr/bin/env node") << copy;
+  }
 }
 
 TEST(GzipWriterTest, StreamWrittenInPiecesExpandsToTheInput) {

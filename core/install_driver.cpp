@@ -136,13 +136,13 @@ TExtractResult TInstallDriver::ExtractPacks() {
     RemoveWorkDirectory();
     return TExtractResult::RunEnded;
   }
-  const int32_t payloadEnd = LocatePayloadEnd(file);
+  const int64_t payloadEnd = LocatePayloadEnd(file);
   if (payloadEnd == kNotFound) return TExtractResult::PayloadDamaged;
 
   file.Seek(0, SeekOrigin::Begin);
   Note("checking the packs of " + SourceFile());
   host_.SetStatus(Msg(G_Lang_VerificaArchivio));
-  scan_.progress = [this, payloadEnd](int32_t position) { progress_.Step(position, payloadEnd); };
+  scan_.progress = [this, payloadEnd](int64_t position) { progress_.Step(position, payloadEnd); };
   progress_.Start(payloadEnd, ScanPlan(payloadEnd));
   host_.ProcessMessages();
   scan_.scanPosition = 0;

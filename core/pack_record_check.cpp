@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kHeaderReach = 1100;
 
 // Bytes [from, from + count) of the file, or empty when they cannot be read.
-std::string ReadAt(File& file, int32_t from, int32_t count) {
+std::string ReadAt(File& file, int64_t from, int32_t count) {
   std::string bytes(static_cast<size_t>(std::max(count, 0)), '\0');
   if (count <= 0 || file.Seek(from, SeekOrigin::Begin) != from ||
       file.Read(bytes.data(), count) != count)
@@ -39,8 +39,9 @@ RecordState TPackRecordCheck::Begin(File& file, std::vector<TExtraPack>& table) 
 }
 
 RecordState TPackRecordCheck::CheckRecord(File& file, std::vector<TExtraPack>& table) {
-  const int32_t length = PackLength(table.front());
-  if (length > kMaxPackRecordSize) return Fail("the integrity record is too long to be one");
+  const int64_t whole = PackLength(table.front());
+  if (whole > kMaxPackRecordSize) return Fail("the integrity record is too long to be one");
+  const int32_t length = static_cast<int32_t>(whole);
   const std::string text = ReadAt(file, table.front().DataStart, length);
   if (!ParsePackRecord(text, record_)) return Fail("the integrity record is not readable");
   const std::vector<RecordedPack>& packs = record_.packs;
@@ -72,8 +73,8 @@ RecordState TPackRecordCheck::LookForDamagedRecord(File& file, const TExtraPack&
   if (PackLength(first) >= trailer &&
       EndsLikePackRecord(ReadAt(file, first.DataEnd - 1 - trailer, trailer)))
     return Fail("the integrity record's name line is damaged");
-  const int32_t from = std::max(0, first.DataStart - kHeaderReach);
-  const std::string before = ReadAt(file, from, first.DataStart - from);
+  const int64_t from = std::max<int64_t>(0, first.DataStart - kHeaderReach);
+  const std::string before = ReadAt(file, from, static_cast<int32_t>(first.DataStart - from));
   const size_t marker = before.find(Markers().start);
   if (marker == std::string::npos) return RecordState::Absent;
   const std::string_view head = std::string_view(before).substr(0, marker);

@@ -32,7 +32,7 @@ class TPackRecordCheck {
   // stands in the file.
   size_t packCount() const { return record_.packs.size(); }
   int version() const { return record_.version; }
-  int32_t recordStart() const { return recordStart_; }
+  int64_t recordStart() const { return recordStart_; }
   int32_t recordLength() const { return recordLength_; }
   const RecordedPack& recorded(size_t index) const { return record_.packs.at(index); }
   uint32_t recordedChecksum(size_t index) const { return recorded(index).checksum; }
@@ -53,7 +53,7 @@ class TPackRecordCheck {
   RecordState LookForDamagedRecord(File& file, const TExtraPack& first);
 
   bool present_ = false;
-  int32_t recordStart_ = 0;
+  int64_t recordStart_ = 0;
   int32_t recordLength_ = 0;
   std::string problem_;
   PackRecord record_;

@@ -24,10 +24,10 @@ std::string Trim(const std::string& s) {
 
 // The previous pack ends before the end marker that precedes the next start
 // marker, or at the start marker itself when no end marker stands there.
-int32_t ClosingDataEnd(File& file, int32_t nextStart) {
+int64_t ClosingDataEnd(File& file, int64_t nextStart) {
   const std::string& end = Markers().end;
   const int32_t length = static_cast<int32_t>(end.size());
-  int32_t p = nextStart - length;
+  int64_t p = nextStart - length;
   char bytes[16];
   if (p < 0 || file.Seek(p, SeekOrigin::Begin) < 0 || file.Read(bytes, length) != length ||
       std::string_view(bytes, end.size()) != end)
@@ -37,7 +37,7 @@ int32_t ClosingDataEnd(File& file, int32_t nextStart) {
 
 }  // namespace
 
-int32_t FindPackStart(File& file, PackScan& scan) {
+int64_t FindPackStart(File& file, PackScan& scan) {
   const std::string& start = Markers().start;
   const int32_t overlap = static_cast<int32_t>(start.size()) - 1;
   char window[kScanWindow];
@@ -46,14 +46,14 @@ int32_t FindPackStart(File& file, PackScan& scan) {
     if (n <= 0) return kNotFound;
     const size_t i = std::string_view(window, static_cast<size_t>(n)).find(start);
     if (i != std::string_view::npos) {
-      scan.scanPosition += static_cast<int32_t>(i);
+      scan.scanPosition += static_cast<int64_t>(i);
       if (file.Seek(scan.scanPosition, SeekOrigin::Begin) < 0) return kNotFound;
       return scan.scanPosition;
     }
     if (n < kScanWindow) return kNotFound;
     const int64_t back = file.Seek(-overlap, SeekOrigin::Current);
     if (back < 0) return kNotFound;
-    scan.scanPosition = static_cast<int32_t>(back);
+    scan.scanPosition = back;
     if (scan.progress) scan.progress(scan.scanPosition);
   }
 }
@@ -63,7 +63,7 @@ bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan) {
   entry.DataEnd = kNotFound;
   const int64_t at = file.Seek(static_cast<int64_t>(Markers().start.size()) + 1, SeekOrigin::Current);
   if (at < 0) return false;
-  scan.scanPosition = static_cast<int32_t>(at);
+  scan.scanPosition = at;
   for (;;) {
     char c;
     if (file.Read(&c, 1) != 1 || entry.Name.size() >= kMaxNameLine) return false;
@@ -76,9 +76,9 @@ bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan) {
   return true;
 }
 
-int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
+int32_t BuildPackTable(File& file, int64_t payloadEnd, PackScan& scan) {
   scan.table.clear();
-  int32_t p = FindPackStart(file, scan);
+  int64_t p = FindPackStart(file, scan);
   while (p >= 0) {
     // Bytes after the final end marker (a certificate table, or whatever was
     // appended after signing) are never part of the payload.
@@ -106,12 +106,12 @@ int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan) {
 
 PackRead ReadPackData(const TExtraPack& entry, File& file, int32_t block,
                       const CopyObserver& sink) {
-  const int32_t length = PackLength(entry);
+  const int64_t length = PackLength(entry);
   if (length < 0 || block <= 0 || file.Seek(entry.DataStart, SeekOrigin::Begin) < 0)
     return PackRead::kUnreadable;
-  std::vector<char> buffer(static_cast<size_t>(std::min(length, block)));
-  for (int32_t done = 0; done != length;) {
-    const int32_t count = std::min(length - done, block);
+  std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(length, block)));
+  for (int64_t done = 0; done != length;) {
+    const int32_t count = static_cast<int32_t>(std::min<int64_t>(length - done, block));
     if (file.Read(buffer.data(), count) != count) return PackRead::kCutShort;
     sink(done, buffer.data(), count);
     done += count;
@@ -127,7 +127,7 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
     throw Error("Cannot create file \"" + target + "\". The name is not allowed.");
   NewFile out(target);
   if (!out.IsOpen()) throw Error("Cannot create file \"" + target + "\". " + LastErrorText());
-  const int32_t length = PackLength(entry);
+  const int64_t length = PackLength(entry);
   const PackRead read = ReadPackData(entry, file, kCopyBlock, [&](int64_t at, const char* data, int32_t count) {
     if (observer) observer(at, data, count);
     if (!out.file().Write(data, count))

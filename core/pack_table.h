@@ -15,16 +15,16 @@ namespace kx {
 
 struct TExtraPack {
   std::string Name;         // trimmed name line
-  int32_t DataStart = 0;    // offset of the first data byte
-  int32_t DataEnd = kNotFound;  // see the DataEnd convention in pack_format.h
+  int64_t DataStart = 0;    // offset of the first data byte
+  int64_t DataEnd = kNotFound;  // see the DataEnd convention in pack_format.h
 };
 
 // Told the scan position after every window that held no start marker.
-using ScanProgress = std::function<void(int32_t scanPosition)>;
+using ScanProgress = std::function<void(int64_t scanPosition)>;
 
 // The state one run of the scan fills.
 struct PackScan {
-  int32_t scanPosition = 0;
+  int64_t scanPosition = 0;
   std::vector<TExtraPack> table;  // pack 1 is table[0]; at most kMaxPacks
   ScanProgress progress;
 };
@@ -32,15 +32,16 @@ struct PackScan {
 // BuildPackTable's answer for a payload it refuses to trust.
 constexpr int32_t kDamagedPayload = -1;
 
-int32_t LocatePayloadEnd(File& file);
-int32_t FindPackStart(File& file, PackScan& scan);
+// Offsets are 64-bit: an installer may be as large as the file system holds.
+int64_t LocatePayloadEnd(File& file);
+int64_t FindPackStart(File& file, PackScan& scan);
 // false when the name line is cut off by the end of the file.
 bool ReadPackHeader(TExtraPack& entry, File& file, PackScan& scan);
 // The pack count, or kDamagedPayload: a name line without LF, more than
 // kMaxPacks packs, a name that would leave the work directory, a pack of
 // negative length, or a pack that starts after the payload end.
 // Call it with the file at offset 0 and scan.scanPosition 0.
-int32_t BuildPackTable(File& file, int32_t payloadEnd, PackScan& scan);
+int32_t BuildPackTable(File& file, int64_t payloadEnd, PackScan& scan);
 // Told every block of a pack as it is copied; `offset` within the pack.
 using CopyObserver = std::function<void(int64_t offset, const char* data, int32_t size)>;
 
@@ -62,6 +63,6 @@ void CopyPackToWorkDir(const TExtraPack& entry, File& file, const std::string& w
                        TProgress* progress = nullptr);
 
 // The pack's length under the DataEnd convention.
-inline int32_t PackLength(const TExtraPack& p) { return p.DataEnd - p.DataStart - 1; }
+inline int64_t PackLength(const TExtraPack& p) { return p.DataEnd - p.DataStart - 1; }
 
 }  // namespace kx

@@ -1,6 +1,7 @@
 #include "core/run_progress.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/codec_packs.h"
@@ -30,8 +31,8 @@ int64_t ExpansionCost(const std::string& name) {
 
 }  // namespace
 
-void TRunProgress::Start(int32_t maximum, const std::vector<int64_t>& weights) {
-  maximum_ = std::max<int32_t>(maximum, 0);
+void TRunProgress::Start(int64_t maximum, const std::vector<int64_t>& weights) {
+  maximum_ = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(maximum, 0), INT32_MAX));
   position_ = 0;
   shown_ = -1;
   ends_.clear();
@@ -101,8 +102,8 @@ void TRunProgress::Show() {
   host_.SetProgressPosition(position_);
 }
 
-std::vector<int64_t> ScanPlan(int32_t payloadEnd) {
-  const int64_t bytes = std::max<int32_t>(payloadEnd, 0);
+std::vector<int64_t> ScanPlan(int64_t payloadEnd) {
+  const int64_t bytes = std::max<int64_t>(payloadEnd, 0);
   return {bytes * kScanCost, bytes * (kCopyCost + FindCodecPackKind(kGuessedKind)->expansionCost)};
 }
 

@@ -46,9 +46,10 @@ class TRunProgress : public TProgress {
  public:
   explicit TRunProgress(TProgressHost& host) : host_(host) {}
 
-  // The bar runs from 0 to `maximum`; `weights` share it out among the
-  // phases to come, and the first of them begins.
-  void Start(int32_t maximum, const std::vector<int64_t>& weights);
+  // The bar runs from 0 to `maximum` (at most the 32-bit range a bar
+  // takes); `weights` share it out among the phases to come, and the first
+  // of them begins.
+  void Start(int64_t maximum, const std::vector<int64_t>& weights);
   // The current phase is over; `weights` share out what is left of the bar
   // among the phases to come instead of the ones planned, and the first begins.
   void Plan(const std::vector<int64_t>& weights);
@@ -83,7 +84,7 @@ class TRunProgress : public TProgress {
 
 // The phases before the scan: the scan itself, then the rest of the run as
 // one guess (every byte copied and expanded as a compressed tar).
-std::vector<int64_t> ScanPlan(int32_t payloadEnd);
+std::vector<int64_t> ScanPlan(int64_t payloadEnd);
 // The phases after the scan: copying each pack, in table order, then
 // expanding each (nothing for the packs that stay as they are).
 std::vector<int64_t> PacksPlan(const std::vector<TExtraPack>& table);

@@ -24,7 +24,7 @@ const ScratchBox& Box() {
 }
 
 // What BuildPackTable promises of every table it hands back.
-void CheckTable(const PackScan& scan, int32_t count, int32_t payloadEnd) {
+void CheckTable(const PackScan& scan, int32_t count, int64_t payloadEnd) {
   if (count != static_cast<int32_t>(scan.table.size())) Fail("pack count differs from the table");
   if (count > kMaxPacks) Fail("more packs than the table holds");
   for (const TExtraPack& p : scan.table) {
@@ -97,12 +97,12 @@ void ReadPayload(const std::string& input) {
   const std::string path = Box().Guard() + "/" + kInstaller;
   File file = File::OpenRead(KxPath(path));
   if (!file.IsOpen()) Fail("cannot open the input");
-  int32_t payloadEnd = LocatePayloadEnd(file);
+  int64_t payloadEnd = LocatePayloadEnd(file);
   // The run would stop here; scan anyway as if the file ended in an end
   // marker, so that the scanner sees inputs whose image is broken.
   if (payloadEnd == kNotFound) {
     if (input.size() < Markers().end.size()) return;
-    payloadEnd = static_cast<int32_t>(input.size() - Markers().end.size());
+    payloadEnd = static_cast<int64_t>(input.size()) - static_cast<int64_t>(Markers().end.size());
   }
   if (payloadEnd < 0 || payloadEnd > static_cast<int64_t>(input.size()))
     Fail("the payload end lies outside the file");

@@ -14,7 +14,7 @@
 namespace kx::tools {
 
 struct InstallerPacks {
-  int32_t payloadEnd = kNotFound;
+  int64_t payloadEnd = kNotFound;
   std::vector<TExtraPack> packs;  // without the integrity record's pack
   TPackRecordCheck record;        // its names and lengths checked already
 };

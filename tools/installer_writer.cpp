@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint64_t kMaxInstallerSize = 0x7FFFFFFF;  // the stub's offsets are 32-bit
-
 // The output under a temporary name beside it; renamed into place by
 // Commit, removed if the build stops before.
 class StagedOutput : public ByteSink {
@@ -56,8 +54,6 @@ class StagedOutput : public ByteSink {
 
   void Write(const char* data, size_t size) override {
     size_ += size;
-    if (size_ > kMaxInstallerSize)
-      Refuse(target_, "the installer would reach 2 GiB; the stub reads 32-bit offsets");
     if (!file_.Write(data, static_cast<int32_t>(size)))
       Refuse(target_, "cannot be written: " + LastErrorText());
   }

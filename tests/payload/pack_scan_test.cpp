@@ -26,7 +26,7 @@ class ScanFixture : public ::testing::Test {
     ASSERT_TRUE(file_.IsOpen());
   }
   int32_t Build() {
-    const int32_t end = LocatePayloadEnd(file_);
+    const int64_t end = LocatePayloadEnd(file_);
     file_.Seek(0, SeekOrigin::Begin);
     scan_ = PackScan();
     return BuildPackTable(file_, end, scan_);
@@ -239,6 +239,63 @@ TEST_F(CopyFixture, RaisesWhenThePackIsCutShort) {
   ScratchDir work;
   EXPECT_THROW(CopyPackToWorkDir(longer, file_, work.path()), DamagedData);
   EXPECT_EQ(test::ListTree(work.path()), "") << "a cut pack left a short file";
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// An installer past 2 GiB, its first pack mostly a hole in a sparse file:
+// the second pack starts and the payload ends beyond any 32-bit offset.
+TEST(LargeInstallerTest, PacksPastTwoGibAreFoundAndReadWhole) {
+  const int64_t hole = (int64_t{1} << 31) + 4096;
+  const std::string head = test::PeImage() + test::StartMarker() + "@big.bin\n" + "head";
+  const std::string tail = "tail" + test::EndMarker() + test::Pack("after.txt\n", "after");
+  test::ScratchDir dir;
+  {
+    File out = File::Create(dir / "big.exe");
+    ASSERT_TRUE(out.IsOpen());
+    ASSERT_TRUE(out.Write(head.data(), static_cast<int32_t>(head.size())));
+    ASSERT_EQ(out.Seek(static_cast<int64_t>(head.size()) + hole, SeekOrigin::Begin),
+              static_cast<int64_t>(head.size()) + hole);
+    ASSERT_TRUE(out.Write(tail.data(), static_cast<int32_t>(tail.size())));
+    ASSERT_TRUE(out.Close());
+  }
+  File file = File::OpenRead(dir / "big.exe");
+  const int64_t end = LocatePayloadEnd(file);
+  const int64_t size = static_cast<int64_t>(head.size() + tail.size()) + hole;
+  ASSERT_EQ(end, size - static_cast<int64_t>(test::EndMarker().size()));
+  file.Seek(0, SeekOrigin::Begin);
+  PackScan scan;
+  ASSERT_EQ(BuildPackTable(file, end, scan), 2);
+  EXPECT_EQ(PackLength(scan.table[0]), 4 + hole + 4);
+  EXPECT_GT(scan.table[1].DataStart, int64_t{1} << 31);
+
+  // The big pack's data: head, a hole of zeros, tail, with rising offsets.
+  int64_t expected = 0;
+  bool zeros = true;
+  std::string ends;
+  ASSERT_EQ(ReadPackData(scan.table[0], file, 1 << 20,
+                         [&](int64_t at, const char* data, int32_t count) {
+                           if (at != expected) zeros = false;
+                           expected = at + count;
+                           const int64_t last = 4 + hole;
+                           for (int32_t i = 0; i < count; ++i) {
+                             const int64_t p = at + i;
+                             if (p < 4 || p >= last) ends += data[i];
+                             else if (data[i] != 0) zeros = false;
+                           }
+                         }),
+            PackRead::kWhole);
+  EXPECT_EQ(expected, PackLength(scan.table[0]));
+  EXPECT_TRUE(zeros);
+  EXPECT_EQ(ends, "headtail");
+
+  ScratchDir work;
+  CopyPackToWorkDir(scan.table[1], file, work.path());
+  EXPECT_EQ(test::ReadWholeFile(work / "after.txt"), "after");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "archive/gunzip.h"
 #include "archive/tar_reader.h"
 #include "platform/file_io.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
 #include "tools/gzip_writer.h"
@@ -171,6 +172,35 @@ TEST(TarWriterTest, NamesBeyondTheOldFieldReachTheReaderAndGnuTar) {
   const ProgramRun run = RunProgram({"tar", "-xf", dir.path() + "/setup.tar", "-C", dir.path() + "/out"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ExpectSameTree(root, dir.path() + "/out");
+}
+
+// A file past the octal size field's 8 GiB gets a pax "size" record; the
+// installer's reader takes it over the header's field. Sizes up to the limit
+// stay in the field.
+TEST(TarWriterTest, SizesPastTheOctalFieldGoIntoAPaxRecord) {
+  const uint64_t sizes[] = {0x7FFFFFFFull, 0x80000000ull, 2791728742ull, tools::kTarOctalSizeLimit,
+                            tools::kTarOctalSizeLimit + 1, 9663676416ull};
+  for (const uint64_t size : sizes) {
+    SCOPED_TRACE(size);
+    const tools::TarEntry entry{"./big.bin", "", false, size};
+    const std::string records = tools::PaxRecordsFor(entry);
+    const bool pax = size > tools::kTarOctalSizeLimit;
+    EXPECT_EQ(records, pax ? PaxRecord("size", std::to_string(size)) : "");
+    const std::array<char, 512> h = tools::TarHeader(entry);
+    const std::string header(h.data(), h.size());
+    const std::string archive =
+        (pax ? PaxEntry(records) : "") + header;
+    ScratchDir dir;
+    WriteWholeFile(dir / "a.tar", archive + std::string(1024, '\0'));
+    TTarArchive reader(dir / "a.tar", false);
+    TTarDirRec e;
+    ASSERT_TRUE(reader.ReadNextHeader(e));
+    EXPECT_EQ(e.EntryName, "./big.bin");
+    EXPECT_EQ(e.DataSize, static_cast<int64_t>(size));
+    EXPECT_TRUE(e.HeaderSumOk);
+    const uint64_t layout = tools::LayoutOf({entry}).size;
+    EXPECT_EQ(layout, (pax ? 512 + 512 : 0) + 512 + (size + 511) / 512 * 512 + 1024);
+  }
 }
 
 // Links in the source folder that lead to a file inside it are stored as

@@ -226,6 +226,8 @@ struct RefusedEntryCase {
   const char* packName;  // ".str" as it is, ".stz" gzip-compressed
   const char* entry;
   const char* reason;
+  const char* type = "0";  // the entry's tar type
+  const char* link = "";
 };
 
 void PrintTo(const RefusedEntryCase& c, std::ostream* os) { *os << c.title; }
@@ -235,6 +237,12 @@ const RefusedEntryCase kRefusedEntries[] = {
     {"DeviceInStr", "hostile.str", "docs/CON .txt", "is a device name"},
     {"TrailingDotInStz", "hostile.stz", "setup.exe.", "ends in a dot or blank"},
     {"ParentInStz", "hostile.stz", "a/../../evil.txt", "leads outside the folder"},
+    {"ShortNameInStr", "hostile.str", "PROGRA~1/evil.txt", "short (8.3) name"},
+    {"SymbolicLinkInStr", "links.str", "evil", "symbolic link", "2", "/etc/passwd"},
+    {"HardLinkToALaterEntryInStz", "links.stz", "copy.exe", "no file an earlier entry delivered",
+     "1", "setup.exe"},
+    {"FifoInStz", "fifo.stz", "pipe", "a FIFO", "6"},
+    {"BlockDeviceInStr", "device.str", "disk", "a device", "4"},
 };
 
 class RefusedEntryTest : public InstallerTest,
@@ -248,11 +256,13 @@ TEST_P(RefusedEntryTest, ExtractAndVerifyNameTheEntryAndWhy) {
       "with tarfile.open(fileobj=buffer, mode='w', format=tarfile.USTAR_FORMAT) as t:\n"
       "    for name in ('good.txt', sys.argv[2], 'setup.exe'):\n"
       "        info = tarfile.TarInfo(name); info.size = 4\n"
+      "        if name == sys.argv[2] and sys.argv[3] != '0':\n"
+      "            info.type = sys.argv[3].encode(); info.linkname = sys.argv[4]; info.size = 0\n"
       "        t.addfile(info, io.BytesIO(b'data'))\n"
       "data = buffer.getvalue()\n"
       "open(sys.argv[1], 'wb').write(gzip.compress(data) if sys.argv[1].endswith('.stz') else data)\n";
   const std::string pack = Path(c.packName);
-  ASSERT_EQ(RunProgram({"python3", "-c", script, pack, c.entry}).exitCode, 0);
+  ASSERT_EQ(RunProgram({"python3", "-c", script, pack, c.entry, c.type, c.link}).exitCode, 0);
   WriteSetupTree(Path("setup"));
   const std::string named = std::string("\"") + c.entry + "\"";
 

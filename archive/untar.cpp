@@ -110,6 +110,7 @@ std::string TarEntryCheck::Check(TTarDirRec& entry) {
   if (!reason.empty()) return reason;
   if (const char* type = RefusedTypeReason(entry.EntryType)) return type;
   if (entry.EntryType == tetLink) {
+    if (relative.back() == '\\') return "it is a hard link named as a folder";
     const std::string target = TarRelativePath(entry.LinkTarget);
     reason = UnsafeNameReason(target);
     if (!reason.empty()) return "it is a hard link to \"" + entry.LinkTarget + "\": " + reason;

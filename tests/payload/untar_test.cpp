@@ -193,6 +193,7 @@ TEST_F(UntarFixture, RefusesLinksDevicesAndFifosNamingTheEntry) {
       {TarEntry(TarEntrySpec("sym", "", '1').Link("../first.txt")), "\"..\""},
       {TarEntry(TarEntrySpec("sym", "", '1').Link("/etc/passwd")), "absolute"},
       {TarEntry(TarEntrySpec("sym", "", '1').Link("sub")), "no file an earlier entry"},
+      {TarEntry(TarEntrySpec("sym/", "", '1').Link("first.txt")), "named as a folder"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.words);
@@ -201,7 +202,7 @@ TEST_F(UntarFixture, RefusesLinksDevicesAndFifosNamingTheEntry) {
             r.entry + TarEntry(TarEntrySpec("later.txt", "l")) + TarEnd());
       ADD_FAILURE() << "no error raised";
     } catch (const DamagedData& e) {
-      EXPECT_NE(std::string(e.what()).find("holds the entry \"sym\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("holds the entry \"sym"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(r.words), std::string::npos) << e.what();
     }
     EXPECT_EQ(ListTree(work()), "a.tar\nfirst.txt\nsub\\\n");

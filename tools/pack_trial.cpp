@@ -7,9 +7,7 @@
 #include "archive/untar.h"
 #include "core/codec_packs.h"
 #include "platform/file_io.h"
-#include "platform/safe_path.h"
 #include "platform/temp_dir.h"
-#include "platform/utf8.h"
 
 namespace kx::tools {
 

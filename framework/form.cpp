@@ -6,7 +6,10 @@
 
 #include "framework/access_keys.h"
 #include "framework/application.h"
+#include "framework/dpi_scale.h"
 #include "framework/form_loader.h"
+#include "framework/form_scaling.h"
+#include "framework/screen_dpi.h"
 #include "framework/std_controls.h"
 
 namespace kx {
@@ -33,8 +36,45 @@ std::string TForm::DescriptionText() {
 }
 
 void TForm::Initialize() {
-  ReadForm(*this, ParseFormDescription(DescriptionText(), ClassName()));
+  design_ = ParseFormDescription(DescriptionText(), ClassName());
+  dpi_ = SystemDpi();
+  ReadForm(*this, ScaleFormNode(design_, dpi_));
   BindFields();
+}
+
+int TForm::Scaled(int designPixels) const { return ScaleToDpi(designPixels, dpi_); }
+
+namespace {
+
+// The lengths of one node and its children, onto the components of `root`
+// (the form's own client size is left to the form).
+void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node) {
+  auto* control = dynamic_cast<TControl*>(&component);
+  for (const auto& [name, value] : node.properties) {
+    if (!control || !IsDesignLength(name) || name == "ClientWidth" || name == "ClientHeight") continue;
+    control->SetProperty(name, value, root);
+  }
+  for (const TFormNode& child : node.children)
+    if (TComponent* c = root.FindComponent(child.name)) ApplyLengths(root, *c, child);
+}
+
+}  // namespace
+
+void TForm::ScaleTo(int dpi) {
+  dpi = UsableDpi(dpi);
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  DisableAlign();
+  ApplyLengths(*this, *this, ScaleFormNode(design_, dpi_));
+  EnableAlign();
+  DpiChanged();
+}
+
+// The system proposes the window's place at the new dpi; the form takes
+// its top-left and lays itself out, then keeps the client size it chose.
+void TForm::MoveToDpi(int dpi, const RECT& suggested) {
+  SetBounds(suggested.left, suggested.top, suggested.right - suggested.left, suggested.bottom - suggested.top);
+  ScaleTo(dpi);
 }
 
 void TForm::AfterConstruction() {
@@ -301,6 +341,10 @@ void TForm::WndProc(TMessage& m) {
       if (changed) RealignIfResized();
       return;
     }
+    case WM_DPICHANGED:
+      MoveToDpi(HIWORD(m.WParam), *reinterpret_cast<const RECT*>(m.LParam));
+      m.Result = 0;
+      return;
     case WM_GETMINMAXINFO: {
       DefaultHandler(m);
       auto* mmi = reinterpret_cast<MINMAXINFO*>(m.LParam);

@@ -21,12 +21,6 @@ namespace kx {
 
 const char* const kMakerSite = "https://www.norvelcast.example/";
 
-namespace {
-
-constexpr int kDesignPixelsPerInch = 96;
-
-}  // namespace
-
 void ShowWorkDirectoryNotice(const std::string& workDir) {
   MsgBox(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir, Application().Title(), MB_OK | MB_ICONINFORMATION);
 }
@@ -144,11 +138,18 @@ TOutcome TfmMain::Outcome() const { return driver_ ? driver_->Outcome() : startF
 
 uint32_t TfmMain::ExitCode() const { return driver_ ? driver_->ExitCode() : ExitCodeOf(startFailure_); }
 
-void TfmMain::FormShow(TComponent*) {
+// The constraints are the design's minimum at the form's dpi: the window
+// opens at that size.
+void TfmMain::FitToDpi() {
   pnlLeft->SetWidth(pnlLeft->Constraints().MinWidth);
-  const int ppi = ScreenPixelsPerInch();
-  SetClientSize(MulDiv(Constraints().MinWidth, ppi, kDesignPixelsPerInch),
-                MulDiv(Constraints().MinHeight, ppi, kDesignPixelsPerInch));
+  SetClientSize(Constraints().MinWidth, Constraints().MinHeight);
+}
+
+void TfmMain::FormShow(TComponent*) { FitToDpi(); }
+
+void TfmMain::DpiChanged() {
+  FitToDpi();
+  LoadBanners();
 }
 
 void TfmMain::FormActivate(TComponent*) {

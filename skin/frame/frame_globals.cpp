@@ -66,22 +66,21 @@ void StartSkinFrame() {
 
 void StopSkinFrame() { Globals().reset(); }
 
-OwnedFont MakeCaptionFont(int pixelsPerInch) {
+OwnedFont MakeCaptionFont(int dpi) {
   LOGFONTA description{};
-  description.lfHeight = -::MulDiv(kSkinFontPoints, pixelsPerInch, 72);
+  description.lfHeight = SkinFontHeightAt(dpi);
   description.lfWeight = FW_BOLD;
   description.lfCharSet = DEFAULT_CHARSET;
   std::strncpy(description.lfFaceName, kSkinFontFace, LF_FACESIZE - 1);
   return OwnedFont(::CreateFontIndirectA(&description));
 }
 
-HFONT SharedCaptionFont(HDC dc) {
+HFONT SharedCaptionFont(int dpi) {
   if (!Globals()) return nullptr;
   FrameGlobals& g = *Globals();
-  const int ppi = ::GetDeviceCaps(dc, LOGPIXELSY);
-  if (!g.captionFont || g.captionFontPpi != ppi) {
-    g.captionFont = MakeCaptionFont(ppi);
-    g.captionFontPpi = ppi;
+  if (!g.captionFont || g.captionFontPpi != dpi) {
+    g.captionFont = MakeCaptionFont(dpi);
+    g.captionFontPpi = dpi;
   }
   return g.captionFont.get();
 }

@@ -33,12 +33,12 @@ enum class CaptionBitmap {
 };
 inline constexpr int kCaptionBitmapCount = 9;
 
-// The caption's font ("Tahoma", bold, 8 points) at `pixelsPerInch`.
-OwnedFont MakeCaptionFont(int pixelsPerInch);
-// The same for the DC's resolution, made once and kept while the frame is
-// started (a frame paints on every hover and caption scroll); null when the
-// frame is not started.
-HFONT SharedCaptionFont(HDC dc);
+// The caption's font ("Tahoma", bold, the skin font's height) at `dpi`.
+OwnedFont MakeCaptionFont(int dpi);
+// The same, made once per dpi and kept while the frame is started (a frame
+// paints on every hover and caption scroll); null when the frame is not
+// started.
+HFONT SharedCaptionFont(int dpi);
 
 // The bitmap, empty when it could not be loaded or the frame is not started.
 const TBitmap& FrameBitmap(CaptionBitmap which);

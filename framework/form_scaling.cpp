@@ -1,0 +1,29 @@
+#include "framework/form_scaling.h"
+
+#include <array>
+
+#include "framework/dpi_scale.h"
+
+namespace kx {
+
+bool IsDesignLength(const std::string& property) {
+  static const std::array<const char*, 12> kLengths = {
+      "Left",          "Top",           "Width",                "Height",
+      "ClientWidth",   "ClientHeight",  "Constraints.MinWidth", "Constraints.MinHeight",
+      "Constraints.MaxWidth", "Constraints.MaxHeight", "BorderWidth", "Font.Height"};
+  for (const char* name : kLengths)
+    if (property == name) return true;
+  return false;
+}
+
+TFormNode ScaleFormNode(const TFormNode& design, int dpi) {
+  TFormNode scaled = design;
+  for (auto& [name, value] : scaled.properties) {
+    if (value.kind != TPropValue::Integer || !IsDesignLength(name)) continue;
+    value.number = ScaleToDpi(static_cast<int>(value.number), dpi);
+  }
+  for (TFormNode& child : scaled.children) child = ScaleFormNode(child, dpi);
+  return scaled;
+}
+
+}  // namespace kx

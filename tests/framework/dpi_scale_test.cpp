@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/dpi_scale.h"
+#include "framework/form_scaling.h"
+
+namespace kx {
+namespace {
+
+struct ScaleCase {
+  int design;
+  int dpi;
+  int expected;
+};
+
+// The design's lengths at 100, 125, 150 and 200 %: halves go away from zero,
+// as MulDiv rounds, for font heights (negative) too.
+TEST(ScaleToDpiTest, RoundsToTheNearestPixelWithHalvesAwayFromZero) {
+  const ScaleCase cases[] = {
+      {500, 96, 500},  {500, 120, 625}, {500, 144, 750},  {500, 192, 1000},
+      {362, 120, 453}, {362, 144, 543}, {11, 120, 14},    {11, 144, 17},
+      {-11, 144, -17}, {-21, 120, -26}, {1, 144, 2},      {3, 120, 4},
+      {2, 120, 3},     {0, 192, 0},     {-11, 96, -11},   {165, 144, 248},
+  };
+  for (const ScaleCase& c : cases)
+    EXPECT_EQ(ScaleToDpi(c.design, c.dpi), c.expected) << c.design << " at " << c.dpi;
+  EXPECT_EQ(UsableDpi(0), 96);
+  EXPECT_EQ(UsableDpi(144), 144);
+}
+
+TFormNode Node(const std::string& name, std::initializer_list<std::pair<const char*, int>> numbers) {
+  TFormNode node;
+  node.name = name;
+  for (const auto& [property, number] : numbers) {
+    TPropValue value;
+    value.number = number;
+    node.properties.emplace_back(property, value);
+  }
+  return node;
+}
+
+TEST(ScaleFormNodeTest, ScalesTheLengthsOfEveryNodeAndNothingElse) {
+  TFormNode form = Node("fm", {{"ClientWidth", 500}, {"Constraints.MinHeight", 362}, {"Font.Height", -11},
+                               {"Tag", 7}});
+  TPropValue caption;
+  caption.kind = TPropValue::String;
+  caption.text = "Left";
+  form.properties.emplace_back("Caption", caption);
+  TFormNode child = Node("lbl", {{"Left", 14}, {"Top", 18}, {"Width", 308}, {"Height", 25},
+                                 {"BorderWidth", 4}, {"Max", 100}});
+  child.children.push_back(Node("inner", {{"Constraints.MaxWidth", 165}}));
+  form.children.push_back(child);
+
+  const TFormNode at144 = ScaleFormNode(form, 144);
+  const int formExpected[] = {750, 543, -17, 7};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(at144.properties[i].second.number, formExpected[i]);
+  EXPECT_EQ(at144.properties[4].second.text, "Left");
+  const int childExpected[] = {21, 27, 462, 38, 6, 100};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(at144.children[0].properties[i].second.number, childExpected[i]);
+  EXPECT_EQ(at144.children[0].children[0].properties[0].second.number, 248);
+
+  const TFormNode at96 = ScaleFormNode(form, 96);
+  EXPECT_EQ(at96.children[0].properties[2].second.number, 308);
+  EXPECT_EQ(at96.properties[2].second.number, -11);
+}
+
+}  // namespace
+}  // namespace kx

@@ -46,16 +46,25 @@ int TForm::Scaled(int designPixels) const { return ScaleToDpi(designPixels, dpi_
 
 namespace {
 
-// The lengths of one node and its children, onto the components of `root`
-// (the form's own client size is left to the form).
-void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node) {
+// The lengths of one node and its children, onto the components of `root`.
+// The form's own place and client size are left to the form; every
+// container holds its alignment until all lengths are in, so edge-aligned
+// controls stack in the order of their design places again.
+void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node,
+                  std::vector<TWinControl*>& paused) {
   auto* control = dynamic_cast<TControl*>(&component);
+  if (auto* windowed = dynamic_cast<TWinControl*>(&component)) {
+    windowed->DisableAlign();
+    paused.push_back(windowed);
+  }
+  const bool isRoot = &component == &root;
   for (const auto& [name, value] : node.properties) {
-    if (!control || !IsDesignLength(name) || name == "ClientWidth" || name == "ClientHeight") continue;
+    if (!control || !IsDesignLength(name)) continue;
+    if (isRoot && (name == "Left" || name == "Top" || name == "ClientWidth" || name == "ClientHeight")) continue;
     control->SetProperty(name, value, root);
   }
   for (const TFormNode& child : node.children)
-    if (TComponent* c = root.FindComponent(child.name)) ApplyLengths(root, *c, child);
+    if (TComponent* c = root.FindComponent(child.name)) ApplyLengths(root, *c, child, paused);
 }
 
 }  // namespace
@@ -64,9 +73,9 @@ void TForm::ScaleTo(int dpi) {
   dpi = UsableDpi(dpi);
   if (dpi == dpi_) return;
   dpi_ = dpi;
-  DisableAlign();
-  ApplyLengths(*this, *this, ScaleFormNode(design_, dpi_));
-  EnableAlign();
+  std::vector<TWinControl*> paused;  // outermost first
+  ApplyLengths(*this, *this, ScaleFormNode(design_, dpi_), paused);
+  for (TWinControl* container : paused) container->EnableAlign();
   DpiChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/screen_grab.h"
 #include "tests/ui/box_run.h"
+#include "framework/dpi_scale.h"
 #include "tests/ui/expected_ppi.h"
 #include "ui/message_box.h"
 
@@ -390,6 +391,25 @@ INSTANTIATE_TEST_SUITE_P(Sets, MessageBoxButtonFit,
                          ::testing::Values(FitCase{"ok", 16}, FitCase{"ok/cancel", 1},
                                            FitCase{"abort/retry/ignore", 2}, FitCase{"yes/no/cancel", 3},
                                            FitCase{"yes/no", 4}, FitCase{"retry/cancel", 5}));
+
+// Moved to a monitor of another dpi (the message sent as the system would),
+// the box lays its design out again there and the captions still fit.
+TEST_P(MessageBoxButtonFit, FitsAgainOnAMonitorOfAnotherDpi) {
+  const FitCase& c = GetParam();
+  BoxRun run(c.flags | MB_ICONQUESTION, "Breve");
+  run.Run([&](TfrmMsgBox& box) {
+    const int from = box.Dpi(), to = from == 192 ? 120 : 192;
+    RECT w;
+    GetWindowRect(box.Handle(), &w);
+    const RECT suggested = {w.left, w.top, w.left + MulDiv(w.right - w.left, to, from),
+                            w.top + MulDiv(w.bottom - w.top, to, from)};
+    SendMessageA(box.Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(box.Dpi(), to);
+    box_test::ExpectCaptionsFit(box, c.what);
+    EXPECT_EQ(box.pnlButtons->Height(), ScaleToDpi(33, to));
+    Click(box.btnButton1);
+  });
+}
 
 TEST(MessageBoxTest, IconsAndSoundsFollowTheIconBits) {
   struct Row {

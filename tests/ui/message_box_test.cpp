@@ -437,6 +437,35 @@ TEST(MessageBoxTest, IconsAndSoundsFollowTheIconBits) {
   }
 }
 
+// The message in the label's own font and width: no line is cut and no line
+// is lost. Also run at 120, 144 and 192 dpi (tests/ui/at_dpi.sh).
+TEST(MessageBoxTest, EveryMessageFitsItsLabel) {
+  const std::string texts[] = {"Impossibile avviare il programma di installazione.", "Breve",
+                               "uno\r\ndue righe piu lunghe\r\ntre"};
+  for (const std::string& text : texts) {
+    BoxRun run(0x23, text);
+    int labelW = 0, labelH = 0, textW = 0, textH = 0;
+    run.observe = [&](TfrmMsgBox& box) {
+      TLabel* label = box.lblMessage;
+      labelW = label->Width();
+      labelH = label->Height();
+      const HDC dc = GetDC(nullptr);
+      const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+      RECT one = {0, 0, 0, 0};
+      DrawTextA(dc, text.c_str(), -1, &one, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+      RECT wrapped = {0, 0, labelW, 0};
+      DrawTextA(dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+      SelectObject(dc, old);
+      ReleaseDC(nullptr, dc);
+      textW = one.right;
+      textH = wrapped.bottom;
+    };
+    run.Run([](TfrmMsgBox& box) { PressEsc(box); });
+    EXPECT_LE(textW, labelW) << text;
+    EXPECT_LE(textH, labelH) << text;
+  }
+}
+
 TEST(MessageBoxTest, SizesItselfToItsText) {
   BoxRun shortText(16, "Breve");
   int clientW = 0, clientH = 0, textW = 0, rowLeft = 0, rowW = 0;

@@ -55,6 +55,20 @@ BITMAPS = {
     "COMBO_D": lambda: skin_controls.combo_arrow(False),
 }
 
+# The banners the program shows (ui/banners.cpp: the Italian pair and the
+# foreign pair) painted again for screens at 125, 150 and 200 %, named
+# NAME@PERCENT; the program takes the one for its dpi (framework/dpi_scale.h).
+SCALES = (125, 150, 200)
+SCALED_BANNERS = {
+    "BANNER_TOP_IT": lambda scale: banners.top_banner("INSTALLAZIONE", scale),
+    "BANNER_BOTTOM_IT": lambda scale: banners.bottom_banner("UN PRODOTTO", scale),
+    "BANNER_TOP_ESTERO_EN": lambda scale: banners.top_banner("SETUP", scale),
+    "BANNER_BOTTOM_EN": lambda scale: banners.bottom_banner("A PRODUCT OF", scale),
+}
+for _name, _paint in SCALED_BANNERS.items():
+    for _percent in SCALES:
+        BITMAPS["%s@%d" % (_name, _percent)] = (lambda paint, scale: lambda: paint(scale))(_paint, _percent / 100.0)
+
 # The program's icon: the first icon group in the file, so it is the one
 # the file, the window's caption and the taskbar show.
 ICONS = {

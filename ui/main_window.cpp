@@ -6,6 +6,7 @@
 #include "core/run_log.h"
 #include "core/switches.h"
 #include "framework/application.h"
+#include "framework/dpi_scale.h"
 #include "i18n/build_settings.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
@@ -82,14 +83,27 @@ void TfmMain::UnskinTheWindow() {
   if (HandleAllocated()) RemovePropA(Handle(), kPropSkinWnd);
 }
 
+namespace {
+
+// The picture painted for the window's dpi, or the design's when there is
+// none for it.
+void LoadArtwork(TImage& image, const std::string& name, int dpi) {
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  try {
+    image.Picture().Bitmap().LoadFromResourceName(module, ScaledArtName(name, dpi));
+  } catch (const std::exception&) {
+    image.Picture().Bitmap().LoadFromResourceName(module, name);
+  }
+  image.Picture().Changed();
+}
+
+}  // namespace
+
 void TfmMain::LoadBanners() {
   const TBannerNames names = BannerNames(LanguageCode);
   try {
-    const HINSTANCE module = GetModuleHandleA(nullptr);
-    imgBanner->Picture().Bitmap().LoadFromResourceName(module, names.top);
-    imgBanner->Picture().Changed();
-    imgFooter->Picture().Bitmap().LoadFromResourceName(module, names.bottom);
-    imgFooter->Picture().Changed();
+    LoadArtwork(*imgBanner, names.top, Dpi());
+    LoadArtwork(*imgFooter, names.bottom, Dpi());
     // The column below the top banner takes the footer's background.
     const COLORREF corner = imgFooter->Picture().Bitmap().Pixel(0, 0);
     if (corner != CLR_INVALID) pnlLeft->SetColor(corner);

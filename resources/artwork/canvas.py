@@ -4,6 +4,14 @@ Channels are floats while painting and are rounded once when saved, so
 layered translucent shapes do not accumulate rounding error. Shapes are given
 as distance functions: a pixel's coverage is how far its centre lies inside
 the shape's edge, clamped to 0..1, which anti-aliases without supersampling.
+
+A canvas may be painted at a scale (1.25 for 125 %, say): every painter
+still speaks in the 96-dpi design's pixels, the canvas has the design's size
+times the scale (rounded as the program rounds lengths), and shapes are
+measured at the real pixels' centres, so their edges stay one pixel soft at
+every scale. A design pixel painted on its own (blend, set, fill_rect)
+covers the real pixels under it, each by the share it overlaps. At scale 1
+every pixel is what the design gives.
 """
 
 import math
@@ -25,60 +33,91 @@ def clamp01(value):
     return 0.0 if value < 0.0 else 1.0 if value > 1.0 else value
 
 
+def scaled(length, scale):
+    """A design length at `scale`: to the nearest pixel, halves up."""
+    return int(math.floor(length * scale + 0.5))
+
+
 class Canvas:
-    def __init__(self, width, height, color=(0, 0, 0)):
-        self.width = width
-        self.height = height
-        self.rows = [[list(color) for _ in range(width)] for _ in range(height)]
+    def __init__(self, width, height, color=(0, 0, 0), scale=1.0):
+        self.scale = scale
+        self.width = scaled(width, scale)
+        self.height = scaled(height, scale)
+        self.rows = [[list(color) for _ in range(self.width)] for _ in range(self.height)]
 
     def copy(self):
         twin = Canvas(0, 0)
-        twin.width, twin.height = self.width, self.height
+        twin.scale, twin.width, twin.height = self.scale, self.width, self.height
         twin.rows = [[list(pixel) for pixel in row] for row in self.rows]
         return twin
 
     def get(self, x, y):
         return tuple(self.rows[y][x])
 
-    def set(self, x, y, color):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.rows[y][x] = list(color)
-
-    def blend(self, x, y, color, alpha):
+    def _put(self, x, y, color, alpha):
+        """Real pixel x, y."""
         if alpha <= 0.0 or not (0 <= x < self.width and 0 <= y < self.height):
             return
         pixel = self.rows[y][x]
         for i in range(3):
             pixel[i] += (color[i] - pixel[i]) * alpha
 
+    def _under(self, x, y):
+        """The real pixels under design pixel x, y, each with its share."""
+        s = self.scale
+        if s == 1.0:
+            return [(x, y, 1.0)]
+        covered = []
+        for ry in range(int(math.floor(y * s)), int(math.ceil((y + 1) * s))):
+            share_y = min(ry + 1, (y + 1) * s) - max(ry, y * s)
+            for rx in range(int(math.floor(x * s)), int(math.ceil((x + 1) * s))):
+                share = share_y * (min(rx + 1, (x + 1) * s) - max(rx, x * s))
+                if share > 1e-9:
+                    covered.append((rx, ry, share))
+        return covered
+
+    def set(self, x, y, color):
+        """Design pixel x, y."""
+        for rx, ry, share in self._under(x, y):
+            self._put(rx, ry, color, share)
+
+    def blend(self, x, y, color, alpha):
+        """Design pixel x, y."""
+        for rx, ry, share in self._under(x, y):
+            self._put(rx, ry, color, alpha * share)
+
     def fill_rect(self, x0, y0, x1, y1, color, alpha=1.0):
-        """Pixels x0 <= x < x1, y0 <= y < y1."""
-        for y in range(max(0, y0), min(self.height, y1)):
-            for x in range(max(0, x0), min(self.width, x1)):
+        """Design pixels x0 <= x < x1, y0 <= y < y1."""
+        for y in range(max(0, y0), y1):
+            for x in range(max(0, x0), x1):
                 self.blend(x, y, color, alpha)
 
     def vertical_gradient(self, y0, y1, stops):
-        """Fills rows y0..y1-1 across the width; stops are (position 0..1, colour)."""
-        span = max(1, y1 - y0 - 1)
-        for y in range(y0, y1):
-            color = gradient_at(stops, (y - y0) / span)
+        """Fills design rows y0..y1-1 across the width; stops are (position 0..1, colour)."""
+        top, bottom = scaled(y0, self.scale), scaled(y1, self.scale)
+        span = max(1, bottom - top - 1)
+        for y in range(max(0, top), min(self.height, bottom)):
+            color = gradient_at(stops, (y - top) / span)
             for x in range(self.width):
                 self.rows[y][x] = list(color)
 
-    def paint_shape(self, box, coverage, color, alpha=1.0):
-        """Blends `color` wherever coverage(px, py) > 0 inside the pixel box.
+    def paint_shape(self, box, inside, color, alpha=1.0):
+        """Blends `color` wherever a real pixel's centre lies inside the shape.
 
-        px, py are pixel centres (x + 0.5, y + 0.5)."""
-        x0, y0, x1, y1 = clip_box(box, self.width, self.height)
+        inside(px, py) is how far, in design pixels, the design point px, py
+        lies inside the shape's edge (negative: outside); box is the shape's
+        design bounds. A pixel whose centre is on the edge is half covered."""
+        s = self.scale
+        x0, y0, x1, y1 = clip_box(tuple(v * s for v in box), self.width, self.height)
         for y in range(y0, y1):
             for x in range(x0, x1):
-                c = coverage(x + 0.5, y + 0.5)
+                c = clamp01(inside((x + 0.5) / s, (y + 0.5) / s) * s + 0.5)
                 if c > 0.0:
-                    self.blend(x, y, color, c * alpha)
+                    self._put(x, y, color, c * alpha)
 
     def disc(self, cx, cy, radius, color, alpha=1.0):
         def coverage(px, py):
-            return clamp01(radius - math.hypot(px - cx, py - cy) + 0.5)
+            return radius - math.hypot(px - cx, py - cy)
         self.paint_shape((cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1),
                          coverage, color, alpha)
 
@@ -86,7 +125,7 @@ class Canvas:
         half = width / 2.0
 
         def coverage(px, py):
-            return clamp01(half - segment_distance(px, py, x0, y0, x1, y1) + 0.5)
+            return half - segment_distance(px, py, x0, y0, x1, y1)
         pad = half + 1
         self.paint_shape((min(x0, x1) - pad, min(y0, y1) - pad,
                           max(x0, x1) + pad, max(y0, y1) + pad), coverage, color, alpha)
@@ -98,7 +137,7 @@ class Canvas:
 
         def coverage(px, py):
             d = min(segment_distance(px, py, a[0], a[1], b[0], b[1]) for a, b in segments)
-            return clamp01(half - d + 0.5)
+            return half - d
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
         pad = half + 1
@@ -114,7 +153,7 @@ class Canvas:
         half = width / 2.0
 
         def coverage(px, py):
-            return clamp01(half - arc_distance(px, -py, cx, -cy, radius, a0, a1) + 0.5)
+            return half - arc_distance(px, -py, cx, -cy, radius, a0, a1)
         pad = radius + half + 1
         self.paint_shape((cx - pad, cy - pad, cx + pad, cy + pad), coverage, color, alpha)
 
@@ -125,8 +164,7 @@ class Canvas:
         sign = 1.0 if _edge(a, b, points[2][0], points[2][1]) > 0 else -1.0
 
         def coverage(px, py):
-            inside = min(sign * _edge(p, q, px, py) for p, q in edges)
-            return clamp01(inside + 0.5)
+            return min(sign * _edge(p, q, px, py) for p, q in edges)
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
         self.paint_shape((min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1),

@@ -29,6 +29,18 @@ TEST(ScaleToDpiTest, RoundsToTheNearestPixelWithHalvesAwayFromZero) {
   EXPECT_EQ(UsableDpi(144), 144);
 }
 
+// The artwork for a dpi: painted at or above the screen's scale, or at most
+// 4 % short of it; above 200 % the 200 % pictures.
+TEST(ArtScaleForTest, PicksTheSmallestScaleAtOrAboveTheScreensWithinFourPercent) {
+  const std::pair<int, int> cases[] = {{96, 100},  {72, 100},  {99, 100},  {100, 125}, {120, 125},
+                                       {124, 125}, {125, 150}, {144, 150}, {149, 150}, {150, 200},
+                                       {168, 200}, {192, 200}, {199, 200}, {288, 200}};
+  for (const auto& [dpi, scale] : cases) EXPECT_EQ(ArtScaleFor(dpi), scale) << dpi;
+  EXPECT_EQ(ScaledArtName("BANNER_TOP_IT", 96), "BANNER_TOP_IT");
+  EXPECT_EQ(ScaledArtName("BANNER_TOP_IT", 144), "BANNER_TOP_IT@150");
+  EXPECT_EQ(ScaledArtName("BANNER_BOTTOM_EN", 120), "BANNER_BOTTOM_EN@125");
+}
+
 TFormNode Node(const std::string& name, std::initializer_list<std::pair<const char*, int>> numbers) {
   TFormNode node;
   node.name = name;

@@ -164,6 +164,11 @@ void ExpectDesignScaled(TfmMain& form) {
   EXPECT_EQ(form.Panel1->Height(), px(42));
   EXPECT_EQ(form.Panel1->Top(), panelHeight - px(42));
   EXPECT_EQ(form.lblDescrizione->Font().Height(), px(-11));
+  // The banners painted for the scale: 166 x 310 and 166 x 52 at 96 dpi.
+  EXPECT_EQ(form.imgBanner->Picture().Bitmap().Width(), px(166));
+  EXPECT_EQ(form.imgBanner->Picture().Bitmap().Height(), px(310));
+  EXPECT_EQ(form.imgFooter->Picture().Bitmap().Width(), px(166));
+  EXPECT_EQ(form.imgFooter->Picture().Bitmap().Height(), px(52));
   EXPECT_EQ(form.lblInstallazioneKX5->Font().Height(), px(-21));
 }
 

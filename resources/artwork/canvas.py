@@ -9,8 +9,9 @@ A canvas may be painted at a scale (1.25 for 125 %, say): every painter
 still speaks in the 96-dpi design's pixels, the canvas has the design's size
 times the scale (rounded as the program rounds lengths), and shapes are
 measured at the real pixels' centres, so their edges stay one pixel soft at
-every scale. A design pixel painted on its own (blend, set, fill_rect)
-covers the real pixels under it, each by the share it overlaps. At scale 1
+every scale. A design pixel painted on its own (set, blend) takes the real
+pixels whose centres it holds; a rectangle (fill_rect) covers the real
+pixels under it, each by the share it overlaps. At scale 1
 every pixel is what the design gives.
 """
 
@@ -62,35 +63,38 @@ class Canvas:
         for i in range(3):
             pixel[i] += (color[i] - pixel[i]) * alpha
 
-    def _under(self, x, y):
-        """The real pixels under design pixel x, y, each with its share."""
+    def set_real(self, x, y, color):
+        """Real pixel x, y: for edges that stay one pixel at every scale."""
+        self._put(x, y, color, 1.0)
+
+    def _centred(self, x0, y0, x1, y1):
+        """The real pixels whose centres lie in design pixels x0..x1-1, y0..y1-1."""
         s = self.scale
-        if s == 1.0:
-            return [(x, y, 1.0)]
-        covered = []
-        for ry in range(int(math.floor(y * s)), int(math.ceil((y + 1) * s))):
-            share_y = min(ry + 1, (y + 1) * s) - max(ry, y * s)
-            for rx in range(int(math.floor(x * s)), int(math.ceil((x + 1) * s))):
-                share = share_y * (min(rx + 1, (x + 1) * s) - max(rx, x * s))
-                if share > 1e-9:
-                    covered.append((rx, ry, share))
-        return covered
+        for ry in range(scaled(y0, s), scaled(y1, s)):
+            for rx in range(scaled(x0, s), scaled(x1, s)):
+                yield rx, ry
 
     def set(self, x, y, color):
-        """Design pixel x, y."""
-        for rx, ry, share in self._under(x, y):
-            self._put(rx, ry, color, share)
+        """Design pixel x, y: the real pixels whose centres it holds."""
+        for rx, ry in self._centred(x, y, x + 1, y + 1):
+            self._put(rx, ry, color, 1.0)
 
     def blend(self, x, y, color, alpha):
-        """Design pixel x, y."""
-        for rx, ry, share in self._under(x, y):
-            self._put(rx, ry, color, alpha * share)
+        """Design pixel x, y: the real pixels whose centres it holds."""
+        for rx, ry in self._centred(x, y, x + 1, y + 1):
+            self._put(rx, ry, color, alpha)
 
     def fill_rect(self, x0, y0, x1, y1, color, alpha=1.0):
-        """Design pixels x0 <= x < x1, y0 <= y < y1."""
-        for y in range(max(0, y0), y1):
-            for x in range(max(0, x0), x1):
-                self.blend(x, y, color, alpha)
+        """Design pixels x0 <= x < x1, y0 <= y < y1; a real pixel the
+        rectangle's edge crosses takes the share it covers."""
+        s = self.scale
+        left, top, right, bottom = x0 * s, y0 * s, x1 * s, y1 * s
+        for ry in range(max(0, int(math.floor(top))), min(self.height, int(math.ceil(bottom)))):
+            share_y = min(ry + 1, bottom) - max(ry, top)
+            for rx in range(max(0, int(math.floor(left))), min(self.width, int(math.ceil(right)))):
+                share = share_y * (min(rx + 1, right) - max(rx, left))
+                if share > 1e-9:
+                    self._put(rx, ry, color, alpha * min(1.0, share))
 
     def vertical_gradient(self, y0, y1, stops):
         """Fills design rows y0..y1-1 across the width; stops are (position 0..1, colour)."""

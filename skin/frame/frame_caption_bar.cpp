@@ -64,7 +64,8 @@ void PaintCaptionBar(HWND window, HDC dc, const RECT& q, int flags, bool active,
 }
 
 int CaptionButtonsWidth(HWND window, int flags) {
-  return CaptionButtonsWidthFor(flags, FrameBitmap(CaptionBitmap::RestoreEnabled).Width(), WindowDpi(window));
+  const int dpi = WindowDpi(window);
+  return CaptionButtonsWidthFor(flags, FrameBitmap(CaptionBitmap::RestoreEnabled, dpi).Width(), dpi);
 }
 
 void DrawCaptionText(HWND window, HDC dc, const std::string& text, RECT c, bool active,

@@ -56,8 +56,8 @@ void DrawHoverBox(HDC dc, int x, const TBitmap& bitmap, Scale z) {
 
 // Draws the button with its right edge at x and answers the bitmap's width.
 int DrawButton(HDC dc, int x, CaptionBitmap which, bool hovered, Scale z) {
-  const TBitmap& bitmap = FrameBitmap(which);
-  DrawFrameBitmap(dc, which, x - bitmap.Width(), z(kButtonsTop));
+  const TBitmap& bitmap = FrameBitmap(which, z.dpi);
+  DrawFrameBitmap(dc, which, x - bitmap.Width(), z(kButtonsTop), z.dpi);
   if (hovered) DrawHoverBox(dc, x, bitmap, z);
   return bitmap.Width();
 }

@@ -81,6 +81,10 @@ const BitmapCase kBitmaps[] = {
     {"BANNER_TOP_ESTERO_EN@125", 208, 388, false}, {"BANNER_BOTTOM_EN@125", 208, 65, false},
     {"BANNER_TOP_ESTERO_EN@150", 249, 465, false}, {"BANNER_BOTTOM_EN@150", 249, 78, false},
     {"BANNER_TOP_ESTERO_EN@200", 332, 620, false}, {"BANNER_BOTTOM_EN@200", 332, 104, false},
+    // The caption buttons at 125, 150 and 200 %, transparent like the design's.
+    {"BT_CLOSE_E@125", 15, 15, true},       {"BT_RESTORE_D@125", 15, 15, true},
+    {"BT_CLOSE_D@150", 18, 18, true},       {"BT_MINIMIZE_E@150", 18, 18, true},
+    {"BT_MAXIMIZE_E@200", 24, 24, true},    {"BT_MARTELLETTO_E@200", 24, 24, true},
 };
 
 class BitmapResourceTest : public testing::TestWithParam<BitmapCase> {};

@@ -46,7 +46,8 @@ int TForm::Scaled(int designPixels) const { return ScaleToDpi(designPixels, dpi_
 
 namespace {
 
-// The lengths of one node and its children, onto the components of `root`.
+// The lengths (and faces) of one node and its children, onto the components
+// of `root`.
 // The form's own place and client size are left to the form; every
 // container holds its alignment until all lengths are in, so edge-aligned
 // controls stack in the order of their design places again.
@@ -59,7 +60,7 @@ void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node,
   }
   const bool isRoot = &component == &root;
   for (const auto& [name, value] : node.properties) {
-    if (!control || !IsDesignLength(name)) continue;
+    if (!control || !(IsDesignLength(name) || name == "Font.Name")) continue;
     if (isRoot && (name == "Left" || name == "Top" || name == "ClientWidth" || name == "ClientHeight")) continue;
     control->SetProperty(name, value, root);
   }

@@ -16,9 +16,14 @@ bool IsDesignLength(const std::string& property) {
   return false;
 }
 
+std::string FaceAtDpi(const std::string& face, int dpi) {
+  return face == "MS Sans Serif" && dpi != kDesignDpi ? "Microsoft Sans Serif" : face;
+}
+
 TFormNode ScaleFormNode(const TFormNode& design, int dpi) {
   TFormNode scaled = design;
   for (auto& [name, value] : scaled.properties) {
+    if (name == "Font.Name" && value.kind == TPropValue::String) value.text = FaceAtDpi(value.text, dpi);
     if (value.kind != TPropValue::Integer || !IsDesignLength(name)) continue;
     value.number = ScaleToDpi(static_cast<int>(value.number), dpi);
   }

@@ -14,7 +14,13 @@ namespace kx {
 // constraints, border widths and font heights.
 bool IsDesignLength(const std::string& property);
 
-// The description with its lengths (and its children's) scaled to `dpi`.
+// The face a description's font takes at `dpi`: "MS Sans Serif" is a
+// bitmap font of a few fixed sizes (it would not grow past 16 pixels), so
+// above 96 dpi its TrueType twin, "Microsoft Sans Serif", draws the text.
+std::string FaceAtDpi(const std::string& face, int dpi);
+
+// The description with its lengths (and its children's) scaled to `dpi`,
+// and its faces the ones for that dpi.
 TFormNode ScaleFormNode(const TFormNode& design, int dpi);
 
 }  // namespace kx

@@ -161,7 +161,10 @@ void TfmMain::FitToDpi() {
 
 void TfmMain::FormShow(TComponent*) { FitToDpi(); }
 
+// The skinned panel chose a face of its own, so it no longer follows the
+// form's font: it takes the form's new height again.
 void TfmMain::DpiChanged() {
+  pnlControl->Font().SetHeight(Font().Height());
   FitToDpi();
   LoadBanners();
 }

@@ -72,6 +72,10 @@ TEST(ScaleFormNodeTest, ScalesTheLengthsOfEveryNodeAndNothingElse) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(at144.children[0].properties[i].second.number, childExpected[i]);
   EXPECT_EQ(at144.children[0].children[0].properties[0].second.number, 248);
 
+  EXPECT_EQ(FaceAtDpi("MS Sans Serif", 96), "MS Sans Serif");
+  EXPECT_EQ(FaceAtDpi("MS Sans Serif", 120), "Microsoft Sans Serif");
+  EXPECT_EQ(FaceAtDpi("Tahoma", 192), "Tahoma");
+
   const TFormNode at96 = ScaleFormNode(form, 96);
   EXPECT_EQ(at96.children[0].properties[2].second.number, 308);
   EXPECT_EQ(at96.properties[2].second.number, -11);

@@ -170,6 +170,11 @@ void ExpectDesignScaled(TfmMain& form) {
   EXPECT_EQ(form.imgFooter->Picture().Bitmap().Width(), px(166));
   EXPECT_EQ(form.imgFooter->Picture().Bitmap().Height(), px(52));
   EXPECT_EQ(form.lblInstallazioneKX5->Font().Height(), px(-21));
+  // The skinned panel's labels take the skin's face at the form's height.
+  EXPECT_EQ(form.lblOperazione->Font().Name(), "Tahoma");
+  EXPECT_EQ(form.lblOperazione->Font().Height(), px(-11));
+  // The form's own bitmap face does not grow past 96 dpi: its TrueType twin does.
+  EXPECT_EQ(form.Font().Name(), form.Dpi() == 96 ? "MS Sans Serif" : "Microsoft Sans Serif");
 }
 
 // The height `label`'s text takes in its font, broken in its width.

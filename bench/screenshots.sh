@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes screenshots of what a person sees, in a Wine virtual desktop of a
 # private prefix (so the shared one keeps its settings), into out/screens:
-# - at 96, 120 and 144 dpi: the main window during an extraction and while
+# - at 96, 120, 144 and 192 dpi: the main window during an extraction and while
 #   it waits for setup ("--wait"), each failure report, the "--nodelete"
 #   path notice, and every message box
 #   button set (box_gallery), one of them after a Tab;
@@ -12,7 +12,7 @@
 set -euo pipefail
 # Without a display, the script runs itself again inside a virtual one.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${OUT:-$root/out/screens}
@@ -29,7 +29,7 @@ export WINEPREFIX=$out/prefix WINEDEBUG=-all WINEARCH=win32
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
   wineserver -w
 fi
 bash "$root/scripts/wine-test-screen.sh" "$WINEPREFIX" >/dev/null
@@ -163,7 +163,7 @@ set_dpi() {
   wineserver -w
 }
 
-for dpi in 96 120 144; do
+for dpi in 96 120 144 192; do
   set_dpi "$dpi"
   echo "== $dpi dpi"
   program_shots "$dpi" "$work/it"
@@ -172,18 +172,17 @@ set_dpi 96
 echo "== German build, 96 dpi"
 program_shots "de-96" "$work/de"
 
-# The installer is not DPI-aware (resources/MANIFEST.md): at 150 % and 200 %
-# Windows stretches its 96-dpi window, text and all. This Wine tells every
-# program the screen's real dpi and stretches nothing, so its 144-dpi shot
-# shows what a DPI-aware declaration would give (small text in a big window);
-# the stretched 96-dpi window shows what a Windows user at those scales sees.
+# The installer draws its windows for the screen's dpi (resources/MANIFEST.md),
+# so the 120, 144 and 192-dpi shots show what a Windows user sees at 125, 150
+# and 200 %. For comparison, the 96-dpi window stretched as Windows stretches
+# a program that is not aware: what such a user saw before.
 stretch() {  # percent
   convert "$out/main-extracting-96.png" -fuzz 3% -trim +repage -filter Triangle \
     -resize "$1%" "$out/main-not-aware-at-$1pct.png"
   echo "  $out/main-not-aware-at-$1pct.png"
 }
 
-echo "== not DPI-aware, as Windows scales it"
+echo "== the 96-dpi window stretched, as Windows scales a program that is not aware"
 stretch 150
 stretch 200
 rm -rf "$work"

@@ -6,7 +6,10 @@
 
 #include "framework/access_keys.h"
 #include "framework/application.h"
+#include "framework/dpi_scale.h"
 #include "framework/form_loader.h"
+#include "framework/form_scaling.h"
+#include "framework/screen_dpi.h"
 #include "framework/std_controls.h"
 
 namespace kx {
@@ -33,8 +36,55 @@ std::string TForm::DescriptionText() {
 }
 
 void TForm::Initialize() {
-  ReadForm(*this, ParseFormDescription(DescriptionText(), ClassName()));
+  design_ = ParseFormDescription(DescriptionText(), ClassName());
+  dpi_ = SystemDpi();
+  ReadForm(*this, ScaleFormNode(design_, dpi_));
   BindFields();
+}
+
+int TForm::Scaled(int designPixels) const { return ScaleToDpi(designPixels, dpi_); }
+
+namespace {
+
+// The lengths (and faces) of one node and its children, onto the components
+// of `root`.
+// The form's own place and client size are left to the form; every
+// container holds its alignment until all lengths are in, so edge-aligned
+// controls stack in the order of their design places again.
+void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node,
+                  std::vector<TWinControl*>& paused) {
+  auto* control = dynamic_cast<TControl*>(&component);
+  if (auto* windowed = dynamic_cast<TWinControl*>(&component)) {
+    windowed->DisableAlign();
+    paused.push_back(windowed);
+  }
+  const bool isRoot = &component == &root;
+  for (const auto& [name, value] : node.properties) {
+    if (!control || !(IsDesignLength(name) || name == "Font.Name")) continue;
+    if (isRoot && (name == "Left" || name == "Top" || name == "ClientWidth" || name == "ClientHeight")) continue;
+    control->SetProperty(name, value, root);
+  }
+  for (const TFormNode& child : node.children)
+    if (TComponent* c = root.FindComponent(child.name)) ApplyLengths(root, *c, child, paused);
+}
+
+}  // namespace
+
+void TForm::ScaleTo(int dpi) {
+  dpi = UsableDpi(dpi);
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  std::vector<TWinControl*> paused;  // outermost first
+  ApplyLengths(*this, *this, ScaleFormNode(design_, dpi_), paused);
+  for (TWinControl* container : paused) container->EnableAlign();
+  DpiChanged();
+}
+
+// The system proposes the window's place at the new dpi; the form takes
+// its top-left and lays itself out, then keeps the client size it chose.
+void TForm::MoveToDpi(int dpi, const RECT& suggested) {
+  SetBounds(suggested.left, suggested.top, suggested.right - suggested.left, suggested.bottom - suggested.top);
+  ScaleTo(dpi);
 }
 
 void TForm::AfterConstruction() {
@@ -301,6 +351,10 @@ void TForm::WndProc(TMessage& m) {
       if (changed) RealignIfResized();
       return;
     }
+    case WM_DPICHANGED:
+      MoveToDpi(HIWORD(m.WParam), *reinterpret_cast<const RECT*>(m.LParam));
+      m.Result = 0;
+      return;
     case WM_GETMINMAXINFO: {
       DefaultHandler(m);
       auto* mmi = reinterpret_cast<MINMAXINFO*>(m.LParam);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/form_description.h"
 #include "framework/win_control.h"
 #include "platform/file_io.h"
 
@@ -45,6 +46,15 @@ class TForm : public TWinControl {
   void SetOwnerWindow(HWND owner) { ownerWindow_ = owner; }
 
   void SetClientSize(int width, int height);
+  // The dpi the form is laid out for: the system's when it is made, then
+  // that of the monitor it moves to.
+  int Dpi() const { return dpi_; }
+  // A length of the 96-dpi design at the form's dpi.
+  int Scaled(int designPixels) const;
+  // Lays the form out again from its description's design at `dpi` (the
+  // lengths only: captions, visibility and colours stay), then lets the
+  // form fit its own parts (DpiChanged).
+  void ScaleTo(int dpi);
   int ClientWidth() const override;
   int ClientHeight() const override;
 
@@ -120,6 +130,9 @@ class TForm : public TWinControl {
   }
   // Derived forms bind their fields here.
   virtual void BindFields() {}
+  // After ScaleTo laid out the design at the new dpi: derived forms size
+  // what they compute themselves.
+  virtual void DpiChanged() {}
   // The description's text; by default the resource named after the class.
   virtual std::string DescriptionText();
 
@@ -129,6 +142,7 @@ class TForm : public TWinControl {
 
  private:
   void PlaceOnScreen();
+  void MoveToDpi(int dpi, const RECT& suggested);
   SIZE OuterSize(int clientWidth, int clientHeight) const;
 
   HWND ownerWindow_ = nullptr;
@@ -139,6 +153,8 @@ class TForm : public TWinControl {
   TPosition position_ = poDesigned;
   int modalResult_ = mrNone;
   int pendingClientWidth_ = -1, pendingClientHeight_ = -1;
+  TFormNode design_;
+  int dpi_ = 96;
   bool modal_ = false;
   bool destroying_ = false;
   std::map<std::string, TNotifyEvent> notifyHandlers_;

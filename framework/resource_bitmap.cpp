@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/picture_bundle.h"
@@ -15,9 +17,8 @@ namespace kx {
 
 namespace {
 
-std::optional<PictureBundle> ReadBundle(HINSTANCE module) {
-  const HRSRC found =
-      ::FindResourceA(module, kPictureBundleResource, reinterpret_cast<LPCSTR>(RT_RCDATA));
+std::optional<PictureBundle> ReadBundle(HINSTANCE module, const std::string& resource) {
+  const HRSRC found = ::FindResourceA(module, resource.c_str(), reinterpret_cast<LPCSTR>(RT_RCDATA));
   const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
   if (!data) return std::nullopt;
@@ -28,13 +29,18 @@ std::optional<PictureBundle> ReadBundle(HINSTANCE module) {
   }
 }
 
-// The bundle of `module`, decoded once; null when it has none.
-const PictureBundle* BundleOf(HINSTANCE module) {
+// The bundle holding picture `name` in `module`, decoded once; null when
+// there is none. A picture painted for another scale (NAME@150) lies in a
+// bundle of its own (KXPICTURES150), decoded only when one of it is asked for.
+const PictureBundle* BundleOf(HINSTANCE module, const std::string& name) {
+  const size_t at = name.find('@');
+  const std::string resource = kPictureBundleResource + (at == std::string::npos ? "" : name.substr(at + 1));
   static std::mutex lock;
-  static std::map<HINSTANCE, std::optional<PictureBundle>> bundles;
+  static std::map<std::pair<HINSTANCE, std::string>, std::optional<PictureBundle>> bundles;
   const std::lock_guard<std::mutex> guard(lock);
-  auto found = bundles.find(module);
-  if (found == bundles.end()) found = bundles.emplace(module, ReadBundle(module)).first;
+  const auto key = std::make_pair(module, resource);
+  auto found = bundles.find(key);
+  if (found == bundles.end()) found = bundles.emplace(key, ReadBundle(module, resource)).first;
   return found->second ? &*found->second : nullptr;
 }
 
@@ -67,7 +73,7 @@ OwnedBitmap DibSection(std::string_view dib) {
 }  // namespace
 
 OwnedBitmap LoadResourceBitmap(HINSTANCE module, const std::string& name) {
-  if (const PictureBundle* bundle = BundleOf(module)) {
+  if (const PictureBundle* bundle = BundleOf(module, name)) {
     const std::string_view dib = bundle->Find(name);
     if (!dib.empty()) return DibSection(dib);
   }

@@ -4,7 +4,8 @@
 usage: make_bitmaps.py OUTPUT_DIR ZSTD
 
 The bitmaps go into one picture bundle (resources/picture_bundle.py),
-compressed with the zstd program ZSTD into the resource "KXPICTURES"; the
+compressed with the zstd program ZSTD into the resource "KXPICTURES"
+(those painted for 125, 150 and 200 % into "KXPICTURES125" ...); the
 program loads them from it by their names. Each is also written as NAME.bmp,
 for a person to look at. Every run writes the same bytes: the pictures are
 computed from fixed shapes only, with the standard library, and zstd's
@@ -55,6 +56,32 @@ BITMAPS = {
     "COMBO_D": lambda: skin_controls.combo_arrow(False),
 }
 
+# The banners the program shows (ui/banners.cpp: the Italian pair and the
+# foreign pair) painted again for screens at 125, 150 and 200 %, named
+# NAME@PERCENT; the program takes the one for its dpi (framework/dpi_scale.h).
+SCALES = (125, 150, 200)
+SCALED_BANNERS = {
+    "BANNER_TOP_IT": lambda scale: banners.top_banner("INSTALLAZIONE", scale),
+    "BANNER_BOTTOM_IT": lambda scale: banners.bottom_banner("UN PRODOTTO", scale),
+    "BANNER_TOP_ESTERO_EN": lambda scale: banners.top_banner("SETUP", scale),
+    "BANNER_BOTTOM_EN": lambda scale: banners.bottom_banner("A PRODUCT OF", scale),
+}
+# The caption buttons too: the frame's caption bar grows with the dpi.
+SCALED_BANNERS.update({
+    "BT_CLOSE_E": lambda scale: caption_buttons.close_button(True, scale),
+    "BT_CLOSE_D": lambda scale: caption_buttons.close_button(False, scale),
+    "BT_RESTORE_E": lambda scale: caption_buttons.restore_button(True, scale),
+    "BT_RESTORE_D": lambda scale: caption_buttons.restore_button(False, scale),
+    "BT_MAXIMIZE_E": lambda scale: caption_buttons.maximize_button(True, scale),
+    "BT_MAXIMIZE_D": lambda scale: caption_buttons.maximize_button(False, scale),
+    "BT_MINIMIZE_E": lambda scale: caption_buttons.minimize_button(True, scale),
+    "BT_MINIMIZE_D": lambda scale: caption_buttons.minimize_button(False, scale),
+    "BT_MARTELLETTO_E": caption_buttons.hammer_button,
+})
+for _name, _paint in SCALED_BANNERS.items():
+    for _percent in SCALES:
+        BITMAPS["%s@%d" % (_name, _percent)] = (lambda paint, scale: lambda: paint(scale))(_paint, _percent / 100.0)
+
 # The program's icon: the first icon group in the file, so it is the one
 # the file, the window's caption and the taskbar show.
 ICONS = {
@@ -83,12 +110,20 @@ def main(argv):
     for name, paint in BITMAPS.items():
         pictures[name] = paint().to_bmp()
         write(os.path.join(out_dir, name + ".bmp"), pictures[name])
-    bundle_path = os.path.join(out_dir, BUNDLE_FILE)
-    write(bundle_path, bundle(pictures))
-    subprocess.run([zstd, *ZSTD_OPTIONS, bundle_path, "-o", bundle_path + ".zst"], check=True)
     # File names without a folder: the resource compiler is pointed at
     # out_dir, so the script reads the same wherever the build lives.
-    lines = ['KXPICTURES RCDATA "%s.zst"\n' % BUNDLE_FILE]
+    lines = []
+    # The design's pictures in "KXPICTURES"; those of another scale in a
+    # bundle of their own, "KXPICTURES125" ..., which a program at 96 dpi
+    # never decodes.
+    for suffix in [""] + [str(percent) for percent in SCALES]:
+        chosen = {name: bmp for name, bmp in pictures.items()
+                  if name.partition("@")[2] == suffix}
+        bundle_file = BUNDLE_FILE.replace(".", suffix + ".", 1)
+        bundle_path = os.path.join(out_dir, bundle_file)
+        write(bundle_path, bundle(chosen))
+        subprocess.run([zstd, *ZSTD_OPTIONS, bundle_path, "-o", bundle_path + ".zst"], check=True)
+        lines.append('KXPICTURES%s RCDATA "%s.zst"\n' % (suffix, bundle_file))
     for name, paint in ICONS.items():
         write(os.path.join(out_dir, name + ".ico"), encode_ico(paint()))
         lines.append('%s ICON "%s.ico"\n' % (name, name))

@@ -6,6 +6,7 @@
 #include "core/run_log.h"
 #include "core/switches.h"
 #include "framework/application.h"
+#include "framework/dpi_scale.h"
 #include "i18n/build_settings.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
@@ -20,12 +21,6 @@
 namespace kx {
 
 const char* const kMakerSite = "https://www.norvelcast.example/";
-
-namespace {
-
-constexpr int kDesignPixelsPerInch = 96;
-
-}  // namespace
 
 void ShowWorkDirectoryNotice(const std::string& workDir) {
   MsgBox(GetLangMsg(G_Lang_AnnotareIlPath) + "\r\n" + workDir, Application().Title(), MB_OK | MB_ICONINFORMATION);
@@ -88,14 +83,27 @@ void TfmMain::UnskinTheWindow() {
   if (HandleAllocated()) RemovePropA(Handle(), kPropSkinWnd);
 }
 
+namespace {
+
+// The picture painted for the window's dpi, or the design's when there is
+// none for it.
+void LoadArtwork(TImage& image, const std::string& name, int dpi) {
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  try {
+    image.Picture().Bitmap().LoadFromResourceName(module, ScaledArtName(name, dpi));
+  } catch (const std::exception&) {
+    image.Picture().Bitmap().LoadFromResourceName(module, name);
+  }
+  image.Picture().Changed();
+}
+
+}  // namespace
+
 void TfmMain::LoadBanners() {
   const TBannerNames names = BannerNames(LanguageCode);
   try {
-    const HINSTANCE module = GetModuleHandleA(nullptr);
-    imgBanner->Picture().Bitmap().LoadFromResourceName(module, names.top);
-    imgBanner->Picture().Changed();
-    imgFooter->Picture().Bitmap().LoadFromResourceName(module, names.bottom);
-    imgFooter->Picture().Changed();
+    LoadArtwork(*imgBanner, names.top, Dpi());
+    LoadArtwork(*imgFooter, names.bottom, Dpi());
     // The column below the top banner takes the footer's background.
     const COLORREF corner = imgFooter->Picture().Bitmap().Pixel(0, 0);
     if (corner != CLR_INVALID) pnlLeft->SetColor(corner);
@@ -144,11 +152,21 @@ TOutcome TfmMain::Outcome() const { return driver_ ? driver_->Outcome() : startF
 
 uint32_t TfmMain::ExitCode() const { return driver_ ? driver_->ExitCode() : ExitCodeOf(startFailure_); }
 
-void TfmMain::FormShow(TComponent*) {
+// The constraints are the design's minimum at the form's dpi: the window
+// opens at that size.
+void TfmMain::FitToDpi() {
   pnlLeft->SetWidth(pnlLeft->Constraints().MinWidth);
-  const int ppi = ScreenPixelsPerInch();
-  SetClientSize(MulDiv(Constraints().MinWidth, ppi, kDesignPixelsPerInch),
-                MulDiv(Constraints().MinHeight, ppi, kDesignPixelsPerInch));
+  SetClientSize(Constraints().MinWidth, Constraints().MinHeight);
+}
+
+void TfmMain::FormShow(TComponent*) { FitToDpi(); }
+
+// The skinned panel chose a face of its own, so it no longer follows the
+// form's font: it takes the form's new height again.
+void TfmMain::DpiChanged() {
+  pnlControl->Font().SetHeight(Font().Height());
+  FitToDpi();
+  LoadBanners();
 }
 
 void TfmMain::FormActivate(TComponent*) {

@@ -75,8 +75,10 @@ class TfmMain : public TTForm, public TInstallHost {
 
  protected:
   void BindFields() override;
+  void DpiChanged() override;
 
  private:
+  void FitToDpi();
   void SkinTheWindow();
   void UnskinTheWindow();
   void ShowCloseRefused();

@@ -181,7 +181,7 @@ void TfrmMsgBox::SetupIcon(unsigned flags) {
     default: return;
   }
   imgBitmap->Picture().SetIcon(LoadIconA(nullptr, id));
-  pnlBitmap->SetWidth(imgBitmap->Width() + 2 * pnlBitmap->BorderWidth() + 12);
+  pnlBitmap->SetWidth(imgBitmap->Width() + 2 * pnlBitmap->BorderWidth() + Scaled(12));
   pnlBitmap->Show();
 }
 
@@ -214,10 +214,10 @@ void TfrmMsgBox::AdjustSize() {
   for (int i = 0; i < 3; ++i)
     if (ButtonPanel(i)->Visible()) buttons += ButtonPanel(i)->Width();
   pnlButtonsInt->SetWidth(buttons);
-  width = std::max(width, buttons + 8);
+  width = std::max(width, buttons + Scaled(8));
   if (pnlCheckBox->Visible()) {
     lblMessageDoubleBuffer->SetCaption(chkCheckBox->Caption());
-    chkCheckBox->SetWidth(lblMessageDoubleBuffer->Width() + 2 * pnlCheckBox->BorderWidth() + 24);
+    chkCheckBox->SetWidth(lblMessageDoubleBuffer->Width() + 2 * pnlCheckBox->BorderWidth() + Scaled(24));
     lblMessageDoubleBuffer->SetCaption("");
     width = std::max(width, chkCheckBox->Width());
   }
@@ -253,7 +253,7 @@ CaptionSize MeasureCaption(TButton& button) {
 
 // Either side of a caption: the focus rectangle (2 pixels in, 1 wide) and
 // an average character clear of it.
-int CaptionMargin(const CaptionSize& size) { return 3 + size.averageChar; }
+int CaptionMargin(const CaptionSize& size, int focusInset) { return focusInset + size.averageChar; }
 
 }  // namespace
 
@@ -266,7 +266,7 @@ void TfrmMsgBox::FitButtons() {
   for (int i = 0; i < 3; ++i) {
     if (!ButtonPanel(i)->Visible()) continue;
     const CaptionSize size = MeasureCaption(*Button(i));
-    width = std::max(width, size.width + 2 * CaptionMargin(size));
+    width = std::max(width, size.width + 2 * CaptionMargin(size, Scaled(3)));
   }
   for (int i = 0; i < 3; ++i) {
     Button(i)->SetWidth(width);
@@ -327,6 +327,14 @@ void TfrmMsgBox::WndProc(TMessage& m) {
     return;
   }
   TTForm::WndProc(m);
+}
+
+// The design's lengths are back at the new dpi: the button width the
+// captions start from, the icon's column, the box's size.
+void TfrmMsgBox::DpiChanged() {
+  designButtonWidth_ = btnButton1->Width();
+  if (pnlBitmap->Visible()) SetupIcon(static_cast<unsigned>(FIcon));
+  AdjustSize();
 }
 
 void TfrmMsgBox::ButtonClick(TComponent* sender) {

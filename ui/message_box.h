@@ -68,6 +68,7 @@ class TfrmMsgBox : public TTForm {
  protected:
   void BindFields() override;
   void WndProc(TMessage& m) override;
+  void DpiChanged() override;
 
  private:
   // False for the sets without a Cancel button.

@@ -29,17 +29,17 @@ FOOTER_NAME = hex_color("#ECEBFA")
 EMBLEM = (82.5, 66)
 
 
-def top_banner(tag):
+def top_banner(tag, scale=1.0):
     """The product banner; `tag` is the localized word under the edition."""
-    canvas = _top_artwork().copy()
+    canvas = _top_artwork(scale).copy()
     pixel_font.draw_centered(canvas, tag, CENTER_X, 184, MUTED, tracking=2)
     return canvas
 
 
 @functools.lru_cache(maxsize=None)
-def _top_artwork():
+def _top_artwork(scale):
     """Everything of the top banner but the localized word, shared by all."""
-    canvas = Canvas(*TOP_SIZE)
+    canvas = Canvas(*TOP_SIZE, scale=scale)
     # Flat base colour over the last rows: the column continues below it.
     canvas.vertical_gradient(0, TOP_SIZE[1], [(0.0, TOP), (0.45, MIDDLE), (0.88, BASE),
                                               (1.0, BASE)])
@@ -52,9 +52,9 @@ def _top_artwork():
     return canvas
 
 
-def bottom_banner(line):
+def bottom_banner(line, scale=1.0):
     """The maker's footer; `line` is the localized 'a product of'."""
-    canvas = Canvas(*BOTTOM_SIZE, BASE)
+    canvas = Canvas(*BOTTOM_SIZE, BASE, scale=scale)
     pixel_font.draw_centered(canvas, line, CENTER_X, 10, FOOTER_LINE, tracking=2)
     stroke_font.draw_centered(canvas, "Norvelcast", CENTER_X, 39, 14, 0.12, FOOTER_NAME)
     return canvas

@@ -4,6 +4,15 @@ Channels are floats while painting and are rounded once when saved, so
 layered translucent shapes do not accumulate rounding error. Shapes are given
 as distance functions: a pixel's coverage is how far its centre lies inside
 the shape's edge, clamped to 0..1, which anti-aliases without supersampling.
+
+A canvas may be painted at a scale (1.25 for 125 %, say): every painter
+still speaks in the 96-dpi design's pixels, the canvas has the design's size
+times the scale (rounded as the program rounds lengths), and shapes are
+measured at the real pixels' centres, so their edges stay one pixel soft at
+every scale. A design pixel painted on its own (set, blend) takes the real
+pixels whose centres it holds; a rectangle (fill_rect) covers the real
+pixels under it, each by the share it overlaps. At scale 1
+every pixel is what the design gives.
 """
 
 import math
@@ -25,60 +34,94 @@ def clamp01(value):
     return 0.0 if value < 0.0 else 1.0 if value > 1.0 else value
 
 
+def scaled(length, scale):
+    """A design length at `scale`: to the nearest pixel, halves up."""
+    return int(math.floor(length * scale + 0.5))
+
+
 class Canvas:
-    def __init__(self, width, height, color=(0, 0, 0)):
-        self.width = width
-        self.height = height
-        self.rows = [[list(color) for _ in range(width)] for _ in range(height)]
+    def __init__(self, width, height, color=(0, 0, 0), scale=1.0):
+        self.scale = scale
+        self.width = scaled(width, scale)
+        self.height = scaled(height, scale)
+        self.rows = [[list(color) for _ in range(self.width)] for _ in range(self.height)]
 
     def copy(self):
         twin = Canvas(0, 0)
-        twin.width, twin.height = self.width, self.height
+        twin.scale, twin.width, twin.height = self.scale, self.width, self.height
         twin.rows = [[list(pixel) for pixel in row] for row in self.rows]
         return twin
 
     def get(self, x, y):
         return tuple(self.rows[y][x])
 
-    def set(self, x, y, color):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.rows[y][x] = list(color)
-
-    def blend(self, x, y, color, alpha):
+    def _put(self, x, y, color, alpha):
+        """Real pixel x, y."""
         if alpha <= 0.0 or not (0 <= x < self.width and 0 <= y < self.height):
             return
         pixel = self.rows[y][x]
         for i in range(3):
             pixel[i] += (color[i] - pixel[i]) * alpha
 
+    def set_real(self, x, y, color):
+        """Real pixel x, y: for edges that stay one pixel at every scale."""
+        self._put(x, y, color, 1.0)
+
+    def _centred(self, x0, y0, x1, y1):
+        """The real pixels whose centres lie in design pixels x0..x1-1, y0..y1-1."""
+        s = self.scale
+        for ry in range(scaled(y0, s), scaled(y1, s)):
+            for rx in range(scaled(x0, s), scaled(x1, s)):
+                yield rx, ry
+
+    def set(self, x, y, color):
+        """Design pixel x, y: the real pixels whose centres it holds."""
+        for rx, ry in self._centred(x, y, x + 1, y + 1):
+            self._put(rx, ry, color, 1.0)
+
+    def blend(self, x, y, color, alpha):
+        """Design pixel x, y: the real pixels whose centres it holds."""
+        for rx, ry in self._centred(x, y, x + 1, y + 1):
+            self._put(rx, ry, color, alpha)
+
     def fill_rect(self, x0, y0, x1, y1, color, alpha=1.0):
-        """Pixels x0 <= x < x1, y0 <= y < y1."""
-        for y in range(max(0, y0), min(self.height, y1)):
-            for x in range(max(0, x0), min(self.width, x1)):
-                self.blend(x, y, color, alpha)
+        """Design pixels x0 <= x < x1, y0 <= y < y1; a real pixel the
+        rectangle's edge crosses takes the share it covers."""
+        s = self.scale
+        left, top, right, bottom = x0 * s, y0 * s, x1 * s, y1 * s
+        for ry in range(max(0, int(math.floor(top))), min(self.height, int(math.ceil(bottom)))):
+            share_y = min(ry + 1, bottom) - max(ry, top)
+            for rx in range(max(0, int(math.floor(left))), min(self.width, int(math.ceil(right)))):
+                share = share_y * (min(rx + 1, right) - max(rx, left))
+                if share > 1e-9:
+                    self._put(rx, ry, color, alpha * min(1.0, share))
 
     def vertical_gradient(self, y0, y1, stops):
-        """Fills rows y0..y1-1 across the width; stops are (position 0..1, colour)."""
-        span = max(1, y1 - y0 - 1)
-        for y in range(y0, y1):
-            color = gradient_at(stops, (y - y0) / span)
+        """Fills design rows y0..y1-1 across the width; stops are (position 0..1, colour)."""
+        top, bottom = scaled(y0, self.scale), scaled(y1, self.scale)
+        span = max(1, bottom - top - 1)
+        for y in range(max(0, top), min(self.height, bottom)):
+            color = gradient_at(stops, (y - top) / span)
             for x in range(self.width):
                 self.rows[y][x] = list(color)
 
-    def paint_shape(self, box, coverage, color, alpha=1.0):
-        """Blends `color` wherever coverage(px, py) > 0 inside the pixel box.
+    def paint_shape(self, box, inside, color, alpha=1.0):
+        """Blends `color` wherever a real pixel's centre lies inside the shape.
 
-        px, py are pixel centres (x + 0.5, y + 0.5)."""
-        x0, y0, x1, y1 = clip_box(box, self.width, self.height)
+        inside(px, py) is how far, in design pixels, the design point px, py
+        lies inside the shape's edge (negative: outside); box is the shape's
+        design bounds. A pixel whose centre is on the edge is half covered."""
+        s = self.scale
+        x0, y0, x1, y1 = clip_box(tuple(v * s for v in box), self.width, self.height)
         for y in range(y0, y1):
             for x in range(x0, x1):
-                c = coverage(x + 0.5, y + 0.5)
+                c = clamp01(inside((x + 0.5) / s, (y + 0.5) / s) * s + 0.5)
                 if c > 0.0:
-                    self.blend(x, y, color, c * alpha)
+                    self._put(x, y, color, c * alpha)
 
     def disc(self, cx, cy, radius, color, alpha=1.0):
         def coverage(px, py):
-            return clamp01(radius - math.hypot(px - cx, py - cy) + 0.5)
+            return radius - math.hypot(px - cx, py - cy)
         self.paint_shape((cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1),
                          coverage, color, alpha)
 
@@ -86,7 +129,7 @@ class Canvas:
         half = width / 2.0
 
         def coverage(px, py):
-            return clamp01(half - segment_distance(px, py, x0, y0, x1, y1) + 0.5)
+            return half - segment_distance(px, py, x0, y0, x1, y1)
         pad = half + 1
         self.paint_shape((min(x0, x1) - pad, min(y0, y1) - pad,
                           max(x0, x1) + pad, max(y0, y1) + pad), coverage, color, alpha)
@@ -98,7 +141,7 @@ class Canvas:
 
         def coverage(px, py):
             d = min(segment_distance(px, py, a[0], a[1], b[0], b[1]) for a, b in segments)
-            return clamp01(half - d + 0.5)
+            return half - d
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
         pad = half + 1
@@ -114,7 +157,7 @@ class Canvas:
         half = width / 2.0
 
         def coverage(px, py):
-            return clamp01(half - arc_distance(px, -py, cx, -cy, radius, a0, a1) + 0.5)
+            return half - arc_distance(px, -py, cx, -cy, radius, a0, a1)
         pad = radius + half + 1
         self.paint_shape((cx - pad, cy - pad, cx + pad, cy + pad), coverage, color, alpha)
 
@@ -125,8 +168,7 @@ class Canvas:
         sign = 1.0 if _edge(a, b, points[2][0], points[2][1]) > 0 else -1.0
 
         def coverage(px, py):
-            inside = min(sign * _edge(p, q, px, py) for p, q in edges)
-            return clamp01(inside + 0.5)
+            return min(sign * _edge(p, q, px, py) for p, q in edges)
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
         self.paint_shape((min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1),

@@ -4,7 +4,9 @@ The frame draws them transparently: the colour of the bottom-left pixel is
 left out, so the rounded corners carry the key colour. The button edge is
 hard against the key (a soft edge would need the caption colour behind it,
 which differs between active, inactive and dark frames); the glyph inside is
-smoothed against the button's own face.
+smoothed against the button's own face. At a scale above 1 the button is
+the same rounded square with its edge one real pixel wide; the glyphs are
+the design's shapes at the scale.
 """
 
 from artwork.canvas import Canvas, hex_color
@@ -23,31 +25,31 @@ CLOSE = {"top": hex_color("#F09484"), "bottom": hex_color("#C63B2B"),
 _SPANS = [(2, 9), (1, 10)] + [(0, 11)] * 8 + [(1, 10), (2, 9)]
 
 
-def close_button(enabled):
-    canvas = _button(CLOSE if enabled else DISABLED)
+def close_button(enabled, scale=1.0):
+    canvas = _button(CLOSE if enabled else DISABLED, scale)
     glyph = (CLOSE if enabled else DISABLED)["glyph"]
     canvas.line(3.5, 3.5, 8.5, 8.5, 1.7, glyph)
     canvas.line(8.5, 3.5, 3.5, 8.5, 1.7, glyph)
     return canvas
 
 
-def minimize_button(enabled):
+def minimize_button(enabled, scale=1.0):
     style = ENABLED if enabled else DISABLED
-    canvas = _button(style)
+    canvas = _button(style, scale)
     canvas.fill_rect(3, 7, 9, 9, style["glyph"])
     return canvas
 
 
-def maximize_button(enabled):
+def maximize_button(enabled, scale=1.0):
     style = ENABLED if enabled else DISABLED
-    canvas = _button(style)
+    canvas = _button(style, scale)
     _window_outline(canvas, 3, 3, 9, 9, style["glyph"])
     return canvas
 
 
-def restore_button(enabled):
+def restore_button(enabled, scale=1.0):
     style = ENABLED if enabled else DISABLED
-    canvas = _button(style)
+    canvas = _button(style, scale)
     _window_outline(canvas, 4, 2, 10, 7, style["glyph"])
     # The front window hides the back one's lower-left corner.
     for y in range(4, 10):
@@ -57,9 +59,9 @@ def restore_button(enabled):
     return canvas
 
 
-def hammer_button():
+def hammer_button(scale=1.0):
     style = ENABLED
-    canvas = _button(style)
+    canvas = _button(style, scale)
     # Head across the top right, handle down to the bottom left, both at 45 degrees.
     canvas.polygon(_bar((7.3, 4.7), (1, 1), 2.7, 1.5), style["glyph"])
     canvas.polygon(_bar((4.6, 7.4), (1, -1), 3.4, 0.85), style["glyph"])
@@ -77,20 +79,33 @@ def _bar(center, direction, half_length, half_width):
             for sx, sy in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
 
 
-def _button(style):
-    canvas = Canvas(SIZE, SIZE, KEY)
-    for y, (first, last) in enumerate(_SPANS):
+def _button(style, scale):
+    canvas = Canvas(SIZE, SIZE, KEY, scale)
+    spans = _real_spans(canvas.height, scale)
+    for y, (first, last) in enumerate(spans):
         for x in range(first, last + 1):
-            edge = (y in (0, SIZE - 1) or x in (first, last)
-                    or not _inside(x, y - 1) or not _inside(x, y + 1))
-            canvas.set(x, y, style["edge"] if edge else _face_at(style, y))
+            edge = (y in (0, canvas.height - 1) or x in (first, last)
+                    or not _inside(spans, x, y - 1) or not _inside(spans, x, y + 1))
+            canvas.set_real(x, y, style["edge"] if edge else _face_at(style, (y + 0.5) / scale - 0.5))
     return canvas
 
 
-def _inside(x, y):
-    if not 0 <= y < SIZE:
+def _real_spans(height, scale):
+    """The outline's rows at the scale: each real row takes the design row
+    under its centre, its corners cut in proportion."""
+    size = height
+    spans = []
+    for y in range(height):
+        first, last = _SPANS[min(SIZE - 1, int((y + 0.5) / scale))]
+        cut = int(round(first * scale))
+        spans.append((cut, size - 1 - cut))
+    return spans
+
+
+def _inside(spans, x, y):
+    if not 0 <= y < len(spans):
         return False
-    first, last = _SPANS[y]
+    first, last = spans[y]
     return first <= x <= last
 
 

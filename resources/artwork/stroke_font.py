@@ -9,7 +9,7 @@ are defined.
 
 import math
 
-from artwork.canvas import arc_distance, clamp01, segment_distance
+from artwork.canvas import arc_distance, segment_distance
 
 X_HEIGHT = 0.70
 GAP = 0.10  # between the ink of neighbouring letters, plus the stroke weight
@@ -181,15 +181,16 @@ def draw_centered(canvas, text, center_x, baseline, size, weight, color, trackin
 
 
 def _prim_coverage(prim, u, v, half, size):
+    """How far (u, v) lies inside the primitive, in pixels (negative: outside)."""
     kind = prim[0]
     if kind == "dot":
-        return clamp01((prim[3] - math.hypot(u - prim[1], v - prim[2])) * size + 0.5)
+        return (prim[3] - math.hypot(u - prim[1], v - prim[2])) * size
     bottom, top = prim[-2], prim[-1]
-    clip = clamp01(min(v - bottom, top - v) * size + 0.5)
-    if clip <= 0.0:
-        return 0.0
+    clip = min(v - bottom, top - v) * size
+    if clip <= -0.5:
+        return clip
     if kind == "seg":
         d = segment_distance(u, v, prim[1], prim[2], prim[3], prim[4])
     else:
         d = arc_distance(u, v, *prim[1:6])
-    return min(clip, clamp01((half - d) * size + 0.5))
+    return min(clip, (half - d) * size)

@@ -19,8 +19,8 @@ int DivideHalfToEven(int numerator, int denominator) {
 
 }  // namespace
 
-BlockSize ProgressBlockSize(int clientHeight) {
-  const int height = std::max(0, clientHeight - 2 * kProgressInnerMargin);
+BlockSize ProgressBlockSize(int clientHeight, int dpi) {
+  const int height = std::max(0, clientHeight - 2 * ProgressInnerMargin(dpi));
   return {DivideHalfToEven(height * 7, 10), height};
 }
 

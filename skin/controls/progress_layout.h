@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "framework/dpi_scale.h"
+
 namespace kx {
 
+// At 96 dpi; both scale with the bar's dpi (ScaleToDpi).
 inline constexpr int kProgressInnerMargin = 2;   // between the client edge and the blocks
 inline constexpr int kProgressBlockGap = 2;      // between two blocks
 inline constexpr int MarqueeLength = 3;         // blocks lit in marquee mode
@@ -18,10 +21,15 @@ struct BlockSize {
 // Height: the client height less both margins; width: 0.7 of that, halves to
 // even. Never negative: a bar too low for a block gets an empty one, and the
 // pitch stays positive so the block walks always end.
-BlockSize ProgressBlockSize(int clientHeight);
+BlockSize ProgressBlockSize(int clientHeight, int dpi = kDesignDpi);
+
+// The margin between the client edge and the blocks at `dpi`.
+inline int ProgressInnerMargin(int dpi = kDesignDpi) { return ScaleToDpi(kProgressInnerMargin, dpi); }
 
 // The distance from one block to the next.
-inline int ProgressPitch(const BlockSize& block) { return block.width + kProgressBlockGap; }
+inline int ProgressPitch(const BlockSize& block, int dpi = kDesignDpi) {
+  return block.width + ScaleToDpi(kProgressBlockGap, dpi);
+}
 
 // The first row of the block's lower colour: (top + bottom) x 0.55, truncated
 // toward zero.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/gdi_handles.h"
+#include "framework/screen_dpi.h"
 #include "skin/draw/edge_lines.h"
 #include "skin/draw/skin_palette.h"
 #include "skin/draw/system_color.h"
@@ -61,7 +62,7 @@ void TSkinProgressBar::RebuildBlock() {
   paintedBlocks_ = 0;
   RECT client{};
   ::GetClientRect(Handle(), &client);
-  const BlockSize size = ProgressBlockSize(HeightOf(client));
+  const BlockSize size = ProgressBlockSize(HeightOf(client), WindowDpi(Handle()));
   block_.SetSize(size.width, size.height, clSkinProgressTop);
   if (!block_.Empty()) {
     const BitmapDC dc(block_);
@@ -139,9 +140,11 @@ bool TSkinProgressBar::Paint(TCanvas& canvas, const RECT& rect) {
     // This paint draws it all: no second one is asked for.
     RebuildBlock();
   }
-  const int pitch = ProgressPitch({block_.Width(), block_.Height()});
+  const int dpi = WindowDpi(Handle());
+  const int pitch = ProgressPitch({block_.Width(), block_.Height()}, dpi);
   RECT inner = rect;
-  ::InflateRect(&inner, -kProgressInnerMargin, -kProgressInnerMargin);
+  const int margin = ProgressInnerMargin(dpi);
+  ::InflateRect(&inner, -margin, -margin);
   if (marquee_) {
     PaintMarquee(canvas.Handle(), rect, inner, pitch);
   } else {
@@ -170,7 +173,7 @@ void TSkinProgressBar::PaintProgress(TCanvas& canvas, const RECT& rect, RECT inn
     const int position = static_cast<int>(::SendMessageA(Handle(), PBM_GETPOS, 0, 0));
     fraction = ProgressFraction(range.iLow, range.iHigh, position);
   }
-  const int filled = ProgressFilled(WidthOf(rect) - 2 * kProgressInnerMargin, fraction);
+  const int filled = ProgressFilled(WidthOf(rect) - 2 * ProgressInnerMargin(WindowDpi(Handle())), fraction);
   inner.right = inner.left + filled;
 
   const BlockPainter painter(backBuffer_, block_);

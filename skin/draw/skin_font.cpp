@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "framework/dpi_scale.h"
+#include "framework/screen_dpi.h"
+
 namespace kx {
 namespace {
 
@@ -10,21 +13,14 @@ OwnedFont& SharedFont() {
   return font;
 }
 
-// Points become a character height in pixels at the screen's resolution, as
-// negative: a height without the internal leading.
-LONG HeightForPoints(int points) {
-  int pixelsPerInch = 96;
-  const WindowDC screen = WindowDC::Client(nullptr);
-  if (screen) pixelsPerInch = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
-  return -::MulDiv(points, pixelsPerInch, 72);
-}
-
 }  // namespace
+
+int SkinFontHeightAt(int dpi) { return -ScaleToDpi(::MulDiv(kSkinFontPoints, kDesignDpi, 72), dpi); }
 
 void CreateSkinFont() {
   if (SharedFont()) return;
   LOGFONTA description{};
-  description.lfHeight = HeightForPoints(kSkinFontPoints);
+  description.lfHeight = SkinFontHeightAt(SystemDpi());
   description.lfWeight = FW_NORMAL;
   description.lfCharSet = DEFAULT_CHARSET;
   std::strncpy(description.lfFaceName, kSkinFontFace, LF_FACESIZE - 1);

@@ -10,7 +10,12 @@ namespace kx {
 inline constexpr char kSkinFontFace[] = "Tahoma";
 inline constexpr int kSkinFontPoints = 8;
 
-// Made when the skin engine starts and destroyed when it stops; calling
+// The font's character height (negative, without the internal leading) at
+// `dpi`: its 8 points at 96 dpi, 11 pixels, scaled like every other length
+// of the design.
+int SkinFontHeightAt(int dpi);
+
+// Made at the system's dpi when the skin engine starts and destroyed when it stops; calling
 // either twice does no harm.
 void CreateSkinFont();
 void DestroySkinFont();

@@ -3,6 +3,7 @@
 #include "skin/frame/frame_paint.h"
 
 #include "framework/gdi_handles.h"
+#include "framework/screen_dpi.h"
 #include "skin/frame/frame_globals.h"
 #include "skin/frame/frame_layout.h"
 #include "skin/frame/frame_palette.h"
@@ -32,11 +33,13 @@ void FillAt(HDC dc, int left, int top, int right, int bottom, Color c) {
 void PaintColorTile(HWND window, HDC dc, const RECT& q, int flags) {
   const int tileColor = GetFrameColor(window);
   if (tileColor == kNoFrameColor) return;
+  const int dpi = WindowDpi(window);
+  const auto z = [dpi](int design) { return ScaleToDpi(design, dpi); };
   const Color upper = ResolveColor(static_cast<Color>(tileColor));
   const int width = q.right - q.left;
   const int s = q.left + (width - 1) - CaptionButtonsWidth(window, flags);
-  FillAt(dc, s, q.top + 1, s + kTileWidth, q.top + 11, upper);
-  FillAt(dc, s, q.top + 11, s + kTileWidth, q.top + 20, AdjustBrightness(upper, -20));
+  FillAt(dc, s, q.top + 1, s + z(kTileWidth), q.top + z(11), upper);
+  FillAt(dc, s, q.top + z(11), s + z(kTileWidth), q.top + z(20), AdjustBrightness(upper, -20));
 }
 
 }  // namespace
@@ -44,21 +47,25 @@ void PaintColorTile(HWND window, HDC dc, const RECT& q, int flags) {
 void PaintCaptionBar(HWND window, HDC dc, const RECT& q, int flags, bool active, bool dark) {
   if ((flags & FrameCaptionOff) != 0) return;
   const CaptionColors& c = CaptionScheme(active, dark);
+  const int dpi = WindowDpi(window);
+  const auto z = [dpi](int design) { return ScaleToDpi(design, dpi); };
   const int l = q.left;
   const int t = q.top;
   const int r = q.right;
+  // The one-pixel outline stays one pixel; the bands and side strips scale.
   FillAt(dc, l + 1, t + 1, r - 1, q.bottom - 1, c[1]);
-  GradientFill(dc, RECT{l + 1, t + 1, r - 1, t + 10}, kGradientFromTop, c[0], c[1], 9);
-  GradientFill(dc, RECT{l + 1, t + 10, r - 1, t + 15}, kGradientFromTop, c[2], c[3], 5);
-  GradientFill(dc, RECT{l + 1, t + 15, r - 1, t + 20}, kGradientFromTop, c[3], c[4], 5);
-  for (int column : {l + 1, l + 2, r - 3, r - 2}) {
-    FillAt(dc, column, t + 10, column + 1, t + 20, c[1]);
-  }
+  GradientFill(dc, RECT{l + 1, t + 1, r - 1, t + z(10)}, kGradientFromTop, c[0], c[1], z(10) - 1);
+  GradientFill(dc, RECT{l + 1, t + z(10), r - 1, t + z(15)}, kGradientFromTop, c[2], c[3], z(15) - z(10));
+  GradientFill(dc, RECT{l + 1, t + z(15), r - 1, t + z(20)}, kGradientFromTop, c[3], c[4], z(20) - z(15));
+  const int strip = z(2);
+  FillAt(dc, l + 1, t + z(10), l + 1 + strip, t + z(20), c[1]);
+  FillAt(dc, r - 1 - strip, t + z(10), r - 1, t + z(20), c[1]);
   PaintColorTile(window, dc, q, flags);
 }
 
-int CaptionButtonsWidth(HWND, int flags) {
-  return CaptionButtonsWidthFor(flags, FrameBitmap(CaptionBitmap::RestoreEnabled).Width());
+int CaptionButtonsWidth(HWND window, int flags) {
+  const int dpi = WindowDpi(window);
+  return CaptionButtonsWidthFor(flags, FrameBitmap(CaptionBitmap::RestoreEnabled, dpi).Width(), dpi);
 }
 
 void DrawCaptionText(HWND window, HDC dc, const std::string& text, RECT c, bool active,
@@ -71,7 +78,7 @@ void DrawCaptionText(HWND window, HDC dc, const std::string& text, RECT c, bool 
     c.left = ScrolledCaptionLeft(c.left, c.right, extent.cx, CaptionScrollOffset());
   }
   const SavedDC saved(dc);  // the clipping goes with it
-  ::IntersectClipRect(dc, kTextClipLeft, c.top, c.right, c.bottom);
+  ::IntersectClipRect(dc, ScaleToDpi(kTextClipLeft, WindowDpi(window)), c.top, c.right, c.bottom);
   const bool lit = active || (flags & FrameAlwaysActive) != 0;
   ::SetTextColor(dc, lit ? clSkinCaptionText : clSkinCaptionTextInactive);
   ::DrawTextA(dc, text.c_str(), length, &c, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct FrameGlobals {
   std::unique_ptr<TTimer> timer = std::make_unique<TTimer>(nullptr);
   FrameHammerCallback hammer;
   std::array<TBitmap, kCaptionBitmapCount> bitmaps;
+  // Per art scale (125, 150, 200); an incomplete set is kept empty.
+  std::map<int, std::unique_ptr<std::array<TBitmap, kCaptionBitmapCount>>> scaledBitmaps;
   bool transparent = false;
   OwnedFont captionFont;  // made for captionFontPpi
   int captionFontPpi = 0;
@@ -38,16 +42,27 @@ std::unique_ptr<FrameGlobals>& Globals() {
 }
 
 // Stops at the first bitmap that cannot be loaded: the rest stay empty.
-bool LoadBitmaps(FrameGlobals& globals) {
+bool LoadBitmaps(std::array<TBitmap, kCaptionBitmapCount>& bitmaps, const std::string& suffix) {
   const HINSTANCE module = ::GetModuleHandleA(nullptr);
   for (int i = 0; i < kCaptionBitmapCount; ++i) {
     try {
-      globals.bitmaps[i].LoadFromResourceName(module, kBitmapNames[i]);
+      bitmaps[i].LoadFromResourceName(module, kBitmapNames[i] + suffix);
     } catch (const std::exception&) {
       return false;
     }
   }
   return true;
+}
+
+// The set for `scale`, loaded on first use; null when it is incomplete.
+const std::array<TBitmap, kCaptionBitmapCount>* ScaledSet(FrameGlobals& g, int scale) {
+  auto found = g.scaledBitmaps.find(scale);
+  if (found == g.scaledBitmaps.end()) {
+    auto set = std::make_unique<std::array<TBitmap, kCaptionBitmapCount>>();
+    if (!LoadBitmaps(*set, "@" + std::to_string(scale))) set.reset();
+    found = g.scaledBitmaps.emplace(scale, std::move(set)).first;
+  }
+  return found->second.get();
 }
 
 const TBitmap& EmptyBitmap() {
@@ -61,40 +76,44 @@ void StartSkinFrame() {
   if (Globals()) return;
   Globals() = std::make_unique<FrameGlobals>();
   SetScrollTimer(1);
-  Globals()->transparent = LoadBitmaps(*Globals());
+  Globals()->transparent = LoadBitmaps(Globals()->bitmaps, "");
 }
 
 void StopSkinFrame() { Globals().reset(); }
 
-OwnedFont MakeCaptionFont(int pixelsPerInch) {
+OwnedFont MakeCaptionFont(int dpi) {
   LOGFONTA description{};
-  description.lfHeight = -::MulDiv(kSkinFontPoints, pixelsPerInch, 72);
+  description.lfHeight = SkinFontHeightAt(dpi);
   description.lfWeight = FW_BOLD;
   description.lfCharSet = DEFAULT_CHARSET;
   std::strncpy(description.lfFaceName, kSkinFontFace, LF_FACESIZE - 1);
   return OwnedFont(::CreateFontIndirectA(&description));
 }
 
-HFONT SharedCaptionFont(HDC dc) {
+HFONT SharedCaptionFont(int dpi) {
   if (!Globals()) return nullptr;
   FrameGlobals& g = *Globals();
-  const int ppi = ::GetDeviceCaps(dc, LOGPIXELSY);
-  if (!g.captionFont || g.captionFontPpi != ppi) {
-    g.captionFont = MakeCaptionFont(ppi);
-    g.captionFontPpi = ppi;
+  if (!g.captionFont || g.captionFontPpi != dpi) {
+    g.captionFont = MakeCaptionFont(dpi);
+    g.captionFontPpi = dpi;
   }
   return g.captionFont.get();
 }
 
-const TBitmap& FrameBitmap(CaptionBitmap which) {
+const TBitmap& FrameBitmap(CaptionBitmap which, int dpi) {
   if (!Globals()) return EmptyBitmap();
-  return Globals()->bitmaps[static_cast<int>(which)];
+  FrameGlobals& g = *Globals();
+  const int scale = ArtScaleFor(dpi);
+  if (scale != 100 && g.transparent) {
+    if (const auto* set = ScaledSet(g, scale)) return (*set)[static_cast<int>(which)];
+  }
+  return g.bitmaps[static_cast<int>(which)];
 }
 
 bool FrameBitmapsTransparent() { return Globals() && Globals()->transparent; }
 
-void DrawFrameBitmap(HDC dc, CaptionBitmap which, int x, int y) {
-  FrameBitmap(which).Draw(dc, x, y, FrameBitmapsTransparent());
+void DrawFrameBitmap(HDC dc, CaptionBitmap which, int x, int y, int dpi) {
+  FrameBitmap(which, dpi).Draw(dc, x, y, FrameBitmapsTransparent());
 }
 
 void RegisterScrollingCaption(HWND window) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "framework/dpi_scale.h"
 #include "framework/gdi_handles.h"
 #include "framework/graphics.h"
 #include "framework/timer.h"
@@ -33,22 +34,24 @@ enum class CaptionBitmap {
 };
 inline constexpr int kCaptionBitmapCount = 9;
 
-// The caption's font ("Tahoma", bold, 8 points) at `pixelsPerInch`.
-OwnedFont MakeCaptionFont(int pixelsPerInch);
-// The same for the DC's resolution, made once and kept while the frame is
-// started (a frame paints on every hover and caption scroll); null when the
-// frame is not started.
-HFONT SharedCaptionFont(HDC dc);
+// The caption's font ("Tahoma", bold, the skin font's height) at `dpi`.
+OwnedFont MakeCaptionFont(int dpi);
+// The same, made once per dpi and kept while the frame is started (a frame
+// paints on every hover and caption scroll); null when the frame is not
+// started.
+HFONT SharedCaptionFont(int dpi);
 
 // The bitmap, empty when it could not be loaded or the frame is not started.
-const TBitmap& FrameBitmap(CaptionBitmap which);
+// At another dpi the one painted for it (NAME@125 ...), loaded on first use;
+// the design's when the scaled set is incomplete.
+const TBitmap& FrameBitmap(CaptionBitmap which, int dpi = kDesignDpi);
 
 // True once all nine loaded: they are then drawn without the colour of their
 // bottom-left pixel. A failed load leaves every one of them opaque.
 bool FrameBitmapsTransparent();
 
 // Draws a caption-button bitmap with its top-left corner at x, y.
-void DrawFrameBitmap(HDC dc, CaptionBitmap which, int x, int y);
+void DrawFrameBitmap(HDC dc, CaptionBitmap which, int x, int y, int dpi = kDesignDpi);
 
 // Windows whose caption scrolls when it does not fit. Without a started
 // frame, registering does nothing.

@@ -1,5 +1,6 @@
 #include "skin/frame/frame_hit_test.h"
 
+#include "framework/screen_dpi.h"
 #include "skin/frame/frame_layout.h"
 #include "skin/frame/frame_properties.h"
 
@@ -15,7 +16,7 @@ FrameRect WindowBounds(HWND window) {
 }  // namespace
 
 int FrameHitTest(HWND window, POINT p) {
-  return FrameHitTestAt(WindowBounds(window), FramePoint{p.x, p.y}, GetFrameFlags(window));
+  return FrameHitTestAt(WindowBounds(window), FramePoint{p.x, p.y}, GetFrameFlags(window), WindowDpi(window));
 }
 
 int CaptionButtonAt(HWND window, POINT p) {
@@ -23,7 +24,7 @@ int CaptionButtonAt(HWND window, POINT p) {
   query.flags = GetFrameFlags(window);
   query.icon = GetFrameIcon(window);
   query.hammerShown = HasHammer(query.flags) && HasActiveLook(window);
-  return CaptionButtonAtPoint(WindowBounds(window), FramePoint{p.x, p.y}, query);
+  return CaptionButtonAtPoint(WindowBounds(window), FramePoint{p.x, p.y}, query, WindowDpi(window));
 }
 
 }  // namespace kx

@@ -15,73 +15,78 @@ constexpr int kButtonBandBottom = 17;
 constexpr int kIconZoneLeft = 2;   // and the "ICON" zone strictly between these columns
 constexpr int kIconZoneRight = 22;
 
-int SizingZoneAt(const FrameRect& w, FramePoint p) {
+int SizingZoneAt(const FrameRect& w, FramePoint p, int dpi) {
+  const int corner = ScaleToDpi(kCornerZone, dpi);
+  const int edge = ScaleToDpi(kEdgeZone, dpi);
   const int dl = std::abs(p.x - w.left);
   const int dr = std::abs(p.x - w.right);
   const int dt = std::abs(p.y - w.top);
   const int db = std::abs(p.y - w.bottom);
-  if (dl < kCornerZone && dt < kCornerZone) return kHitTopLeft;
-  if (dl < kCornerZone && db < kCornerZone) return kHitBottomLeft;
-  if (dr < kCornerZone && dt < kCornerZone) return kHitTopRight;
-  if (dr < kCornerZone && db < kCornerZone) return kHitBottomRight;
-  if (dl < kEdgeZone) return kHitLeft;
-  if (dr < kEdgeZone) return kHitRight;
-  if (dt < kEdgeZone) return kHitTop;
-  if (db < kEdgeZone) return kHitBottom;
+  if (dl < corner && dt < corner) return kHitTopLeft;
+  if (dl < corner && db < corner) return kHitBottomLeft;
+  if (dr < corner && dt < corner) return kHitTopRight;
+  if (dr < corner && db < corner) return kHitBottomRight;
+  if (dl < edge) return kHitLeft;
+  if (dr < edge) return kHitRight;
+  if (dt < edge) return kHitTop;
+  if (db < edge) return kHitBottom;
   return kHitClient;
 }
 
-// A slot whose right end is x0 covers the 15 columns before it.
-bool InSlot(int x0, int x) { return x0 - kButtonSlot - 1 < x && x < x0; }
+// A slot whose right end is x0 covers the `slot` columns before it.
+bool InSlot(int x0, int x, int slot) { return x0 - slot - 1 < x && x < x0; }
 
 }  // namespace
 
-FrameRect FrameClientRect(const FrameRect& window, int flags) {
+FrameRect FrameClientRect(const FrameRect& window, int flags, int dpi) {
   if ((flags & FrameNone) != 0) return window;
-  return FrameRect{window.left + kFrameBorder, window.top + FrameClientTop(flags),
-                   window.right - kFrameBorder, window.bottom - kFrameBorder};
+  const int border = ScaleToDpi(kFrameBorder, dpi);
+  return FrameRect{window.left + border, window.top + FrameClientTop(flags, dpi), window.right - border,
+                   window.bottom - border};
 }
 
-int FrameHitTestAt(const FrameRect& window, FramePoint p, int flags) {
+int FrameHitTestAt(const FrameRect& window, FramePoint p, int flags, int dpi) {
   int result = kHitClient;
-  if ((flags & FrameSizable) != 0) result = SizingZoneAt(window, p);
-  if (result == kHitClient && std::abs(p.y - window.top) < kCaptionBand) result = kHitCaption;
+  if ((flags & FrameSizable) != 0) result = SizingZoneAt(window, p, dpi);
+  if (result == kHitClient && std::abs(p.y - window.top) < ScaleToDpi(kCaptionBand, dpi)) result = kHitCaption;
   return result;
 }
 
-int CaptionButtonAtPoint(const FrameRect& window, FramePoint p, const CaptionButtonQuery& query) {
-  if (!(window.top + kButtonBandTop < p.y && p.y < window.top + kButtonBandBottom)) {
+int CaptionButtonAtPoint(const FrameRect& window, FramePoint p, const CaptionButtonQuery& query, int dpi) {
+  const auto s = [dpi](int design) { return ScaleToDpi(design, dpi); };
+  if (!(window.top + s(kButtonBandTop) < p.y && p.y < window.top + s(kButtonBandBottom))) {
     return kCaptionNone;
   }
   const int f = query.flags;
+  const int slot = s(kButtonSlot);
   int result = kCaptionNone;
-  int x0 = window.right - kFrameBorder;
-  if (InSlot(x0, p.x)) result = f & kCaptionClose;
-  x0 -= kButtonSlot;
+  int x0 = window.right - s(kFrameBorder);
+  if (InSlot(x0, p.x, slot)) result = f & kCaptionClose;
+  x0 -= slot;
   if ((f & FrameMaximize) != 0) {
-    if (InSlot(x0, p.x)) result = kCaptionMaximize;
-    x0 -= kButtonSlot;
+    if (InSlot(x0, p.x, slot)) result = kCaptionMaximize;
+    x0 -= slot;
   }
   if ((f & FrameMinimize) != 0) {
-    if (InSlot(x0, p.x)) result = kCaptionMinimize;
-    x0 -= kButtonSlot;
+    if (InSlot(x0, p.x, slot)) result = kCaptionMinimize;
+    x0 -= slot;
   }
-  x0 -= kSeparatorGap;
-  if (query.hammerShown && InSlot(x0, p.x)) result = kCaptionHammer;
-  if ((f & FrameClose) != 0 && query.icon > 0 && window.left + kIconZoneLeft < p.x &&
-      p.x < window.left + kIconZoneRight) {
+  x0 -= s(kSeparatorGap);
+  if (query.hammerShown && InSlot(x0, p.x, slot)) result = kCaptionHammer;
+  if ((f & FrameClose) != 0 && query.icon > 0 && window.left + s(kIconZoneLeft) < p.x &&
+      p.x < window.left + s(kIconZoneRight)) {
     result = kCaptionIcon;
   }
   return result;
 }
 
-int CaptionButtonsWidthFor(int flags, int buttonWidth) {
-  const int slot = buttonWidth + 3;
+int CaptionButtonsWidthFor(int flags, int buttonWidth, int dpi) {
+  const int slot = buttonWidth + ScaleToDpi(3, dpi);
   int width = slot;  // the close button is always there
   if ((flags & FrameMinimize) != 0) width += slot;
   if ((flags & FrameMaximize) != 0) width += slot;
-  width += kSeparatorGap;
-  if (HasHammer(flags)) width += slot + 6;
+  width += ScaleToDpi(kSeparatorGap, dpi);
+  if (HasHammer(flags)) width += slot + ScaleToDpi(6, dpi);
   return width;
 }
 
@@ -91,10 +96,10 @@ int ScrolledCaptionLeft(int left, int right, int textWidth, int offset) {
   return right - offset % cycle;
 }
 
-TrackingSizes LimitTracking(const TrackingSizes& proposed, const TrackingSizes& host) {
+TrackingSizes LimitTracking(const TrackingSizes& proposed, const TrackingSizes& host, int dpi) {
   TrackingSizes result = proposed;
-  result.minWidth = std::max({proposed.minWidth, kMinTrackWidth, host.minWidth});
-  result.minHeight = std::max({proposed.minHeight, kMinTrackHeight, host.minHeight});
+  result.minWidth = std::max({proposed.minWidth, ScaleToDpi(kMinTrackWidth, dpi), host.minWidth});
+  result.minHeight = std::max({proposed.minHeight, ScaleToDpi(kMinTrackHeight, dpi), host.minHeight});
   if (host.maxWidth > 0) result.maxWidth = host.maxWidth;
   if (host.maxHeight > 0) result.maxHeight = host.maxHeight;
   return result;

@@ -4,6 +4,8 @@
 // builds and is tested natively as well.
 #pragma once
 
+#include "framework/dpi_scale.h"
+
 namespace kx {
 
 // The `frame flags`, kept in the window property "WFLAG".
@@ -38,6 +40,8 @@ inline constexpr int kHitBottom = 15;
 inline constexpr int kHitBottomLeft = 16;
 inline constexpr int kHitBottomRight = 17;
 
+// The frame's lengths at 96 dpi; every function below takes the window's
+// dpi and scales them (ScaleToDpi), 96 by default.
 inline constexpr int kFrameBorder = 3;     // left, right, bottom; top without caption
 inline constexpr int kFrameCaption = 20;   // top with the caption bar
 inline constexpr int kCaptionBand = 20;    // the drag band, whatever the flags
@@ -61,16 +65,16 @@ inline bool HasHammer(int flags) { return (flags & FrameHammer) != 0; }
 
 // The client rectangle inside a proposed window rectangle; unchanged with
 // FrameNone, which leaves the size to the window's own procedure.
-FrameRect FrameClientRect(const FrameRect& window, int flags);
+FrameRect FrameClientRect(const FrameRect& window, int flags, int dpi = kDesignDpi);
 
 // How far the client area starts below the window's top edge.
-inline int FrameClientTop(int flags) {
-  return (flags & FrameNoCaption) != 0 ? kFrameBorder : kFrameCaption;
+inline int FrameClientTop(int flags, int dpi = kDesignDpi) {
+  return ScaleToDpi((flags & FrameNoCaption) != 0 ? kFrameBorder : kFrameCaption, dpi);
 }
 
 // The hit-test code at `p`: corners 6 pixels deep, edges 4 (FrameSizable
 // only), then the 20-pixel caption band, otherwise the client area.
-int FrameHitTestAt(const FrameRect& window, FramePoint p, int flags);
+int FrameHitTestAt(const FrameRect& window, FramePoint p, int flags, int dpi = kDesignDpi);
 
 // What the caption decides about one point.
 struct CaptionButtonQuery {
@@ -82,11 +86,12 @@ struct CaptionButtonQuery {
 // The caption button under `p`: 15-pixel slots from the right end (close,
 // maximize, minimize, then 10 pixels on, the hammer), and the "ICON" zone at
 // the left end. The close slot answers 0 without FrameClose.
-int CaptionButtonAtPoint(const FrameRect& window, FramePoint p, const CaptionButtonQuery& query);
+int CaptionButtonAtPoint(const FrameRect& window, FramePoint p, const CaptionButtonQuery& query,
+                         int dpi = kDesignDpi);
 
 // The width the caption buttons take from the right end, for buttons
 // `buttonWidth` pixels wide.
-int CaptionButtonsWidthFor(int flags, int buttonWidth);
+int CaptionButtonsWidthFor(int flags, int buttonWidth, int dpi = kDesignDpi);
 
 // Where a caption that scrolls starts: it enters at `right` and moves left by
 // `offset`, coming round again once it has left completely. `left` when there
@@ -104,6 +109,6 @@ struct TrackingSizes {
 
 // Raises the minimum to 132 x 23 and to the host's minimum, never lowering
 // what was proposed; the host's positive maximum replaces the proposed one.
-TrackingSizes LimitTracking(const TrackingSizes& proposed, const TrackingSizes& host);
+TrackingSizes LimitTracking(const TrackingSizes& proposed, const TrackingSizes& host, int dpi = kDesignDpi);
 
 }  // namespace kx

@@ -2,6 +2,7 @@
 
 
 #include "framework/gdi_handles.h"
+#include "framework/screen_dpi.h"
 #include "skin/draw/edge_lines.h"
 #include "skin/frame/frame_globals.h"
 #include "skin/frame/frame_layout.h"
@@ -37,25 +38,33 @@ void DrawBorder(HDC dc, WindowSize size, bool active, bool dark) {
   DrawFramedRect(dc, RECT{0, 0, size.width, size.height}, clSkinFrameOutline, inside);
 }
 
+// The frame's design lengths at one window's dpi.
+struct Scale {
+  int dpi;
+  int operator()(int design) const { return ScaleToDpi(design, dpi); }
+};
+
 // Outlines the pixels from (x - width - 2, 3) to (x, 17) around a button
-// whose right edge is x.
-void DrawHoverBox(HDC dc, int x, const TBitmap& bitmap) {
+// whose right edge is x (at 96 dpi); the outline is one pixel at any dpi.
+void DrawHoverBox(HDC dc, int x, const TBitmap& bitmap, Scale z) {
   OwnedPen pen(::CreatePen(PS_SOLID, 1, clSkinFrameInactive));
   const ScopedSelect usePen(dc, pen.get());
-  const RECT box{x - bitmap.Width() - 2, kButtonsTop - 2, x + 1, kButtonsTop + bitmap.Height() + 1};
+  const int top = z(kButtonsTop);
+  const RECT box{x - bitmap.Width() - z(2), top - z(2), x + 1, top + bitmap.Height() + z(1)};
   DrawSides(dc, box, true, true, true, true);
 }
 
 // Draws the button with its right edge at x and answers the bitmap's width.
-int DrawButton(HDC dc, int x, CaptionBitmap which, bool hovered) {
-  const TBitmap& bitmap = FrameBitmap(which);
-  DrawFrameBitmap(dc, which, x - bitmap.Width(), kButtonsTop);
-  if (hovered) DrawHoverBox(dc, x, bitmap);
+int DrawButton(HDC dc, int x, CaptionBitmap which, bool hovered, Scale z) {
+  const TBitmap& bitmap = FrameBitmap(which, z.dpi);
+  DrawFrameBitmap(dc, which, x - bitmap.Width(), z(kButtonsTop), z.dpi);
+  if (hovered) DrawHoverBox(dc, x, bitmap, z);
   return bitmap.Width();
 }
 
-void DrawSeparator(HDC dc, int column) {
-  for (int row = 4; row <= 14; row += 2) ::SetPixelV(dc, column, row, clSkinFrameInactive);
+// Single dots every second design row, from row 4 to 14.
+void DrawSeparator(HDC dc, int column, Scale z) {
+  for (int row = 4; row <= 14; row += 2) ::SetPixelV(dc, column, z(row), clSkinFrameInactive);
 }
 
 bool LeftButtonHeld() { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
@@ -63,26 +72,28 @@ bool LeftButtonHeld() { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
 // Draws the buttons from the right end leftwards; answers where the last
 // one ends, the right end of the caption text's space.
 int DrawCaptionButtons(HWND window, HDC dc, int width, int flags, int hover) {
-  int x = width - kButtonsRightInset;
+  const Scale z{WindowDpi(window)};
+  const int gap = z(kButtonGap);
+  int x = width - z(kButtonsRightInset);
   const CaptionBitmap close =
       (flags & FrameClose) != 0 ? CaptionBitmap::CloseEnabled : CaptionBitmap::CloseDisabled;
-  x -= DrawButton(dc, x, close, (hover & kCaptionClose) != 0) + kButtonGap;
+  x -= DrawButton(dc, x, close, (hover & kCaptionClose) != 0, z) + gap;
   if ((flags & FrameMaximize) != 0) {
     const CaptionBitmap maximize =
         ::IsZoomed(window) ? CaptionBitmap::RestoreEnabled : CaptionBitmap::MaximizeEnabled;
-    x -= DrawButton(dc, x, maximize, (hover & kCaptionMaximize) != 0) + kButtonGap;
+    x -= DrawButton(dc, x, maximize, (hover & kCaptionMaximize) != 0, z) + gap;
   }
   if ((flags & FrameMinimize) != 0) {
     const CaptionBitmap minimize =
         ::IsIconic(window) ? CaptionBitmap::RestoreEnabled : CaptionBitmap::MinimizeEnabled;
-    x -= DrawButton(dc, x, minimize, (hover & kCaptionMinimize) != 0) + kButtonGap;
+    x -= DrawButton(dc, x, minimize, (hover & kCaptionMinimize) != 0, z) + gap;
   }
-  x -= kSeparatorGap;
-  DrawSeparator(dc, x + 4);
+  x -= z(kSeparatorGap);
+  DrawSeparator(dc, x + z(4), z);
   if (HasHammer(flags)) {
     const bool hovered = (hover & kCaptionHammer) != 0 && !LeftButtonHeld();
-    x -= DrawButton(dc, x, CaptionBitmap::Hammer, hovered);
-    DrawSeparator(dc, x - 6);
+    x -= DrawButton(dc, x, CaptionBitmap::Hammer, hovered, z);
+    DrawSeparator(dc, x - z(6), z);
   }
   return x;
 }
@@ -95,17 +106,18 @@ std::string WindowText(HWND window) {
 
 void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, bool dark) {
   PaintCaptionBar(window, dc, RECT{0, 0, size.width, size.height}, flags, active, dark);
+  const Scale z{WindowDpi(window)};
   OwnedFont own;  // only when no frame is started to keep one
-  HFONT font = SharedCaptionFont(dc);
+  HFONT font = SharedCaptionFont(z.dpi);
   if (!font) {
-    own = MakeCaptionFont(::GetDeviceCaps(dc, LOGPIXELSY));
+    own = MakeCaptionFont(z.dpi);
     font = own.get();
   }
   const ScopedSelect useFont(dc, font);
   ::SetTextColor(dc, clSkinCaptionText);
   ::SetBkMode(dc, TRANSPARENT);
   const int x = DrawCaptionButtons(window, dc, size.width, flags, GetFrameHover(window));
-  const RECT text{kCaptionTextLeft, 1, x - kCaptionTextRightGap, kFrameCaption};
+  const RECT text{z(kCaptionTextLeft), 1, x - z(kCaptionTextRightGap), z(kFrameCaption)};
   DrawCaptionText(window, dc, WindowText(window), text, active, flags);
   ::SetBkMode(dc, OPAQUE);
 }
@@ -114,7 +126,8 @@ void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, b
 void ExcludeClientArea(HWND window, HDC dc, int flags) {
   RECT client{};
   ::GetClientRect(window, &client);
-  ::OffsetRect(&client, kFrameBorder, FrameClientTop(flags));
+  const int dpi = WindowDpi(window);
+  ::OffsetRect(&client, ScaleToDpi(kFrameBorder, dpi), FrameClientTop(flags, dpi));
   ::ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
 }
 

@@ -1,5 +1,6 @@
 #include "skin/frame/frame_window_proc.h"
 
+#include "framework/screen_dpi.h"
 #include "skin/frame/frame_globals.h"
 #include "skin/frame/frame_hit_test.h"
 #include "skin/frame/frame_layout.h"
@@ -25,7 +26,7 @@ void ShrinkToClient(HWND window, LPARAM lParam) {
   if (proposed == nullptr) return;
   const FrameRect client = FrameClientRect(
       FrameRect{proposed->left, proposed->top, proposed->right, proposed->bottom},
-      GetFrameFlags(window));
+      GetFrameFlags(window), WindowDpi(window));
   *proposed = RECT{client.left, client.top, client.right, client.bottom};
 }
 
@@ -37,7 +38,7 @@ LRESULT LimitTrackingSize(HWND window, WPARAM wParam, LPARAM lParam) {
                                info.ptMaxTrackSize.x, info.ptMaxTrackSize.y};
   const TrackingSizes host{ReadIntProperty(window, kPropMinX), ReadIntProperty(window, kPropMinY),
                            ReadIntProperty(window, kPropMaxX), ReadIntProperty(window, kPropMaxY)};
-  const TrackingSizes limits = LimitTracking(proposed, host);
+  const TrackingSizes limits = LimitTracking(proposed, host, WindowDpi(window));
   info.ptMinTrackSize = POINT{limits.minWidth, limits.minHeight};
   info.ptMaxTrackSize = POINT{limits.maxWidth, limits.maxHeight};
   return 0;

@@ -74,6 +74,17 @@ const BitmapCase kBitmaps[] = {
     {"RADIOBUTTON_EC", 11, 12, true},        {"RADIOBUTTON_EU", 11, 12, true},
     {"RADIOBUTTON_DC", 11, 12, true},        {"RADIOBUTTON_DU", 11, 12, true},
     {"COMBO_E", 8, 8, true},                 {"COMBO_D", 8, 8, true},
+    // The banners the program shows, painted again at 125, 150 and 200 %.
+    {"BANNER_TOP_IT@125", 208, 388, false},    {"BANNER_BOTTOM_IT@125", 208, 65, false},
+    {"BANNER_TOP_IT@150", 249, 465, false},    {"BANNER_BOTTOM_IT@150", 249, 78, false},
+    {"BANNER_TOP_IT@200", 332, 620, false},    {"BANNER_BOTTOM_IT@200", 332, 104, false},
+    {"BANNER_TOP_ESTERO_EN@125", 208, 388, false}, {"BANNER_BOTTOM_EN@125", 208, 65, false},
+    {"BANNER_TOP_ESTERO_EN@150", 249, 465, false}, {"BANNER_BOTTOM_EN@150", 249, 78, false},
+    {"BANNER_TOP_ESTERO_EN@200", 332, 620, false}, {"BANNER_BOTTOM_EN@200", 332, 104, false},
+    // The caption buttons at 125, 150 and 200 %, transparent like the design's.
+    {"BT_CLOSE_E@125", 15, 15, true},       {"BT_RESTORE_D@125", 15, 15, true},
+    {"BT_CLOSE_D@150", 18, 18, true},       {"BT_MINIMIZE_E@150", 18, 18, true},
+    {"BT_MAXIMIZE_E@200", 24, 24, true},    {"BT_MARTELLETTO_E@200", 24, 24, true},
 };
 
 class BitmapResourceTest : public testing::TestWithParam<BitmapCase> {};
@@ -102,7 +113,15 @@ TEST_P(BitmapResourceTest, OnlyTransparentOnesCarryTheKeyColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, BitmapResourceTest, testing::ValuesIn(kBitmaps), test::CaseName());
+// Test names are letters, digits and underscores: NAME@125 is NAME_at125.
+std::string BitmapCaseName(const testing::TestParamInfo<BitmapCase>& info) {
+  std::string name = info.param.name;
+  const size_t at = name.find('@');
+  if (at != std::string::npos) name.replace(at, 1, "_at");
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BitmapResourceTest, testing::ValuesIn(kBitmaps), BitmapCaseName);
 
 // Pictures for different states must not be the same picture.
 TEST(BitmapStatesTest, EachStateHasItsOwnPicture) {
@@ -143,12 +162,21 @@ TEST(BitmapStatesTest, CheckedShowsAMarkAtTheCentre) {
 // footer's top-left pixel: the top banner has to end in that colour, and the
 // footer has to start in it, for the column to read as one band.
 TEST(BannerColumnTest, FooterCornerContinuesTheTopBanner) {
-  const std::pair<const char*, const char*> kColumns[] = {
-      {"BANNER_TOP_IT", "BANNER_BOTTOM_IT"}, {"BANNER_TOP_ESTERO_EN", "BANNER_BOTTOM_EN"},
-      {"BANNER_TOP_EN", "BANNER_BOTTOM_EN"}, {"BANNER_TOP_DE", "BANNER_BOTTOM_DE"},
-      {"BANNER_TOP_FR", "BANNER_BOTTOM_FR"}};
-  const int kShownWidth = 165;  // the column is one pixel narrower than the pictures
-  for (const auto& [top_name, bottom_name] : kColumns) {
+  struct Column {
+    const char* top;
+    const char* bottom;
+    int shownWidth;  // the column is a pixel narrower than the pictures: 165 at 96 dpi
+  };
+  const Column kColumns[] = {
+      {"BANNER_TOP_IT", "BANNER_BOTTOM_IT", 165}, {"BANNER_TOP_ESTERO_EN", "BANNER_BOTTOM_EN", 165},
+      {"BANNER_TOP_EN", "BANNER_BOTTOM_EN", 165}, {"BANNER_TOP_DE", "BANNER_BOTTOM_DE", 165},
+      {"BANNER_TOP_FR", "BANNER_BOTTOM_FR", 165},
+      {"BANNER_TOP_IT@125", "BANNER_BOTTOM_IT@125", 206}, {"BANNER_TOP_IT@150", "BANNER_BOTTOM_IT@150", 248},
+      {"BANNER_TOP_IT@200", "BANNER_BOTTOM_IT@200", 330},
+      {"BANNER_TOP_ESTERO_EN@125", "BANNER_BOTTOM_EN@125", 206},
+      {"BANNER_TOP_ESTERO_EN@150", "BANNER_BOTTOM_EN@150", 248},
+      {"BANNER_TOP_ESTERO_EN@200", "BANNER_BOTTOM_EN@200", 330}};
+  for (const auto& [top_name, bottom_name, kShownWidth] : kColumns) {
     ResourceBitmap top(top_name);
     ResourceBitmap bottom(bottom_name);
     ASSERT_TRUE(top.loaded() && bottom.loaded()) << top_name;

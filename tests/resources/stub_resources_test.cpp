@@ -80,18 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"SupportsWindows8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
         ManifestCase{"SupportsWindows81", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
         ManifestCase{"SupportsWindows10And11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
-        // Fonts are fixed in pixels: the system scales the whole window.
-        ManifestCase{"LeavesScalingToTheSystem",
+        // The program draws for the screen's dpi: per monitor (v2) on
+        // systems that know it, the system's dpi on those before.
+        ManifestCase{"IsPerMonitorAwareV2",
+                     "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                     "WindowsSettings\">PerMonitorV2, System</dpiAwareness>"},
+        ManifestCase{"IsSystemAwareOnOlderSystems",
                      "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/"
-                     "WindowsSettings\">false</dpiAware>"}),
+                     "WindowsSettings\">true</dpiAware>"}),
     test::CaseName());
 
-TEST(StubManifestChoices, KeepsTheClassicCommonControlsAndNothingPerMonitor) {
+TEST(StubManifestChoices, KeepsTheClassicCommonControlsAndNoGdiScaling) {
   const std::string manifest = Manifest();
   ASSERT_FALSE(manifest.empty());
   // The skin paints over the classic controls; visual styles are not asked for.
   EXPECT_EQ(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
-  EXPECT_EQ(manifest.find("dpiAwareness"), std::string::npos);
+  // The skin's one-pixel lines are drawn at the screen's pixels already.
+  EXPECT_EQ(manifest.find("gdiScaling"), std::string::npos);
   EXPECT_EQ(manifest.find("requireAdministrator"), std::string::npos);
   EXPECT_EQ(manifest.find("highestAvailable"), std::string::npos);
 }

@@ -148,6 +148,38 @@ TEST(FrameClientRect, LeavesABorderAndTheCaption) {
   EXPECT_EQ(none.bottom, 220);
 }
 
+// The 3-pixel border, 20-pixel caption and 15-pixel button slots of the
+// design, scaled to the window's dpi (halves away from zero).
+TEST(FrameAtAnotherDpi, ScalesTheBorderTheCaptionAndTheButtonSlots) {
+  const FrameRect window{0, 0, 600, 400};
+  struct Row {
+    int dpi, border, caption;
+  };
+  const Row rows[] = {{96, 3, 20}, {120, 4, 25}, {144, 5, 30}, {192, 6, 40}};
+  for (const Row& r : rows) {
+    const FrameRect client = FrameClientRect(window, 15, r.dpi);
+    EXPECT_EQ(client.left, r.border) << r.dpi;
+    EXPECT_EQ(client.top, r.caption) << r.dpi;
+    EXPECT_EQ(client.right, 600 - r.border) << r.dpi;
+    EXPECT_EQ(FrameClientTop(FrameNoCaption, r.dpi), r.border) << r.dpi;
+    EXPECT_EQ(FrameHitTestAt(window, FramePoint{300, r.caption - 1}, 0, r.dpi), kHitCaption) << r.dpi;
+    EXPECT_EQ(FrameHitTestAt(window, FramePoint{300, r.caption}, 0, r.dpi), kHitClient) << r.dpi;
+  }
+  // At 144 dpi the close slot is the 23 columns left of the 5-pixel border
+  // (572 to 594), in the rows strictly between 5 and 26 (3 and 17 at 96).
+  CaptionButtonQuery query;
+  query.flags = FrameClose;
+  struct Point {
+    int x, y, expected;
+  };
+  const Point points[] = {{594, 6, kCaptionClose},  {572, 25, kCaptionClose}, {580, 15, kCaptionClose},
+                          {595, 15, kCaptionNone},  {571, 15, kCaptionNone},  {580, 5, kCaptionNone},
+                          {580, 26, kCaptionNone}};
+  for (const Point& p : points)
+    EXPECT_EQ(CaptionButtonAtPoint(window, FramePoint{p.x, p.y}, query, 144), p.expected) << p.x << "," << p.y;
+  EXPECT_EQ(CaptionButtonsWidthFor(FrameClose, 13, 144), 13 + 5 + 15);
+}
+
 TEST(ScrolledCaption, EntersAtTheRightAndComesRound) {
   EXPECT_EQ(ScrolledCaptionLeft(8, 100, 150, 0), 100);
   EXPECT_EQ(ScrolledCaptionLeft(8, 100, 150, 5), 95);

@@ -425,5 +425,18 @@ TEST(FrameBitmaps, AllNineLoadedAndTransparent) {
   EXPECT_TRUE(FrameBitmapsTransparent());
 }
 
+// At another dpi the buttons painted for it: 12 pixels at 96 dpi are 15 at
+// 120, 18 at 144 and 24 at 192; a dpi a little above 96 keeps the design's.
+TEST(FrameBitmaps, TheSetPaintedForTheDpi) {
+  const std::pair<int, int> sizes[] = {{96, 12}, {99, 12}, {120, 15}, {144, 18}, {192, 24}, {240, 24}};
+  for (const auto& [dpi, size] : sizes) {
+    for (int i = 0; i < kCaptionBitmapCount; ++i) {
+      const TBitmap& bitmap = FrameBitmap(static_cast<CaptionBitmap>(i), dpi);
+      EXPECT_EQ(bitmap.Width(), size) << dpi << " dpi, bitmap " << i;
+      EXPECT_EQ(bitmap.Height(), size) << dpi << " dpi, bitmap " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kx::test

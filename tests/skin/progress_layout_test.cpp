@@ -26,6 +26,23 @@ TEST(ProgressLayoutTest, BlockSizeTakesHalvesToTheEvenNeighbour) {
   }
 }
 
+// The main window's 17-pixel bar at 144 and 192 dpi (26 and 34 pixels high):
+// the 2-pixel margin and gap of the design become 3 and 4.
+TEST(ProgressLayoutTest, MarginAndGapScaleWithTheDpi) {
+  struct Row {
+    int dpi, clientHeight, margin, width, height, pitch;
+  };
+  const Row rows[] = {{96, 17, 2, 9, 13, 11}, {120, 21, 3, 10, 15, 13}, {144, 26, 3, 14, 20, 17},
+                      {192, 34, 4, 18, 26, 22}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(ProgressInnerMargin(r.dpi), r.margin) << r.dpi;
+    const BlockSize size = ProgressBlockSize(r.clientHeight, r.dpi);
+    EXPECT_EQ(size.width, r.width) << r.dpi;
+    EXPECT_EQ(size.height, r.height) << r.dpi;
+    EXPECT_EQ(ProgressPitch(size, r.dpi), r.pitch) << r.dpi;
+  }
+}
+
 TEST(ProgressLayoutTest, SplitRowTruncates) {
   EXPECT_EQ(BlockSplitRow(0, 20), 11);
   EXPECT_EQ(BlockSplitRow(0, 17), 9);  // 9.35

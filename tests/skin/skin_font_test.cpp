@@ -23,13 +23,17 @@ class SkinFontTest : public testing::Test {
   void TearDown() override { DestroySkinFont(); }
 };
 
+// 8 points are 11 pixels at 96 dpi; at other resolutions those 11 pixels
+// scale like the rest of the design (14 at 120, 17 at 144, 22 at 192).
 TEST_F(SkinFontTest, TahomaEightPointsAtTheScreensResolution) {
   CreateSkinFont();
   ASSERT_NE(SkinFont(), nullptr);
   const LOGFONTA d = Describe(SkinFont());
   EXPECT_EQ(std::string(d.lfFaceName), "Tahoma");
-  EXPECT_EQ(d.lfHeight, -::MulDiv(8, ScreenPixelsPerInch(), 72));
+  EXPECT_EQ(d.lfHeight, -::MulDiv(11, ScreenPixelsPerInch(), 96));
   EXPECT_EQ(d.lfWeight, FW_NORMAL);
+  const int dpis[] = {96, 120, 144, 192}, heights[] = {-11, -14, -17, -22};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(SkinFontHeightAt(dpis[i]), heights[i]) << dpis[i];
 }
 
 TEST_F(SkinFontTest, LivesFromCreateToDestroy) {

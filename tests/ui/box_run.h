@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/dpi_scale.h"
 #include "framework/timer.h"
 #include "ui/message_box.h"
 
@@ -86,8 +87,10 @@ inline int CaptionExtent(TButton* b) {
 // Every showing button is at least 75 pixels wide and holds its caption,
 // centred, with 3 pixels clear inside its focus rectangle (drawn 2 pixels in,
 // 1 wide); the buttons are equally wide, stand in order 1, 2, 3 from the left
-// 8 pixels apart, and the row is centred in the box.
+// 8 pixels apart, and the row is centred in the box. The pixels are the
+// 96-dpi design's, at the box's dpi: 75 is 94 at 120 dpi (rounded half up).
 inline void ExpectCaptionsFit(TfrmMsgBox& box, const std::string& what) {
+  const auto px = [&box](int design) { return ScaleToDpi(design, box.Dpi()); };
   std::vector<RECT> rects;
   for (TButton* b : {box.btnButton1, box.btnButton2, box.btnButton3}) {
     if (!b->Showing()) continue;
@@ -95,14 +98,14 @@ inline void ExpectCaptionsFit(TfrmMsgBox& box, const std::string& what) {
     GetWindowRect(b->Handle(), &r);
     rects.push_back(r);
     const int width = r.right - r.left, extent = CaptionExtent(b);
-    EXPECT_GE(width, 75) << what << ": " << b->Caption();
-    EXPECT_GE((width - extent) / 2, 2 + 1 + 3)
+    EXPECT_GE(width, px(75)) << what << ": " << b->Caption();
+    EXPECT_GE((width - extent) / 2, 2 + 1 + px(3))
         << what << ": " << b->Caption() << " measures " << extent << " in a button " << width << " wide";
   }
   ASSERT_FALSE(rects.empty()) << what;
   for (size_t i = 1; i < rects.size(); ++i) {
     EXPECT_EQ(rects[i].right - rects[i].left, rects[0].right - rects[0].left) << what;
-    EXPECT_EQ(rects[i].left - rects[i - 1].right, 8) << what << ": button " << i + 1;
+    EXPECT_EQ(rects[i].left - rects[i - 1].right, px(8)) << what << ": button " << i + 1;
   }
   RECT client;
   GetClientRect(box.Handle(), &client);
@@ -110,7 +113,7 @@ inline void ExpectCaptionsFit(TfrmMsgBox& box, const std::string& what) {
   ClientToScreen(box.Handle(), &origin);
   const LONG leftGap = rects.front().left - origin.x;
   const LONG rightGap = origin.x + client.right - rects.back().right;
-  EXPECT_GE(leftGap, 4) << what;
+  EXPECT_GE(leftGap, px(4)) << what;
   EXPECT_LE(std::abs(leftGap - rightGap), 1) << what << ": row at " << leftGap << " and " << rightGap;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/dpi_scale.h"
 #include "framework/resource_bitmap.h"
 #include "framework/timer.h"
 #include "i18n/lang_msg.h"
@@ -127,6 +128,91 @@ TEST_F(MainWindowTest, SizesItsClientAreaByTheScreensPixelsPerInch) {
   EXPECT_EQ(form->barInstall->Width(), 236);
   EXPECT_EQ(form->lblStato->Top(), 264);
   EXPECT_EQ(form->Panel1->Top(), 320);
+}
+
+// Lengths of the 96-dpi design at the window's dpi; controls anchored to the
+// right or bottom move or grow by what their panel gained over the design.
+void ExpectDesignScaled(TfmMain& form) {
+  const auto px = [&form](int design) { return ScaleToDpi(design, form.Dpi()); };
+  EXPECT_EQ(form.ClientWidth(), px(500));
+  EXPECT_EQ(form.ClientHeight(), px(362));
+  EXPECT_EQ(form.pnlLeft->Width(), px(165));
+  EXPECT_EQ(form.pnlSeparatore->Width(), px(2));
+  EXPECT_EQ(form.pnlSeparatore->Left(), px(165));
+  const int panelWidth = form.pnlControl->Width(), panelHeight = form.pnlControl->Height();
+  EXPECT_EQ(panelWidth, px(500) - px(165) - px(2));
+  EXPECT_EQ(panelHeight, px(362));
+  const int wider = panelWidth - px(336), taller = panelHeight - px(360);
+  struct Row {
+    TControl* control;
+    int left, top, width, height;
+    bool right, bottom;  // anchored there
+  };
+  const Row rows[] = {
+      {form.lblInstallazioneKX5, 14, 18, 308, 25, true, false},
+      {form.lblDescrizione, 16, 91, 306, 37, true, false},
+      {form.lblOperazione, 22, 147, 281, 95, true, false},
+      {form.lblStato, 24, 262, 303, 17, true, true},
+      {form.barInstall, 40, 279, 239, 17, true, true},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(r.control->Left(), px(r.left)) << r.control->Name();
+    EXPECT_EQ(r.control->Top(), px(r.top) + (r.bottom ? taller : 0)) << r.control->Name();
+    EXPECT_EQ(r.control->Width(), px(r.width) + (r.right ? wider : 0)) << r.control->Name();
+    EXPECT_EQ(r.control->Height(), px(r.height)) << r.control->Name();
+  }
+  EXPECT_EQ(form.Panel1->Height(), px(42));
+  EXPECT_EQ(form.Panel1->Top(), panelHeight - px(42));
+  EXPECT_EQ(form.lblDescrizione->Font().Height(), px(-11));
+  // The banners painted for the scale: 166 x 310 and 166 x 52 at 96 dpi.
+  EXPECT_EQ(form.imgBanner->Picture().Bitmap().Width(), px(166));
+  EXPECT_EQ(form.imgBanner->Picture().Bitmap().Height(), px(310));
+  EXPECT_EQ(form.imgFooter->Picture().Bitmap().Width(), px(166));
+  EXPECT_EQ(form.imgFooter->Picture().Bitmap().Height(), px(52));
+  EXPECT_EQ(form.lblInstallazioneKX5->Font().Height(), px(-21));
+  // The skinned panel's labels take the skin's face at the form's height.
+  EXPECT_EQ(form.lblOperazione->Font().Name(), "Tahoma");
+  EXPECT_EQ(form.lblOperazione->Font().Height(), px(-11));
+  // The form's own bitmap face does not grow past 96 dpi: its TrueType twin does.
+  EXPECT_EQ(form.Font().Name(), form.Dpi() == 96 ? "MS Sans Serif" : "Microsoft Sans Serif");
+}
+
+// The height `label`'s text takes in its font, broken in its width.
+int TextHeight(TLabel* label) {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+  RECT r = {0, 0, label->Width(), 0};
+  DrawTextA(dc, label->Caption().c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return r.bottom - r.top;
+}
+
+// Run at 96 dpi and again at 120, 144 and 192 (tests/ui/at_dpi.sh).
+TEST_F(MainWindowTest, LaysOutTheDesignScaledToItsDpiAndEveryTextFits) {
+  if (const int ppi = test::ExpectedPixelsPerInch()) {
+    ASSERT_EQ(form->Dpi(), ppi);
+  }
+  form->FormShow(form.get());
+  ExpectDesignScaled(*form);
+  for (TLabel* label : {form->lblInstallazioneKX5, form->lblDescrizione, form->lblOperazione}) {
+    EXPECT_LE(TextHeight(label), label->Height()) << label->Name() << ": " << label->Caption();
+  }
+}
+
+// No second monitor here: the system's message is sent as it would come,
+// with the new dpi and the rectangle the system suggests for it.
+TEST_F(MainWindowTest, LaysItselfOutAgainOnAMonitorOfAnotherDpi) {
+  form->FormShow(form.get());
+  const int from = form->Dpi(), to = from == 192 ? 120 : 192;
+  const RECT suggested = {40, 30, 40 + MulDiv(form->Width(), to, from), 30 + MulDiv(form->Height(), to, from)};
+  SendMessageA(form->Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(form->Dpi(), to);
+  ExpectDesignScaled(*form);
+  RECT now;
+  GetWindowRect(form->Handle(), &now);
+  EXPECT_EQ(now.left, 40);
+  EXPECT_EQ(now.top, 30);
 }
 
 TEST_F(MainWindowTest, RefusesToClose) {

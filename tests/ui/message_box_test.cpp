@@ -11,6 +11,7 @@
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/screen_grab.h"
 #include "tests/ui/box_run.h"
+#include "framework/dpi_scale.h"
 #include "tests/ui/expected_ppi.h"
 #include "ui/message_box.h"
 
@@ -391,6 +392,25 @@ INSTANTIATE_TEST_SUITE_P(Sets, MessageBoxButtonFit,
                                            FitCase{"abort/retry/ignore", 2}, FitCase{"yes/no/cancel", 3},
                                            FitCase{"yes/no", 4}, FitCase{"retry/cancel", 5}));
 
+// Moved to a monitor of another dpi (the message sent as the system would),
+// the box lays its design out again there and the captions still fit.
+TEST_P(MessageBoxButtonFit, FitsAgainOnAMonitorOfAnotherDpi) {
+  const FitCase& c = GetParam();
+  BoxRun run(c.flags | MB_ICONQUESTION, "Breve");
+  run.Run([&](TfrmMsgBox& box) {
+    const int from = box.Dpi(), to = from == 192 ? 120 : 192;
+    RECT w;
+    GetWindowRect(box.Handle(), &w);
+    const RECT suggested = {w.left, w.top, w.left + MulDiv(w.right - w.left, to, from),
+                            w.top + MulDiv(w.bottom - w.top, to, from)};
+    SendMessageA(box.Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(box.Dpi(), to);
+    box_test::ExpectCaptionsFit(box, c.what);
+    EXPECT_EQ(box.pnlButtons->Height(), ScaleToDpi(33, to));
+    Click(box.btnButton1);
+  });
+}
+
 TEST(MessageBoxTest, IconsAndSoundsFollowTheIconBits) {
   struct Row {
     unsigned flags;
@@ -414,6 +434,35 @@ TEST(MessageBoxTest, IconsAndSoundsFollowTheIconBits) {
     if (r.icon) {
       EXPECT_EQ(panelWidth, 32 + 2 * 4 + 12) << r.flags;
     }
+  }
+}
+
+// The message in the label's own font and width: no line is cut and no line
+// is lost. Also run at 120, 144 and 192 dpi (tests/ui/at_dpi.sh).
+TEST(MessageBoxTest, EveryMessageFitsItsLabel) {
+  const std::string texts[] = {"Impossibile avviare il programma di installazione.", "Breve",
+                               "uno\r\ndue righe piu lunghe\r\ntre"};
+  for (const std::string& text : texts) {
+    BoxRun run(0x23, text);
+    int labelW = 0, labelH = 0, textW = 0, textH = 0;
+    run.observe = [&](TfrmMsgBox& box) {
+      TLabel* label = box.lblMessage;
+      labelW = label->Width();
+      labelH = label->Height();
+      const HDC dc = GetDC(nullptr);
+      const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+      RECT one = {0, 0, 0, 0};
+      DrawTextA(dc, text.c_str(), -1, &one, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+      RECT wrapped = {0, 0, labelW, 0};
+      DrawTextA(dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+      SelectObject(dc, old);
+      ReleaseDC(nullptr, dc);
+      textW = one.right;
+      textH = wrapped.bottom;
+    };
+    run.Run([](TfrmMsgBox& box) { PressEsc(box); });
+    EXPECT_LE(textW, labelW) << text;
+    EXPECT_LE(textH, labelH) << text;
   }
 }
 

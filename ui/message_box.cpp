@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/application.h"
+#include "framework/dpi_scale.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
 #include "platform/wide_path_win32.h"
@@ -185,6 +186,14 @@ void TfrmMsgBox::SetupIcon(unsigned flags) {
   pnlBitmap->Show();
 }
 
+// Above 96 dpi the text is drawn in an outline font, which can come out a
+// few pixels wider than it measured (seen: 320 drawn against 315 measured
+// at 120 dpi), and the panel's edge would cut the last letter. The bitmap
+// font of 96 dpi draws as it measures, so the design stays exact there.
+int TfrmMsgBox::OutlineSlack(int measured) const {
+  return Dpi() > kDesignDpi ? measured / 32 + Scaled(2) : 0;
+}
+
 void TfrmMsgBox::AdjustSize() {
   int w = 0, h = 0;
   {
@@ -204,7 +213,7 @@ void TfrmMsgBox::AdjustSize() {
       measure->SetWidth(halfScreen);
       measure->SetWordWrap(true);
     }
-    w = measure->Width();
+    w = measure->Width() + OutlineSlack(measure->Width());
     h = measure->Height();
   }
   int width = w + 2 * pnlMessage->BorderWidth();

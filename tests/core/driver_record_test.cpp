@@ -144,14 +144,15 @@ TEST_F(DriverRecordTest, TheRoomIsCheckedBeforeTheFirstPackIsCopied) {
        1000000, "1,1 MB", "976,5 KB"},
       {"plain: room for the copies", PeImage() + Pack("setup.exe\n", "MZ") + Pack("data.bin\n", std::string(10000, 'd')),
        1067346, nullptr, nullptr},
-      // A version 2 record: copies 6 bytes, then the 50000000-byte
-      // expansion beside its pack; three files: 51060870 bytes.
+      // A version 2 record: the 2-byte copy, then the 50000000-byte
+      // expansion streamed into its file (the pack is never copied); two
+      // files: 51056770 bytes.
       {"expansion", PeImage() + RecordedPayload2({{"setup.exe", "MZ"}, {"big.szs", "zzzz", 50000000}}),
        30000000, "48,7 MB", "28,6 MB"},
-      // The tar and its files side by side: 20000002 bytes, three files and
-      // 1/32 of the tar: 21373366 bytes.
+      // A streamed tar: only its files, 10000002 bytes with the copy, one
+      // file and 1/32 of the tar: 11365174 bytes.
       {"tar inside", PeImage() + RecordedPayload2({{"setup.exe", "MZ"}, {"big.szt", "tttt", 10000000}}),
-       20000000, "20,4 MB", "19,0 MB"},
+       10000000, "10,9 MB", "9,5 MB"},
   };
   for (const auto& r : rows) {
     Again();

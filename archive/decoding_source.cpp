@@ -82,11 +82,13 @@ GunzipOutcome DecodingSource::Run() {
     }
     const size_t inBefore = b.inPos, outBefore = b.outPos;
     const DecodeStep step = decoder_->Decode(b, ended);
-    const bool moved = b.inPos != inBefore || b.outPos != outBefore;
+    // A decoder that neither reads nor writes at the end of its input would
+    // be asked again forever: the stream is cut short.
+    const bool stuck = ended && step == DecodeStep::kGoOn && b.inPos == inBefore && b.outPos == outBefore;
     if (limit != kUnknownLength && written + static_cast<int64_t>(b.outPos) > limit)
       return {kGunzipDamaged, "it expands past its recorded length"};
     // Blocks go on full, but the last: fewer, larger hand-overs.
-    if (b.outPos == b.outSize || (step != DecodeStep::kGoOn && b.outPos > 0)) {
+    if (b.outPos == b.outSize || ((step != DecodeStep::kGoOn || stuck) && b.outPos > 0)) {
       written += static_cast<int64_t>(b.outPos);
       block.resize(b.outPos);
       if (!pipe_.Put(std::move(block))) return {kGunzipOk, std::string()};
@@ -98,9 +100,7 @@ GunzipOutcome DecodingSource::Run() {
     if (step == DecodeStep::kDone && limit != kUnknownLength && written != limit)
       return {kGunzipDamaged, "it expands short of its recorded length"};
     if (step != DecodeStep::kGoOn) return {CodeOf(step), std::string()};
-    // A decoder that neither reads nor writes at the end of its input would
-    // be asked again forever: the stream is cut short.
-    if (ended && !moved) return {kGunzipDamaged, std::string()};
+    if (stuck) return {kGunzipDamaged, std::string()};
   }
 }
 

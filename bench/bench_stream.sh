@@ -11,6 +11,7 @@
 #   BEFORE_STUB=old/kxstub.exe bench/bench_stream.sh          # Wine's DLLs
 #   SOURCE=some/tree RUNS=3 BEFORE_STUB=... bench/bench_stream.sh
 #   SMALL=20000 BEFORE_STUB=... bench/bench_stream.sh         # 20,000 small files
+#   CODECS="gzip zstd" bench/bench_stream.sh                   # gzip first: time_x
 #
 # An older stub comes from a checkout of an older commit:
 #   git archive COMMIT | tar -x -C build/before-src, then its scripts/build.sh win:kxstub
@@ -77,7 +78,8 @@ printf '%-6s %-7s %11s %8s %9s %7s %9s %10s\n' codec stub pack_bytes setup_s sta
   peak_MiB disk_MiB
 gzip_before='' largest_pack=0
 declare -A after_s after_startup
-for codec in gzip zstd xz; do
+codecs=${CODECS:-"gzip zstd xz"}
+for codec in $codecs; do
   # The packs are made once, on this tree's builder; the older stub gets the
   # same packs, so the two runs differ only in the stub.
   "$kxbuild" build --codec "$codec" --stub "$stub" -o "$work/$codec-after.exe" "$files" >/dev/null
@@ -87,8 +89,16 @@ for codec in gzip zstd xz; do
     >/dev/null
   pack_bytes=$(stat -c %s "$pack")
   [ "$pack_bytes" -le "$largest_pack" ] || largest_pack=$pack_bytes
-  if [ "$codec" != gzip ]; then cp "$pack" "$work/$codec.pack.${pack##*.}"; fi
-  for which in before after; do
+  whiches="before after"
+  if [ "$codec" != gzip ]; then
+    cp "$pack" "$work/$codec.pack.${pack##*.}"
+    # Without the integrity record: what reading a streamed pack for its
+    # checksum before any file is written costs.
+    "$kxbuild" build --no-record --stub "$stub" -o "$work/$codec-norecord.exe" \
+      "$(basename "$pack")=$pack" >/dev/null
+    whiches="before after norecord"
+  fi
+  for which in $whiches; do
     runs=1 time_installer "$work/$codec-$which.exe" >/dev/null  # warm-up: page cache, Wine
     read -r s startup kib disk < <(time_installer "$work/$codec-$which.exe")
     [ -n "$gzip_before" ] || gzip_before=$s
@@ -108,7 +118,8 @@ write_s=$(for ((i = 0; i <= runs; i++)); do
   wine "$floor_exe" write "$(win "$work/setup.tar")" "$(win "$floor_dir/x")" | cut -d' ' -f1
 done | tail -n "$runs" | median)
 printf '%-6s %-28s %8s\n' write "files from memory only" "$write_s"
-for codec in zstd xz; do
+for codec in $codecs; do
+  [ "$codec" != gzip ] || continue
   pack=$(ls "$work/$codec".pack.*)
   decode_s=$(for ((i = 0; i <= runs; i++)); do
     wine "$floor_exe" decode "$(win "$pack")" | cut -d' ' -f1

@@ -3,6 +3,9 @@
 #define LZMA_API_STATIC  // linked in, not a DLL
 #include <lzma.h>
 
+#include <memory>
+#include <string>
+
 #include "archive/codec_caps.h"
 #include "platform/system_text.h"
 
@@ -48,6 +51,16 @@ class XzDecoder : public BlockDecoder {
 };
 
 }  // namespace
+
+std::unique_ptr<BlockDecoder> MakeXzDecoder(GunzipOutcome& failure) {
+  auto decoder = std::make_unique<XzDecoder>();
+  if (decoder->started() == LZMA_OK) return decoder;
+  failure = decoder->started() == LZMA_MEM_ERROR
+                ? GunzipOutcome{kExpandOutOfMemory, OutOfMemoryText()}
+                : GunzipOutcome{kExpandNoDecoder, "xz's decoder could not be made (" +
+                                                      std::to_string(decoder->started()) + ")"};
+  return nullptr;
+}
 
 GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& target,
                                const GunzipSettings& settings, TProgress* progress,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "archive/gunzip.h"
@@ -26,5 +27,9 @@ GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& ta
 // UnxzFile for callers that stop at the first failure (see GunzipOrRaise).
 void UnxzOrRaise(const std::string& source, const std::string& target,
                  TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
+
+// A xz decoder for a stream read in pieces (archive/decoding_source.h);
+// null, with `failure` saying why, when it cannot be made.
+std::unique_ptr<BlockDecoder> MakeXzDecoder(GunzipOutcome& failure);
 
 }  // namespace kx

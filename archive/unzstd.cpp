@@ -96,6 +96,13 @@ class ZstdDecoder : public BlockDecoder {
 
 }  // namespace
 
+std::unique_ptr<BlockDecoder> MakeZstdDecoder(GunzipOutcome& failure) {
+  auto decoder = std::make_unique<ZstdDecoder>();
+  if (decoder->IsReady()) return decoder;
+  failure = {kExpandOutOfMemory, OutOfMemoryText()};
+  return nullptr;
+}
+
 GunzipOutcome UnzstdFileExplained(const std::string& source, const std::string& target,
                                  const GunzipSettings& settings, TProgress* progress,
                                  const ExpansionBounds& bounds) {

@@ -16,6 +16,7 @@
 #   STUBS="before=out/base/kxstub.exe after=build/win/app/kxstub.exe" \
 #     bench/bench_responsiveness.sh                        # side by side
 #   RUNS=5 FILES=/some/folder bench/bench_responsiveness.sh
+#   CODEC=zstd bench/bench_responsiveness.sh               # a streamed pack
 #
 # The installers are built with kxbuild into out/responsiveness (not
 # tracked) and kept while their stub is unchanged; the probe's timelines
@@ -26,7 +27,8 @@ probe=$root/build/win/bench/response_probe.exe
 files=${FILES:-/usr/lib/i386-linux-gnu/wine/i386-windows}
 stubs=${STUBS:-"current=$stub"}
 runs=${RUNS:-3}
-out=$root/out/responsiveness
+codec=${CODEC:-gzip}
+out=$root/out/responsiveness/$codec
 [ -f "$probe" ] || { echo "no $probe: run scripts/build.sh first" >&2; exit 1; }
 [ -d "$files" ] || { echo "no $files to pack" >&2; exit 1; }
 mkdir -p "$out"
@@ -62,7 +64,7 @@ for pair in $stubs; do
   exe=$out/$label.exe
   if ! cmp -s "$stub" "$out/$label.stub" || [ ! -f "$exe" ]; then
     echo "building $exe" >&2
-    "$kxbuild" build --codec gzip --stub "$stub" -o "$exe" "$tree" "$out/manifest.txt" "$out/KX6" >/dev/null
+    "$kxbuild" build --codec "$codec" --stub "$stub" -o "$exe" "$tree" "$out/manifest.txt" "$out/KX6" >/dev/null
     cp "$stub" "$out/$label.stub"
   fi
 done

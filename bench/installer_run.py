@@ -9,7 +9,9 @@ folder) to time the phases the files reveal, and reads the peak resident size
 (VmHWM) of the installer's own process from /proc. Under Wine that process is
 the Linux process `wine` was started as; the shared Wine services
 (wineserver, explorer) serve every program and are not counted. Prints one
-JSON line: seconds to setup start, peak KiB, phase end times, work directory.
+JSON line: seconds to setup start, peak KiB, phase end times, work directory,
+and the work directory's peak disk use in KiB (allocated blocks, sampled
+every DISK_EVERY_S).
 
 The payload is expected to carry one "setup" folder pack (".stz", ".szt" or
 ".sxt"), first in the table; the phase named "gunzip" is its expansion,
@@ -26,6 +28,7 @@ FOLDER_PACKS = ("setup.stz", "setup.szt", "setup.sxt")
 POLL_S = 0.005
 RUN_LIMIT_S = 300
 SETUP_WAIT_S = 10
+DISK_EVERY_S = 0.04
 
 
 def win_path(path):
@@ -41,6 +44,18 @@ def peak_kib(pid):
     except OSError:
         pass
     return 0
+
+
+def disk_kib(directory):
+    """The blocks the files below `directory` take, in KiB."""
+    total = 0
+    for base, _, files in os.walk(directory):
+        for name in files:
+            try:
+                total += os.lstat(os.path.join(base, name)).st_blocks * 512
+            except OSError:
+                pass
+    return total // 1024
 
 
 def entries(directory):
@@ -67,6 +82,7 @@ class PhaseClock:
 
 def watch(process, start, temp, before, record):
     clock, work, peak = PhaseClock(start), None, 0
+    disk, disk_at = 0, 0.0
     ended = None  # the installer may end before setup.exe, which it started, writes
     while time.monotonic() - start < RUN_LIMIT_S:
         peak = max(peak, peak_kib(process.pid))
@@ -81,6 +97,8 @@ def watch(process, start, temp, before, record):
             clock.mark("gunzip", "setup.tar" in names)
             clock.mark("untar", clock.seen("gunzip") and not packed)
             clock.mark("launch", clock.seen("untar") and "setup.tar" not in names)
+            if time.monotonic() - disk_at >= DISK_EVERY_S:
+                disk, disk_at = max(disk, disk_kib(work)), time.monotonic()
         if os.path.exists(record):
             clock.mark("setup")
             break
@@ -89,7 +107,7 @@ def watch(process, start, temp, before, record):
         if ended is not None and time.monotonic() - ended > SETUP_WAIT_S:
             break
         time.sleep(POLL_S)
-    return clock, work, peak
+    return clock, work, peak, disk
 
 
 def main():
@@ -99,7 +117,7 @@ def main():
     start = time.monotonic()
     process = subprocess.Popen(["wine", installer], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    clock, work, peak = watch(process, start, temp, before, record)
+    clock, work, peak, disk = watch(process, start, temp, before, record)
     # The peak is only final once the process has ended.
     deadline = time.monotonic() + 60
     while process.poll() is None and time.monotonic() < deadline:
@@ -107,7 +125,7 @@ def main():
         time.sleep(0.02)
     if process.poll() is None:
         process.kill()
-    print(json.dumps({"setup_s": clock.marks.get("setup"), "peak_kib": peak,
+    print(json.dumps({"setup_s": clock.marks.get("setup"), "peak_kib": peak, "disk_kib": disk,
                       "marks": clock.marks, "work_dir": work}))
     return 0 if "setup" in clock.marks else 1
 

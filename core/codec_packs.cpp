@@ -15,12 +15,12 @@ constexpr CodecPackKind kKinds[] = {
     // zstd's and xz's are estimated from native decoding rates (zstd about
     // twice gzip's speed per compressed byte, xz three times slower) against
     // the tar extraction of what they expand to, larger than gzip's.
-    {".stz", "gzip", true, 65, 3000, GunzipFileExplained},
-    {".sgz", "gzip", false, 100, 2000, GunzipFileExplained},
-    {".szt", "zstd", true, 40, 2500, UnzstdFileExplained},
-    {".szs", "zstd", false, 100, 1800, UnzstdFileExplained},
-    {".sxt", "xz", true, 80, 8000, UnxzFileExplained},
-    {".sxs", "xz", false, 100, 7000, UnxzFileExplained},
+    {".stz", "gzip", true, 65, 3000, GunzipFileExplained, nullptr},
+    {".sgz", "gzip", false, 100, 2000, GunzipFileExplained, nullptr},
+    {".szt", "zstd", true, 40, 2500, UnzstdFileExplained, MakeZstdDecoder},
+    {".szs", "zstd", false, 100, 1800, UnzstdFileExplained, MakeZstdDecoder},
+    {".sxt", "xz", true, 80, 8000, UnxzFileExplained, MakeXzDecoder},
+    {".sxs", "xz", false, 100, 7000, UnxzFileExplained, MakeXzDecoder},
 };
 
 std::string FileNamePart(const std::string& name) {
@@ -54,6 +54,11 @@ void ExpandCodecPack(const CodecPackKind& kind, const std::string& source,
                      const ExpansionBounds& bounds) {
   RaiseForOutcome(kind.explain(source, target, BuildGunzipSettings(), progress, bounds), source,
                   target, kind.codec);
+}
+
+bool IsStreamedPack(const std::string& name) {
+  const CodecPackKind* kind = CodecPackKindOf(name);
+  return kind && kind->makeDecoder && FileNamePart(name) == name;
 }
 
 const CodecPackKind* FindCodecTarKind(const std::string& codec) {

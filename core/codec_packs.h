@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "archive/expansion_bounds.h"
 #include "archive/gunzip.h"
 #include "archive/progress.h"
+#include "archive/stream_expand.h"
 
 namespace kx {
 
@@ -25,6 +27,9 @@ struct CodecPackKind {
   GunzipOutcome (*explain)(const std::string& source, const std::string& target,
                            const GunzipSettings& settings, TProgress* progress,
                            const ExpansionBounds& bounds);
+  // A decoder for the kind's stream read in pieces, for the kinds the
+  // installer streams (zstd, xz); null for gzip, which keeps its steps.
+  std::unique_ptr<BlockDecoder> (*makeDecoder)(GunzipOutcome& failure);
 };
 
 // Expands `source`, a pack of `kind`, into `target` within `bounds`, telling
@@ -42,6 +47,10 @@ std::string PackExtension(const std::string& name);
 const CodecPackKind* FindCodecPackKind(const std::string& extension);
 // The kind of pack `name`, by its extension, or nullptr.
 const CodecPackKind* CodecPackKindOf(const std::string& name);
+// Whether pack `name` is decoded straight out of the installer (core/pack_stream.h)
+// rather than copied first: a zstd or xz pack without a folder part (one
+// with a folder part is copied first as ever, and the copy cannot make it).
+bool IsStreamedPack(const std::string& name);
 // The kind that holds a tar compressed with `codec`, or nullptr.
 const CodecPackKind* FindCodecTarKind(const std::string& codec);
 

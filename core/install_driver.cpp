@@ -4,6 +4,7 @@
 
 #include "core/pack_dispatch.h"
 #include "core/pack_record_check.h"
+#include "core/pack_stream.h"
 #include "core/pack_targets.h"
 #include "core/space_plan.h"
 #include "i18n/lang_msg.h"
@@ -155,7 +156,7 @@ TExtractResult TInstallDriver::ExtractPacks() {
   bounds_.clear();
   for (size_t i = 0; i < scan_.table.size(); ++i) bounds_.push_back(record.Bounds(i));
   if (!RoomForTheRun(record)) return TExtractResult::RunEnded;
-  progress_.Plan(PacksPlan(scan_.table));
+  progress_.Plan(PacksPlan(scan_.table, recorded_));
 
   // The status stays through the expansion, the longest step of a large run.
   const size_t packs = scan_.table.size();
@@ -163,7 +164,10 @@ TExtractResult TInstallDriver::ExtractPacks() {
   host_.SetStatus(Msg(G_Lang_EstrazioneFile));
   host_.ProcessMessages();
   for (size_t i = 0; i < scan_.table.size(); ++i) {
-    CopyPackToWorkDir(scan_.table[i], file, settings_.workDir, record.Observe(i), &progress_);
+    if (IsStreamedPack(scan_.table[i].Name))
+      SumStreamedPack(scan_.table[i], file, record.Observe(i));
+    else
+      CopyPackToWorkDir(scan_.table[i], file, settings_.workDir, record.Observe(i), &progress_);
     if (!record.Matches(i, scan_.table[i].Name)) {
       RemoveTreeContents(settings_.workDir);
       return TExtractResult::PayloadDamaged;
@@ -173,6 +177,22 @@ TExtractResult TInstallDriver::ExtractPacks() {
   }
   file.Close();
   return TExtractResult::PacksInPlace;
+}
+
+// A streamed pack is not copied, but its bytes still meet the integrity
+// record in full before any file of the run is written: a damaged download
+// then writes nothing at all. Read from the system's cache right after the
+// scan, that costs a small part of the decoding (bench/bench_stream.sh).
+void TInstallDriver::SumStreamedPack(const TExtraPack& entry, File& file, const CopyObserver& sum) {
+  if (!sum) return;  // no record: the codec's own checks are all there is
+  constexpr int32_t kSumBlock = 1 << 20;
+  const int64_t length = PackLength(entry);
+  const PackRead read = ReadPackData(entry, file, kSumBlock, [&](int64_t at, const char* data, int32_t count) {
+    sum(at, data, count);
+    progress_.Step(at + count, length);
+  });
+  if (read != PackRead::kWhole)
+    throw DamagedData("Cannot read the pack \"" + entry.Name + "\" whole.");
 }
 
 void TInstallDriver::ShowStop(const std::string& caption, const std::string& text) {
@@ -241,7 +261,9 @@ void TInstallDriver::RunAndReport() {
     // The download is at fault, as when the payload itself is damaged. A
     // payload with an integrity record promises whole packs or none: what
     // was extracted goes too, folders and all, never through a link.
-    if (recorded_) RemoveTreeContents(settings_.workDir);
+    // A streamed pack's codec finds damage only at its stream's end, its
+    // files already written: they go too.
+    if (recorded_ || streamed_) RemoveTreeContents(settings_.workDir);
     FailDamaged(e.what());
   } catch (const Error& e) {
     // A pack that cannot be written or read whole ends the run: the setup
@@ -265,7 +287,14 @@ void TInstallDriver::Run() {
                 settings_.workDir + ": " + LastErrorText());
   Note("expanding the packs");
   for (size_t i = 0; i < scan_.table.size(); ++i) {
-    DispatchPack(settings_.workDir, scan_.table[i].Name, &progress_, bounds_.at(i));
+    const TExtraPack& pack = scan_.table[i];
+    if (IsStreamedPack(pack.Name)) {
+      streamed_ = true;
+      const StreamSpan span{SourceFile(), pack.DataStart, PackLength(pack)};
+      StreamPack(span, settings_.workDir, pack.Name, &progress_, bounds_.at(i));
+    } else {
+      DispatchPack(settings_.workDir, pack.Name, &progress_, bounds_.at(i));
+    }
     progress_.NextPhase();
     host_.ProcessMessages();
   }

@@ -60,7 +60,7 @@ struct TRunSettings {
 };
 
 enum class TExtractResult {
-  PacksInPlace,    // every pack copied
+  PacksInPlace,    // every pack copied (a streamed one checked in place)
   PayloadDamaged,  // the caller reports the damaged archive
   RunEnded,        // reported and ended here already
 };
@@ -82,9 +82,11 @@ class TInstallDriver {
   // The run; an error raised on the way is reported here.
   void RunAndReport();
   void Run();
-  // Copies every pack into the work directory.
+  // Copies every pack but the streamed ones into the work directory.
   TExtractResult ExtractPacks();
   std::string SourceFile() const;
+  // Feeds a streamed pack's bytes to its checksum `sum` (none without a record).
+  void SumStreamedPack(const TExtraPack& entry, File& file, const CopyObserver& sum);
   // Whether the volume has room for the run; says so and ends it when not.
   bool RoomForTheRun(const TPackRecordCheck& record);
   void RemoveWorkDirectory();
@@ -117,6 +119,7 @@ class TInstallDriver {
   bool started_ = false;
   bool recorded_ = false;  // the payload carried an integrity record
   bool failed_ = false;    // a report of a failure was shown
+  bool streamed_ = false;  // a streamed pack began writing its files
   TOutcome outcome_ = TOutcome::UnexpectedError;
   uint32_t exitCode_ = ExitCodeOf(TOutcome::UnexpectedError);
 };

@@ -19,6 +19,9 @@ namespace {
 constexpr int64_t kCopyCost = 100;
 constexpr int64_t kScanCost = 100;
 constexpr int64_t kTarPackCost = 400;  // a ".str" pack's extraction
+// A streamed pack's bytes read once for the integrity record's checksum,
+// from the system's cache (the scan has just read them).
+constexpr int64_t kSumCost = 15;
 // Before the scan every byte is guessed to be a gzip-compressed tar's.
 constexpr const char* kGuessedKind = ".stz";
 
@@ -107,9 +110,12 @@ std::vector<int64_t> ScanPlan(int64_t payloadEnd) {
   return {bytes * kScanCost, bytes * (kCopyCost + FindCodecPackKind(kGuessedKind)->expansionCost)};
 }
 
-std::vector<int64_t> PacksPlan(const std::vector<TExtraPack>& table) {
+std::vector<int64_t> PacksPlan(const std::vector<TExtraPack>& table, bool recorded) {
   std::vector<int64_t> weights;
-  for (const TExtraPack& p : table) weights.push_back(std::max<int64_t>(PackLength(p), 0) * kCopyCost);
+  for (const TExtraPack& p : table) {
+    const int64_t cost = !IsStreamedPack(p.Name) ? kCopyCost : recorded ? kSumCost : 0;
+    weights.push_back(std::max<int64_t>(PackLength(p), 0) * cost);
+  }
   for (const TExtraPack& p : table)
     weights.push_back(std::max<int64_t>(PackLength(p), 0) * ExpansionCost(p.Name));
   return weights;

@@ -85,8 +85,10 @@ class TRunProgress : public TProgress {
 // The phases before the scan: the scan itself, then the rest of the run as
 // one guess (every byte copied and expanded as a compressed tar).
 std::vector<int64_t> ScanPlan(int64_t payloadEnd);
-// The phases after the scan: copying each pack, in table order, then
-// expanding each (nothing for the packs that stay as they are).
-std::vector<int64_t> PacksPlan(const std::vector<TExtraPack>& table);
+// The phases after the scan: copying each pack, in table order (for a
+// streamed pack, reading it for its checksum when the payload is
+// `recorded`, else nothing), then expanding each (nothing for the packs that
+// stay as they are).
+std::vector<int64_t> PacksPlan(const std::vector<TExtraPack>& table, bool recorded);
 
 }  // namespace kx

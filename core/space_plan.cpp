@@ -48,13 +48,20 @@ SpaceNeed PlanSpace(const std::vector<TExtraPack>& table, const std::vector<int6
   Disk disk;
   int64_t files = 0, tarBytes = 0;
   for (const TExtraPack& p : table) {
+    if (IsStreamedPack(p.Name)) continue;  // never copied
     disk.Write(std::max<int64_t>(PackLength(p), 0));
     ++files;
   }
   for (size_t i = 0; need.complete && i < table.size(); ++i) {
     const int64_t length = std::max<int64_t>(PackLength(table[i]), 0);
     const CodecPackKind* kind = CodecPackKindOf(table[i].Name);
-    if (kind) {
+    if (kind && IsStreamedPack(table[i].Name)) {
+      // Straight into the files, which come to at most the expansion's bytes.
+      const int64_t e = std::max<int64_t>(expanded[i], 0);
+      disk.Write(e);
+      if (kind->holdsTar) tarBytes = Add(tarBytes, e);
+      else ++files;
+    } else if (kind) {
       const int64_t e = std::max<int64_t>(expanded[i], 0);
       disk.Write(e);  // the expansion beside its pack
       ++files;

@@ -2,12 +2,12 @@
 // first pack is copied, so a disk too small is said at once instead of half
 // way through (and a pack that would fill the disk is never started).
 //
-// The run writes in a fixed order: every pack is copied first; then, pack by
-// pack, a compressed pack's expansion is written and the pack deleted, and
-// a tar so made (or a ".str" pack) is extracted and then deleted. The peak
-// is the largest sum of bytes on disk at any step of that order. This is the
-// one place that knows it: a run that streams zstd and xz packs (no copy, no
-// intermediate tar) will change it here.
+// The run writes in a fixed order: every pack but the streamed ones is copied
+// first; then, pack by pack, a gzip pack's expansion is written and the pack
+// deleted, and a tar so made (or a ".str" pack) is extracted and then
+// deleted, while a streamed zstd or xz pack (core/pack_stream.h) writes only
+// what it delivers. The peak is the largest sum of bytes on disk at any step
+// of that order. This is the one place that knows it.
 #pragma once
 
 #include <cstdint>

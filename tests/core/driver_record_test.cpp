@@ -22,6 +22,7 @@ using test::PeImage;
 using test::ReadWholeFile;
 using test::RecordedData;
 using test::RecordedPayload2;
+using test::RecordText2;
 using test::TarEnd;
 using test::TarEntry;
 using test::TarEntrySpec;
@@ -129,6 +130,52 @@ TEST_F(DriverRecordTest, ADamagedRunWithARecordLeavesNothingBehindFoldersInclude
   ExpectDamagedAndNothingLeft("damaged gzip middle");
 }
 
+TEST_F(DriverRecordTest, ADamagedStreamedPackNeverStartsSetupAndLeavesNothing) {
+  // A cut stream after the one that holds the tar is found only when the
+  // tar's files are written: they go again. Under a record the pack's
+  // checksum finds a change before any file is written.
+  const struct {
+    const char* pack;
+    const char* tar;    // the tar, compressed
+    const char* other;  // another stream of the codec
+  } kinds[] = {{"bundle.szt", "gnu_v7.tar.zst", "data.zst"}, {"bundle.sxt", "gnu_v7.tar.xz", "data.xz"}};
+  for (const auto& k : kinds) {
+    const std::string pack = std::string(k.pack) + "\n";
+    const std::string whole = ReadWholeFile(test::FixturePath(k.tar));
+    const std::string other = ReadWholeFile(test::FixturePath(k.other));
+    std::string changed = whole;
+    changed[changed.size() / 2] ^= 0x01;
+    const int64_t tar = static_cast<int64_t>(ReadWholeFile(test::FixturePath("gnu_v7.tar")).size());
+    const std::string good = RecordText2({{"setup.exe", kSetup}, {k.pack, whole, tar}});
+    enum Written { kYes, kNo, kEither };
+    const struct {
+      const char* title;
+      std::string payload;
+      Written written;  // the tar's files before the damage was found
+    } rows[] = {
+        {"a cut stream after the tar, no record",
+         Pack("setup.exe\n", kSetup) + Pack(pack, whole + other.substr(0, other.size() - 5)), kYes},
+        {"changed, no record", Pack("setup.exe\n", kSetup) + Pack(pack, changed), kEither},
+        {"cut, no record", Pack("setup.exe\n", kSetup) + Pack(pack, whole.substr(0, whole.size() - 5)),
+         kEither},
+        {"changed, record",
+         Pack("kx-pack-record\n", good) + Pack("setup.exe\n", kSetup) + Pack(pack, changed), kNo},
+    };
+    for (const auto& r : rows) {
+      const std::string what = std::string(k.pack) + ": " + r.title;
+      Again();
+      host_.tick = kMessageRoundMs;  // a round of messages at every report
+      bool written = false;
+      Run(PeImage() + r.payload, {}, false,
+          [&](TInstallDriver&) { written = written || DirectoryExists(work_ + "\\sub\\deep"); });
+      if (r.written != kEither) {
+        EXPECT_EQ(written, r.written == kYes) << what;
+      }
+      ExpectDamagedAndNothingLeft(what);
+    }
+  }
+}
+
 TEST_F(DriverRecordTest, TheRoomIsCheckedBeforeTheFirstPackIsCopied) {
   const std::string tail = ". Liberare spazio su disco e ripetere l'operazione.";
   const struct {
@@ -144,14 +191,15 @@ TEST_F(DriverRecordTest, TheRoomIsCheckedBeforeTheFirstPackIsCopied) {
        1000000, "1,1 MB", "976,5 KB"},
       {"plain: room for the copies", PeImage() + Pack("setup.exe\n", "MZ") + Pack("data.bin\n", std::string(10000, 'd')),
        1067346, nullptr, nullptr},
-      // A version 2 record: copies 6 bytes, then the 50000000-byte
-      // expansion beside its pack; three files: 51060870 bytes.
+      // A version 2 record: the 2-byte copy, then the 50000000-byte
+      // expansion streamed into its file (the pack is never copied); two
+      // files: 51056770 bytes.
       {"expansion", PeImage() + RecordedPayload2({{"setup.exe", "MZ"}, {"big.szs", "zzzz", 50000000}}),
        30000000, "48,7 MB", "28,6 MB"},
-      // The tar and its files side by side: 20000002 bytes, three files and
-      // 1/32 of the tar: 21373366 bytes.
+      // A streamed tar: only its files, 10000002 bytes with the copy, one
+      // file and 1/32 of the tar: 11365174 bytes.
       {"tar inside", PeImage() + RecordedPayload2({{"setup.exe", "MZ"}, {"big.szt", "tttt", 10000000}}),
-       20000000, "20,4 MB", "19,0 MB"},
+       10000000, "10,9 MB", "9,5 MB"},
   };
   for (const auto& r : rows) {
     Again();

@@ -17,18 +17,20 @@ TExtraPack PackOf(const std::string& name, int32_t length) {
 }
 
 TEST(SpacePlanTest, WithoutExpandedLengthsOnlyTheCopiesCount) {
-  const SpaceNeed need = PlanSpace({PackOf("a.szs", 1000), PackOf("b.txt", 2000)}, {});
+  const SpaceNeed need = PlanSpace({PackOf("a.stz", 1000), PackOf("b.txt", 2000)}, {});
   EXPECT_FALSE(need.complete);
   EXPECT_EQ(need.peak, 3000);
   // Two files of cluster slack and the fixed margin.
   EXPECT_EQ(need.margin, 2 * 4096 + 1048576);
   EXPECT_EQ(need.Total(), 3000 + 2 * 4096 + 1048576);
+  // A streamed pack is never copied.
+  EXPECT_EQ(PlanSpace({PackOf("a.szs", 1000), PackOf("b.txt", 2000)}, {}).peak, 2000);
 }
 
 TEST(SpacePlanTest, ThePeakFollowsTheDispatchOrder) {
-  // Copies: 3350. x.szs: +5000 (8350), -100. y.str: +3000 (11250), -3000.
+  // Copies: 3350. x.sgz: +5000 (8350), -100. y.str: +3000 (11250), -3000.
   // z.stz: +10000 (18250), -200, extraction +10000 (28050), tar -10000.
-  const std::vector<TExtraPack> table{PackOf("x.szs", 100), PackOf("y.str", 3000),
+  const std::vector<TExtraPack> table{PackOf("x.sgz", 100), PackOf("y.str", 3000),
                                       PackOf("z.stz", 200), PackOf("w.txt", 50)};
   const SpaceNeed need = PlanSpace(table, {5000, 3000, 10000, 50});
   EXPECT_TRUE(need.complete);
@@ -37,10 +39,27 @@ TEST(SpacePlanTest, ThePeakFollowsTheDispatchOrder) {
   EXPECT_EQ(need.margin, 6 * 4096 + 13000 / 32 + 1048576);
 }
 
+TEST(SpacePlanTest, AStreamedPackWritesOnlyWhatItDelivers) {
+  // Copies: 3050 (the three streamed packs are not copied). x.szs: +5000
+  // (8050). y.str: +3000 (11050), -3000. z.szt: +10000 (18050). w.sxt:
+  // +20000 (38050).
+  const std::vector<TExtraPack> table{PackOf("x.szs", 100), PackOf("y.str", 3000),
+                                      PackOf("z.szt", 200), PackOf("w.sxt", 300),
+                                      PackOf("v.txt", 50)};
+  const SpaceNeed need = PlanSpace(table, {5000, 3000, 10000, 20000, 50});
+  EXPECT_EQ(need.peak, 38050);
+  // Three files (two copied packs and x), tars of 33000 bytes.
+  EXPECT_EQ(need.margin, 3 * 4096 + 33000 / 32 + 1048576);
+  // No more than the delivered files and the largest pack, as a gzip pack needs.
+  EXPECT_LE(need.peak, 5000 + 3000 + 10000 + 20000 + 50 + 3000);
+}
+
 TEST(SpacePlanTest, AnEarlyLargeExpansionIsThePeakEvenWhenLaterPacksGo) {
-  // a.sxt: copies 1100, +50000 (51100), -1000, +50000 (100100), -50000.
-  const SpaceNeed need = PlanSpace({PackOf("a.sxt", 1000), PackOf("b.bin", 100)}, {50000, 100});
+  // a.stz: copies 1100, +50000 (51100), -1000, +50000 (100100), -50000.
+  const SpaceNeed need = PlanSpace({PackOf("a.stz", 1000), PackOf("b.bin", 100)}, {50000, 100});
   EXPECT_EQ(need.peak, 100100);
+  // Streamed: copies 100, the files +50000.
+  EXPECT_EQ(PlanSpace({PackOf("a.sxt", 1000), PackOf("b.bin", 100)}, {50000, 100}).peak, 50100);
 }
 
 TEST(SpacePlanTest, LengthsBeyondAnyDiskSaturate) {

@@ -1,0 +1,77 @@
+#include "core/pack_stream.h"
+
+#include <vector>
+
+#include "archive/tar_reader.h"
+#include "archive/untar.h"
+#include "core/codec_packs.h"
+#include "core/pack_targets.h"
+#include "platform/file_io.h"
+#include "platform/new_file.h"
+
+namespace kx {
+
+namespace {
+
+// Decoded bytes are written this much at a time.
+constexpr int32_t kWriteBlock = 1 << 20;
+
+// The tar inside extracted as it is decoded. A tar that ends early or
+// refuses an entry may have met the decoder's own failure: that one is said.
+void ExtractStreamedTar(DecodingSource& source, const std::string& path, const std::string& workDir,
+                        TProgress* progress, const char* codec) {
+  try {
+    TTarArchive tar(source);
+    tar.SetProgress(progress);
+    ExtractTar(tar, workDir, path);
+  } catch (const DamagedData&) {
+    RaiseForOutcome(source.Stop(), path, path, codec);
+    throw;
+  } catch (const Error&) {
+    RaiseForOutcome(source.Stop(), path, path, codec);
+    throw;
+  }
+  RaiseForOutcome(source.Finish(), path, path, codec);
+}
+
+// The one file inside, kept only when the stream was whole.
+void WriteStreamedFile(DecodingSource& source, const std::string& path, const std::string& target,
+                       TProgress* progress, const char* codec) {
+  NewFile out(target);
+  if (!out.IsOpen()) {
+    RaiseForOutcome(source.Stop(), path, target, codec);
+    RaiseForOutcome({kGunzipCannotCreate, LastErrorText()}, path, target, codec);
+  }
+  std::vector<char> buffer(kWriteBlock);
+  for (;;) {
+    const int32_t n = source.Read(buffer.data(), kWriteBlock);
+    if (n <= 0) break;
+    if (!out.file().Write(buffer.data(), n)) {
+      const std::string reason = LastErrorText();
+      RaiseForOutcome(source.Stop(), path, target, codec);
+      RaiseForOutcome({kGunzipWriteFailed, reason}, path, target, codec);
+    }
+    ReportProgress(progress, source.Done(), source.Total());
+  }
+  RaiseForOutcome(source.Finish(), path, target, codec);
+  if (!out.Commit()) RaiseForOutcome({kGunzipWriteFailed, LastErrorText()}, path, target, codec);
+}
+
+}  // namespace
+
+void StreamPack(const StreamSpan& span, const std::string& workDir, const std::string& name,
+                TProgress* progress, const ExpansionBounds& bounds, PipeShape shape) {
+  RefuseUnsafeTarget(name);
+  const CodecPackKind* kind = CodecPackKindOf(name);
+  const std::string path = workDir + "\\" + name;
+  if (!kind || !kind->makeDecoder) throw Error("The pack \"" + path + "\" is not streamed.");
+  GunzipOutcome failure;
+  std::unique_ptr<BlockDecoder> decoder = kind->makeDecoder(failure);
+  if (!decoder) RaiseForOutcome(failure, path, path, kind->codec);
+  DecodingSource source(span, std::move(decoder), bounds, shape);
+  source.SetWaiting(progress);
+  if (kind->holdsTar) return ExtractStreamedTar(source, path, workDir, progress, kind->codec);
+  WriteStreamedFile(source, path, workDir + "\\" + ExpansionTarget(name), progress, kind->codec);
+}
+
+}  // namespace kx

@@ -24,10 +24,7 @@ void ExtractStreamedTar(DecodingSource& source, const std::string& path, const s
     TTarArchive tar(source);
     tar.SetProgress(progress);
     ExtractTar(tar, workDir, path);
-  } catch (const DamagedData&) {
-    RaiseForOutcome(source.Stop(), path, path, codec);
-    throw;
-  } catch (const Error&) {
+  } catch (const Error&) {  // damaged data too
     RaiseForOutcome(source.Stop(), path, path, codec);
     throw;
   }

@@ -164,6 +164,10 @@ def predict(data, good_packs, setup_tree):
             continue
         if key.endswith((b".sgz", b".stz")) and key in files and not gzip_whole(files[key][1]):
             return DAMAGED, None  # its own CRC-32 or its deflate data says so
+        if key == b"setup.szt" and key in files and files[key][1] == good_packs.get(key):
+            del files[key]  # streamed as it is decoded: its tree, or nothing of it
+            expanded.update(setup_tree)
+            continue
         if key.endswith((b".sgz", b".str", b".szt", b".sxt")):
             return UNSURE, None
         if key[-4:] in CHECKED_KINDS:
@@ -282,13 +286,16 @@ def snapshot(h):
     return {p for p in h.dir.rglob("*") if h.temp not in p.parents and p not in own}
 
 
-def setup_tar(h):
+def setup_tar(h, name):
     """The setup folder as an uncompressed tar, as the builder would write it."""
     run = subprocess.run([str(h.kxbuild), "extract", str(h.path("good.exe")), str(h.path("raw"))],
                          capture_output=True, text=True)
     if run.returncode != 0:
         raise CaseFailure("kxbuild extract failed: " + run.stdout + run.stderr)
-    return gzip.decompress(h.path("raw/setup.stz").read_bytes())
+    packed = h.path("raw/" + name.decode()).read_bytes()
+    if name.endswith(b".stz"):
+        return gzip.decompress(packed)
+    return subprocess.run(["zstd", "-q", "-dc"], input=packed, capture_output=True, check=True).stdout
 
 
 def check_run(h, result, kind, expected, before):
@@ -355,10 +362,16 @@ def outcome(result, boxes):
 CHECKED_CONTENT = b"expanded text\r\n" * 400
 
 
+def setup_pack(record):
+    """The tar pack that delivers setup.exe: gzip in the plain format, and a
+    zstd pack, which the installer streams, under the record."""
+    return b"setup.szt" if record else b"setup.stz"
+
+
 def build_good(h, record):
     """Packs like the shipped payload but small, so cuts across it stay few:
-    ".itz", ".ptz" (with the end marker text inside), the ".stz" with
-    setup.exe, a ".txt" manifest, a zstd and an xz pack, a gzip pack of two
+    ".itz", ".ptz" (with the end marker text inside), the tar pack with
+    setup.exe (setup_pack), a ".txt" manifest, a zstd and an xz pack, a gzip pack of two
     members back to back, ".upz", and a last pack with no extension."""
     itz = h.write("in/KX6.itz", h.random_bytes(12_000))
     ptz = h.write("in/KX6.ptz", h.random_bytes(5_000) + END + h.random_bytes(3_000))
@@ -372,7 +385,9 @@ def build_good(h, record):
                    gzip.compress(CHECKED_CONTENT[3000:], mtime=0))
     folder = h.setup_folder()
     flags = [] if record else ["--no-record"]
-    good = h.build("good.exe", flags + [itz, ptz, folder, manifest, zst, xz, pair, upz, last]).read_bytes()
+    codec = "zstd" if record else "gzip"
+    good = h.build("good.exe", [itz, ptz, folder, manifest, zst, xz, pair, upz, last], codec=codec,
+                   flags=flags).read_bytes()
     return good, tree(folder)
 
 
@@ -452,7 +467,7 @@ def kind_variants(good, payload_start, record, setup_tar):
         (b"pair.sgz", gzip.compress(CHECKED_CONTENT[:3000], mtime=0) + bytes(second_changed),
          "a second gzip member with its magic changed"),
         (b"pair.sgz", pair + b"\0" * 512, "zeros after the gzip members"),
-        (b"setup.stz", setup_tar, "a plain tar in a gzip tar pack"),
+        (setup_pack(record), setup_tar, "a plain tar in a compressed tar pack"),
     ]
     for name, data, label in swaps:
         swapped = [(n, data if n == name else d) for n, d in packs]
@@ -517,7 +532,7 @@ def run_all(h, full, limit, record):
         predictor = recorded_predictor(good, good_packs, setup_tree)
     else:
         predictor = lambda data: predict(data, good_packs, setup_tree)
-    kinds = list(kind_variants(good, payload_start, record, setup_tar(h)))
+    kinds = list(kind_variants(good, payload_start, record, setup_tar(h, setup_pack(record))))
     every = list(variants(good, payload_start, full))
     total = len(every) + len(kinds)
     chosen = every

@@ -6,6 +6,7 @@
 
 #include "framework/application.h"
 #include "framework/dpi_scale.h"
+#include "framework/gdi_handles.h"
 #include "framework/resource_bitmap.h"
 #include "framework/timer.h"
 #include "i18n/lang_msg.h"
@@ -179,12 +180,10 @@ void ExpectDesignScaled(TfmMain& form) {
 
 // The height `label`'s text takes in its font, broken in its width.
 int TextHeight(TLabel* label) {
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+  const WindowDC dc = WindowDC::Client(nullptr);
+  const ScopedSelect font(dc.get(), label->Font().Handle());
   RECT r = {0, 0, label->Width(), 0};
-  DrawTextA(dc, label->Caption().c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  DrawTextA(dc.get(), label->Caption().c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   return r.bottom - r.top;
 }
 
@@ -228,24 +227,20 @@ TEST_F(MainWindowTest, RefusesToClose) {
 // How many lines `text` takes in a label's font and width, broken at spaces
 // as the label breaks it.
 int LinesOf(TLabel* label, const std::string& text) {
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+  const WindowDC dc = WindowDC::Client(nullptr);
+  const ScopedSelect font(dc.get(), label->Font().Handle());
   TEXTMETRICA metrics = {};
-  GetTextMetricsA(dc, &metrics);
+  GetTextMetricsA(dc.get(), &metrics);
   RECT r = {0, 0, label->Width(), 0};
-  DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  DrawTextA(dc.get(), text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   return (r.bottom - r.top) / metrics.tmHeight;
 }
 
 int TextWidth(TLabel* label) {
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+  const WindowDC dc = WindowDC::Client(nullptr);
+  const ScopedSelect font(dc.get(), label->Font().Handle());
   SIZE size = {0, 0};
-  GetTextExtentPoint32A(dc, label->Caption().c_str(), static_cast<int>(label->Caption().size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextExtentPoint32A(dc.get(), label->Caption().c_str(), static_cast<int>(label->Caption().size()), &size);
   return size.cx;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/gdi_handles.h"
 #include "framework/graphics.h"
 #include "tests/skin/memory_canvas.h"
 #include "tests/skin/screen_grab.h"
@@ -449,14 +450,12 @@ TEST(MessageBoxTest, EveryMessageFitsItsLabel) {
       TLabel* label = box.lblMessage;
       labelW = label->Width();
       labelH = label->Height();
-      const HDC dc = GetDC(nullptr);
-      const HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+      const WindowDC dc = WindowDC::Client(nullptr);
+      const ScopedSelect font(dc.get(), label->Font().Handle());
       RECT one = {0, 0, 0, 0};
-      DrawTextA(dc, text.c_str(), -1, &one, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+      DrawTextA(dc.get(), text.c_str(), -1, &one, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
       RECT wrapped = {0, 0, labelW, 0};
-      DrawTextA(dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-      SelectObject(dc, old);
-      ReleaseDC(nullptr, dc);
+      DrawTextA(dc.get(), text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
       textW = one.right;
       textH = wrapped.bottom;
     };

@@ -1,7 +1,5 @@
 #include "i18n/translation_language.h"
 
-#include <stdexcept>
-
 namespace kx {
 
 std::string LanguageSearchList(const std::string& language) {
@@ -10,7 +8,7 @@ std::string LanguageSearchList(const std::string& language) {
 }
 
 static const std::string& Checked(const std::string& language) {
-  if (language.empty()) throw std::logic_error("TLanguageScope: no language");
+  if (language.empty()) throw UsageError("TLanguageScope: no language");
   return language;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "i18n/translation_platform.h"
+#include "platform/error.h"
 
 namespace kx {
 

@@ -1,7 +1,5 @@
 #include "i18n/translation_service.h"
 
-#include <stdexcept>
-
 #include "i18n/build_settings.h"
 #include "i18n/text_domain.h"
 #include "i18n/translation_intl.h"
@@ -39,7 +37,7 @@ void TTranslationService::GlobalIgnoreClassProperty(const std::string& className
 void TTranslationService::TranslateComponent(TComponent& component, const std::string& domain) {
   const std::string& recorded = component.TranslatedLanguage();
   if (!recorded.empty() && recorded != language_)
-    throw std::logic_error("TranslateComponent: " + component.Name() + " is already in \"" +
+    throw UsageError("TranslateComponent: " + component.Name() + " is already in \"" +
                            recorded + "\"; use RetranslateComponent");
   Apply(component, domain);
 }
@@ -47,7 +45,7 @@ void TTranslationService::TranslateComponent(TComponent& component, const std::s
 void TTranslationService::RetranslateComponent(TComponent& component) {
   const TTranslationMemory* memory = TTranslationMemory::Find(component);
   if (component.TranslatedLanguage().empty() || !memory)
-    throw std::logic_error("RetranslateComponent: " + component.Name() +
+    throw UsageError("RetranslateComponent: " + component.Name() +
                            " was never translated");
   if (component.TranslatedLanguage() == language_) return;
   const std::string domain = memory->Domain();  // Apply rewrites the memory

@@ -13,6 +13,7 @@
 
 #include "framework/component.h"
 #include "i18n/translation_rules.h"
+#include "platform/error.h"
 
 namespace kx {
 
@@ -35,12 +36,12 @@ class TTranslationService {
 
   // Translates every text property of `component` and of every component it
   // owns into the current language in `domain`, and records the language.
-  // Throws std::logic_error when the component was translated into another
+  // Throws UsageError when the component was translated into another
   // language before: that is RetranslateComponent's work.
   void TranslateComponent(TComponent& component, const std::string& domain);
   // Translates `component` again, in the domain of its last translation, when
   // the current language differs from the one it records. Throws
-  // std::logic_error when it was never translated.
+  // UsageError when it was never translated.
   void RetranslateComponent(TComponent& component);
 
   // String-table texts are translated in these domains, the first that has

@@ -13,9 +13,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace kx {
 
@@ -23,11 +24,6 @@ namespace native {
 struct Handle;
 }
 
-// An error raised where an operation cannot go on: carries a message fit for a user.
-class Error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Raised where the data read is damaged rather than the machine at fault:
 // the user is told to download the installer again.

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, LanguageSearchListTest,
                                            SearchListCase{"itx", "itx:it"}));
 
 TEST(LanguageScopeTest, RefusesAnEmptyLanguage) {
-  EXPECT_THROW(TLanguageScope scope(""), std::logic_error);
+  EXPECT_THROW(TLanguageScope scope(""), kx::UsageError);
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST(RetranslateComponentTest, SameLanguageLeavesTheTextsAlone) {
 TEST(RetranslateComponentTest, NeverTranslatedIsAnError) {
   TTranslationService italian = MakeService(CataloguedProgramDir(), "it");
   auto form = MakeSetupForm();
-  EXPECT_THROW(italian.RetranslateComponent(*form), std::logic_error);
+  EXPECT_THROW(italian.RetranslateComponent(*form), kx::UsageError);
   EXPECT_EQ(Texts(*form), SetupFormTextsWith({}));
 }
 
@@ -268,7 +268,7 @@ TEST(TranslateComponentTest, SecondTranslationAfterALanguageChangeIsAnError) {
   auto form = MakeSetupForm();
   MakeService(CataloguedProgramDir(), "it").TranslateComponent(*form, "install");
   EXPECT_THROW(MakeService(CataloguedProgramDir(), "de").TranslateComponent(*form, "install"),
-               std::logic_error);
+               kx::UsageError);
   EXPECT_EQ(Texts(*form), SetupFormTextsWith(kItalianInstall));
   EXPECT_EQ(form->TranslatedLanguage(), "it");
 }

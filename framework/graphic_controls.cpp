@@ -24,7 +24,7 @@ UINT TLabel::DrawFlags() const {
 // A caption may carry a UTF-8 path or system reason beside the catalogue's
 // Windows-1252 (a message box's text): drawn wide, with its real characters.
 static int DrawCaption(HDC dc, const std::string& caption, RECT* r, UINT flags) {
-  const std::wstring text = WideWindowText(caption);
+  const WideString text = WideWindowText(caption);
   return DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), r, flags);
 }
 

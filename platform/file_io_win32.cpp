@@ -29,7 +29,7 @@ static Handle* Wrap(HANDLE h, bool writable) {
 }
 
 Handle* OpenRead(const std::string& path, bool denyWrite) {
-  std::wstring name;
+  WideString name;
   if (!SystemPath(path, name)) return nullptr;
   const DWORD share = denyWrite ? FILE_SHARE_READ : (FILE_SHARE_READ | FILE_SHARE_WRITE);
   return Wrap(SystemFileCalls().createFile(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
@@ -37,7 +37,7 @@ Handle* OpenRead(const std::string& path, bool denyWrite) {
               false);
 }
 
-static HANDLE CreateWith(const std::wstring& name, DWORD disposition) {
+static HANDLE CreateWith(const WideString& name, DWORD disposition) {
   return SystemFileCalls().createFile(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -47,7 +47,7 @@ static HANDLE CreateWith(const std::wstring& name, DWORD disposition) {
 // then writes the whole file out at its close (about 0.3 s for 550 MB, the
 // window frozen meanwhile).
 Handle* Create(const std::string& path) {
-  std::wstring name;
+  WideString name;
   if (!SystemPath(path, name)) return nullptr;
   HANDLE h = INVALID_HANDLE_VALUE;
   RetryWhileHeld(name.c_str(), HeldTarget::File, [&] {
@@ -111,7 +111,7 @@ std::string LastErrorText() {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string result =
-      n && text ? Utf8Text(std::wstring_view(text, n)) : "System error " + std::to_string(code);
+      n && text ? Utf8Text(WideView(text, n)) : "System error " + std::to_string(code);
   if (text) LocalFree(text);
   while (!result.empty() && (result.back() == '\r' || result.back() == '\n' || result.back() == ' '))
     result.pop_back();
@@ -119,7 +119,7 @@ std::string LastErrorText() {
 }
 
 static DWORD Attributes(const std::string& path) {
-  std::wstring name;
+  WideString name;
   return SystemPath(path, name) ? GetFileAttributesW(name.c_str()) : INVALID_FILE_ATTRIBUTES;
 }
 
@@ -134,7 +134,7 @@ bool DirectoryExists(const std::string& path) {
 }
 
 static bool CreateOneDirectory(const std::string& path) {
-  std::wstring name;
+  WideString name;
   if (!SystemPath(path, name)) return false;
   return RetryWhileHeld(name.c_str(), HeldTarget::Directory, [&] {
     return SystemFileCalls().createDirectory(name.c_str(), nullptr) != 0;
@@ -165,14 +165,14 @@ bool CreateDirectories(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-  std::wstring name;
+  WideString name;
   if (!SystemPath(path, name)) return false;
   return RetryWhileHeld(name.c_str(), HeldTarget::File,
                         [&] { return SystemFileCalls().deleteFile(name.c_str()) != 0; });
 }
 
 bool RemoveEmptyDirectory(const std::string& path) {
-  std::wstring name;
+  WideString name;
   if (!SystemPath(path, name)) return false;
   return RetryWhileHeld(name.c_str(), HeldTarget::Directory,
                         [&] { return SystemFileCalls().removeDirectory(name.c_str()) != 0; });
@@ -184,7 +184,7 @@ bool RemoveEmptyDirectory(const std::string& path) {
 // the system's reason, and the run reports the folder, as for any directory it
 // cannot enter.
 bool SetCurrentDir(const std::string& path) {
-  const std::wstring name = PlainSystemPath(path);
+  const WideString name = PlainSystemPath(path);
   return !name.empty() && SetCurrentDirectoryW(name.c_str());
 }
 
@@ -192,7 +192,7 @@ namespace {
 
 // The file behind a name, as the volume knows it: names that differ (case,
 // "." components, a short name) can still be one file.
-bool FileIdentity(const std::wstring& name, BY_HANDLE_FILE_INFORMATION& info) {
+bool FileIdentity(const WideString& name, BY_HANDLE_FILE_INFORMATION& info) {
   const HANDLE h = ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -202,7 +202,7 @@ bool FileIdentity(const std::wstring& name, BY_HANDLE_FILE_INFORMATION& info) {
   return known;
 }
 
-bool SameFile(const std::wstring& a, const std::wstring& b) {
+bool SameFile(const WideString& a, const WideString& b) {
   BY_HANDLE_FILE_INFORMATION x, y;
   return FileIdentity(a, x) && FileIdentity(b, y) &&
          x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
@@ -212,7 +212,7 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
-  std::wstring source, target;
+  WideString source, target;
   if (!SystemPath(from, source) || !SystemPath(to, target)) return false;
   // The system refuses a copy onto itself as a sharing violation, which no
   // wait mends: answer at once, as the POSIX side does.
@@ -230,14 +230,14 @@ std::string CurrentDir() {
   for (;;) {
     const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (n == 0) return std::string();
-    if (n < buffer.size()) return Utf8Text(std::wstring_view(buffer.data(), n));
+    if (n < buffer.size()) return Utf8Text(WideView(buffer.data(), n));
     buffer.resize(n);  // n is the size needed, terminator included
   }
 }
 
 std::vector<DirEntry> ListDirectory(const std::string& path) {
   std::vector<DirEntry> out;
-  std::wstring pattern;
+  WideString pattern;
   if (!SystemPath(path + "\\*.*", pattern)) return out;
   WIN32_FIND_DATAW fd;
   HANDLE h = FindFirstFileW(pattern.c_str(), &fd);

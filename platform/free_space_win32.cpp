@@ -10,7 +10,7 @@ namespace kx {
 namespace {
 
 // The root as a person writes it: a long path's "\\?\" form is for the system.
-std::string Readable(std::wstring root) {
+std::string Readable(WideString root) {
   if (root.rfind(L"\\\\?\\UNC\\", 0) == 0) return Utf8Text(L"\\\\" + root.substr(8));
   if (root.rfind(L"\\\\?\\", 0) == 0) return Utf8Text(root.substr(4));
   return Utf8Text(root);
@@ -20,7 +20,7 @@ std::string Readable(std::wstring root) {
 
 VolumeSpace FreeSpaceOf(const std::string& directory) {
   VolumeSpace space;
-  std::wstring path;
+  WideString path;
   if (!SystemPath(directory + "\\", path)) return space;
   // The volume's root is never longer than the path that lies on it.
   std::vector<wchar_t> root(path.size() + 2);

@@ -8,19 +8,19 @@
 namespace kx {
 
 std::string AbsolutePath(const std::string& path) {
-  const std::wstring wide = WideText(path);
+  const WideString wide = WideText(path);
   if (wide.empty()) return path;
   std::vector<wchar_t> full(MAX_PATH);
   for (;;) {
     const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n == 0) return path;
-    if (n < full.size()) return Utf8Text(std::wstring_view(full.data(), n));
+    if (n < full.size()) return Utf8Text(WideView(full.data(), n));
     full.resize(n);
   }
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
-  std::wstring name;
+  WideString name;
   if (!SystemPath(path, name)) return false;
   // FILE_APPEND_DATA alone: every write lands at the end, whoever else appends.
   const HANDLE f = CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -18,11 +18,11 @@ extern int _dowildcard;  // the program's choice, as the runtime's start-up read
 namespace kx {
 
 std::string ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
+  WideString path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
     if (n == 0) return std::string();
-    if (n < path.size()) return Utf8Text(std::wstring_view(path.data(), n));
+    if (n < path.size()) return Utf8Text(WideView(path.data(), n));
     path.resize(path.size() * 2);  // cut short: a long path
   }
 }

@@ -18,7 +18,7 @@ struct Entry {
 
 // False when the directory cannot be listed (it is gone, or no directory).
 bool ListEntries(const std::string& directory, std::vector<Entry>& entries) {
-  std::wstring pattern;
+  WideString pattern;
   if (!SystemPath(directory + "\\*", pattern)) return false;
   WIN32_FIND_DATAW fd;
   const HANDLE h = FindFirstFileW(pattern.c_str(), &fd);

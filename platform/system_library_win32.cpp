@@ -4,17 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/wide_path_win32.h"
+
 namespace kx {
 
 namespace {
 
 // The system directory, which may lie in a folder of any name.
-std::wstring SystemDirectory() {
+WideString SystemDirectory() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     const UINT n = GetSystemDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
-    if (n == 0) return std::wstring();
-    if (n < buffer.size()) return std::wstring(buffer.data(), n);
+    if (n == 0) return WideString();
+    if (n < buffer.size()) return WideString(buffer.data(), n);
     buffer.resize(n);
   }
 }
@@ -26,12 +28,12 @@ FARPROC SystemFunction(const char* dll, const char* name) {
   static std::map<std::string, HMODULE> modules;
   auto it = modules.find(dll);
   if (it == modules.end()) {
-    const std::wstring dir = SystemDirectory();
+    const WideString dir = SystemDirectory();
     HMODULE module = nullptr;
     if (!dir.empty()) {
       // DLL names are ASCII: each byte is its character.
       const std::string ascii = dll;
-      module = LoadLibraryW((dir + L"\\" + std::wstring(ascii.begin(), ascii.end())).c_str());
+      module = LoadLibraryW((dir + L"\\" + WideString(ascii.begin(), ascii.end())).c_str());
     }
     it = modules.emplace(dll, module).first;
   }

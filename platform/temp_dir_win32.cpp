@@ -21,7 +21,7 @@ std::string EnvironmentText(const wchar_t* name) {
   for (;;) {
     const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
     if (n == 0) return std::string();
-    if (n < value.size()) return Utf8Text(std::wstring_view(value.data(), n));
+    if (n < value.size()) return Utf8Text(WideView(value.data(), n));
     value.resize(n);
   }
 }
@@ -32,10 +32,10 @@ std::string TempFolderSetting() {
   for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
     const std::string value = EnvironmentText(name);
     if (value.empty()) continue;
-    const std::wstring wide = WideText(value);
+    const WideString wide = WideText(value);
     std::vector<wchar_t> full(wide.size() + MAX_PATH);
     const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    return n > 0 && n < full.size() ? Utf8Text(std::wstring_view(full.data(), n)) : value;
+    return n > 0 && n < full.size() ? Utf8Text(WideView(full.data(), n)) : value;
   }
   return std::string();
 }
@@ -47,7 +47,7 @@ std::string TempFolder() {
   DWORD n = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
   std::string folder;
   if (n > 0 && n < buffer.size()) {
-    folder = Utf8Text(std::wstring_view(buffer.data(), n));
+    folder = Utf8Text(WideView(buffer.data(), n));
   } else {
     const DWORD error = GetLastError();
     folder = TempFolderSetting();
@@ -83,7 +83,7 @@ std::string CreateFreshTempDirectory(const std::string& prefix) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%04lX.tmp", static_cast<unsigned long>(number));
     const std::string path = base + suffix;
-    std::wstring name;
+    WideString name;
     if (!SystemPath(path, name)) break;
     if (SystemFileCalls().createDirectory(name.c_str(), nullptr)) return path;
     const DWORD error = GetLastError();

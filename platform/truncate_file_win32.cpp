@@ -20,7 +20,7 @@ using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>
 }  // namespace
 
 bool TruncateFile(const std::string& path, int64_t size) {
-  std::wstring name;
+  WideString name;
   if (!SystemPath(path, name)) return false;
   HANDLE raw = INVALID_HANDLE_VALUE;
   // Opening for writing is refused while another program holds the file

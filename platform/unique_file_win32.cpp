@@ -15,7 +15,7 @@ std::string CreateUniqueFile(const std::string& base) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%06lX", static_cast<unsigned long>(seed & 0xFFFFFF));
     const std::string name = base + suffix;
-    std::wstring wide;
+    WideString wide;
     if (!SystemPath(name, wide)) return "";
     const HANDLE h = SystemFileCalls().createFile(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                   FILE_ATTRIBUTE_NORMAL, nullptr);

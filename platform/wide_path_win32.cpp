@@ -9,31 +9,31 @@ namespace kx {
 
 namespace {
 
-std::wstring AsWide(std::u16string_view text) {
-  return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+WideString AsWide(std::u16string_view text) {
+  return WideString(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
-std::u16string AsUtf16(std::wstring_view text) {
+std::u16string AsUtf16(WideView text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
 }
 
 // The system's absolute form of a relative, drive-relative or root-relative
 // path (it also takes "." and ".." away); the path as it is when it cannot.
 std::u16string FullPath(const std::u16string& path) {
-  const std::wstring wide = AsWide(path);
+  const WideString wide = AsWide(path);
   std::vector<wchar_t> buffer(wide.size() + MAX_PATH);
   for (;;) {
     const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(),
                                      nullptr);
     if (n == 0) return path;
-    if (n < buffer.size()) return AsUtf16(std::wstring_view(buffer.data(), n));
+    if (n < buffer.size()) return AsUtf16(WideView(buffer.data(), n));
     buffer.resize(n);
   }
 }
 
 }  // namespace
 
-bool SystemPath(const std::string& path, std::wstring& out) {
+bool SystemPath(const std::string& path, WideString& out) {
   std::u16string utf16;
   if (!Utf8ToUtf16(path, utf16) || utf16.find(u'\0') != std::u16string::npos) {
     SetLastError(ERROR_INVALID_NAME);
@@ -48,26 +48,26 @@ bool SystemPath(const std::string& path, std::wstring& out) {
   return true;
 }
 
-std::wstring PlainSystemPath(const std::string& path) {
-  std::wstring plain, name;
+WideString PlainSystemPath(const std::string& path) {
+  WideString plain, name;
   if (!SystemPath(path, name)) return plain;
   plain = WideText(path);
   if (plain.size() < MAX_PATH - 2) return plain;
   std::vector<wchar_t> buffer(name.size() + 1);
   const DWORD n = GetShortPathNameW(name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
   if (n == 0 || n >= buffer.size()) return plain;
-  std::wstring shortName(buffer.data(), n);
+  WideString shortName(buffer.data(), n);
   if (shortName.compare(0, 4, L"\\\\?\\") == 0) shortName.erase(0, 4);
   return shortName.size() < MAX_PATH - 2 ? shortName : plain;
 }
 
-std::wstring WideText(std::string_view utf8) {
+WideString WideText(std::string_view utf8) {
   std::u16string utf16;
-  return Utf8ToUtf16(utf8, utf16) ? AsWide(utf16) : std::wstring();
+  return Utf8ToUtf16(utf8, utf16) ? AsWide(utf16) : WideString();
 }
 
-std::string Utf8Text(std::wstring_view wide) { return Utf16ToUtf8(AsUtf16(wide)); }
+std::string Utf8Text(WideView wide) { return Utf16ToUtf8(AsUtf16(wide)); }
 
-std::wstring WideWindowText(std::string_view text) { return AsWide(WindowTextUtf16(text)); }
+WideString WideWindowText(std::string_view text) { return AsWide(WindowTextUtf16(text)); }
 
 }  // namespace kx

@@ -218,7 +218,7 @@ void TfmMain::ProcessCloser::operator()(void* process) const { CloseHandle(proce
 TProgramStart TfmMain::StartProgram(const std::string& path, const std::string& parameters,
                                     const std::string& directory, bool keep) {
   // Wide, so arguments and paths outside the ANSI code page arrive as they are.
-  const std::wstring file = PlainSystemPath(path), wideParameters = WideText(parameters),
+  const WideString file = PlainSystemPath(path), wideParameters = WideText(parameters),
                      folder = PlainSystemPath(directory);
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof info;

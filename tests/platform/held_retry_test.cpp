@@ -222,7 +222,7 @@ TEST_F(HeldRetryTest, AccessDeniedIsRetriedOnlyWhileItCanEnd) {
     SCOPED_TRACE("a read-only file");
     Refuse(0, ERROR_ACCESS_DENIED);
     WriteWholeFile(dir_ / "ro", "x");
-    const std::wstring ro = WideText(dir_ / "ro");
+    const WideString ro = WideText(dir_ / "ro");
     ASSERT_TRUE(SetFileAttributesW(ro.c_str(), FILE_ATTRIBUTE_READONLY));
     Refuse(100000, ERROR_ACCESS_DENIED);
     EXPECT_FALSE(RemoveFile(dir_ / "ro"));

@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const Open& o) {
 
 struct Opens {
   static inline std::vector<Open> seen;
-  static inline std::vector<std::wstring> names;  // every name the system was given
+  static inline std::vector<WideString> names;  // every name the system was given
   static HANDLE WINAPI CreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa,
                                   DWORD disposition, DWORD flags, HANDLE model) {
     seen.push_back({access, share, disposition});
@@ -124,7 +124,7 @@ TEST_F(OpenModesTest, LongPathsReachTheSystemInTheLongForm) {
   ScratchDir dir;
   const std::string base = dir / std::string(120, 'd');
   const std::string deep = base + "\\" + std::string(120, 'e');
-  const std::wstring wideDeep = WideText(deep);
+  const WideString wideDeep = WideText(deep);
   ASSERT_GE(wideDeep.size(), 247u);
   Opens::names.clear();
   ASSERT_TRUE(CreateDirectories(deep));
@@ -133,10 +133,10 @@ TEST_F(OpenModesTest, LongPathsReachTheSystemInTheLongForm) {
   ASSERT_TRUE(RemoveFile(deep + "\\f.txt"));
   ASSERT_TRUE(RemoveEmptyDirectory(deep));
   ASSERT_TRUE(RemoveEmptyDirectory(base));
-  const std::wstring longForm = L"\\\\?\\" + wideDeep;
-  const std::wstring shortBase = WideText(base);
+  const WideString longForm = L"\\\\?\\" + wideDeep;
+  const WideString shortBase = WideText(base);
   EXPECT_EQ(Opens::names,
-            (std::vector<std::wstring>{shortBase, longForm, longForm + L"\\f.txt", longForm + L"\\f.txt",
+            (std::vector<WideString>{shortBase, longForm, longForm + L"\\f.txt", longForm + L"\\f.txt",
                                        longForm + L"\\f.txt", longForm, shortBase}));
 }
 

@@ -41,7 +41,7 @@ const NameRow kNames[] = {
 const char kFolder[] = "\xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9 \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1";
 const wchar_t kWideFolder[] = L"\u0414\u043c\u0438\u0442\u0440\u0438\u0439 \u03a9\u03bc\u03ad\u03b3\u03b1";
 
-bool SystemSees(const std::wstring& path) {
+bool SystemSees(const WideString& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -58,13 +58,13 @@ bool WriteText(const std::string& path, const std::string& text) {
 TEST(WideFilesTest, EveryOperationKeepsTheRealCharactersOfANames) {
   ScratchDir scratch;
   const std::string folder = scratch / kFolder;
-  const std::wstring wideFolder = WideText(scratch.path()) + L"\\" + kWideFolder;
+  const WideString wideFolder = WideText(scratch.path()) + L"\\" + kWideFolder;
   ASSERT_TRUE(CreateDirectories(folder + "\\sub"));
   ASSERT_TRUE(SystemSees(wideFolder + L"\\sub"));
   for (const NameRow& r : kNames) {
     SCOPED_TRACE(r.utf8);
     const std::string path = folder + "\\" + r.utf8;
-    const std::wstring wide = wideFolder + L"\\" + r.wide;
+    const WideString wide = wideFolder + L"\\" + r.wide;
     ASSERT_TRUE(WriteText(path, r.utf8));
     EXPECT_TRUE(SystemSees(wide)) << "the system holds another name";
     EXPECT_TRUE(FileExists(path));

@@ -27,7 +27,7 @@ class SetupStartTest : public ::testing::Test {
   static std::string CommandInterpreter() {
     wchar_t system[MAX_PATH];
     const UINT n = GetSystemDirectoryW(system, MAX_PATH);
-    return Utf8Text(std::wstring_view(system, n)) + "\\cmd.exe";
+    return Utf8Text(WideView(system, n)) + "\\cmd.exe";
   }
 
   TFormPtr<TfmMain> form = MakeForm<TfmMain>(nullptr);

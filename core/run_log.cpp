@@ -1,8 +1,8 @@
 #include "core/run_log.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/digits.h"
 #include "platform/utf8.h"
 
 namespace kx {
@@ -34,11 +34,11 @@ std::string OneLine(std::string_view text) {
 
 std::string LogLine(const LocalTime& t, uint32_t processId, std::string_view text) {
   const int offset = std::abs(t.utcOffsetMinutes);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d %c%02d:%02d [%lu] ", t.year,
-                t.month, t.day, t.hour, t.minute, t.second, t.millisecond,
-                t.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60,
-                static_cast<unsigned long>(processId));
+  const std::string stamp = Digits(t.year, 4) + "-" + Digits(t.month, 2) + "-" + Digits(t.day, 2) +
+                            " " + Digits(t.hour, 2) + ":" + Digits(t.minute, 2) + ":" +
+                            Digits(t.second, 2) + "." + Digits(t.millisecond, 3) + " " +
+                            (t.utcOffsetMinutes < 0 ? "-" : "+") + Digits(offset / 60, 2) + ":" +
+                            Digits(offset % 60, 2) + " [" + Digits(processId, 1) + "] ";
   return stamp + Utf16ToUtf8(WindowTextUtf16(OneLine(text))) + "\r\n";
 }
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "platform/digits.h"
 #include "platform/file_calls_win32.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
@@ -80,9 +80,7 @@ std::string CreateFreshTempDirectory(const std::string& prefix) {
   for (DWORD i = 0; i < 0x10000; ++i) {
     const DWORD number = (start + i) & 0xFFFF;
     if (number == 0) continue;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%04lX.tmp", static_cast<unsigned long>(number));
-    const std::string path = base + suffix;
+    const std::string path = base + Digits(number, 4, 16) + ".tmp";
     WideString name;
     if (!SystemPath(path, name)) break;
     if (SystemFileCalls().createDirectory(name.c_str(), nullptr)) return path;

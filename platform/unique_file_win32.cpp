@@ -1,7 +1,6 @@
 #include <windows.h>
 
-#include <cstdio>
-
+#include "platform/digits.h"
 #include "platform/file_calls_win32.h"
 #include "platform/unique_file.h"
 #include "platform/wide_path_win32.h"
@@ -12,9 +11,7 @@ std::string CreateUniqueFile(const std::string& base) {
   // CREATE_NEW fails on a name that is taken, so a name the loop ends on is ours.
   DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%06lX", static_cast<unsigned long>(seed & 0xFFFFFF));
-    const std::string name = base + suffix;
+    const std::string name = base + Digits(seed & 0xFFFFFF, 6, 16);
     WideString wide;
     if (!SystemPath(name, wide)) return "";
     const HANDLE h = SystemFileCalls().createFile(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

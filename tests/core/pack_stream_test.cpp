@@ -127,6 +127,24 @@ TEST_P(PackStreamTest, AWriteFailureEndsBothThreadsWithAnError) {
                Error);
 }
 
+// An installer past 2 GiB: the pack starts beyond any 32-bit offset, after
+// a hole in a sparse file, and the decoder's own handle still finds it.
+TEST_P(PackStreamTest, APackPastTwoGibStreamsWhole) {
+  ScratchDir source, work;
+  const int64_t at = (int64_t{1} << 31) + 4096;
+  const std::string pack = Whole();
+  {
+    File out = File::Create(source / "installer.exe");
+    ASSERT_TRUE(out.IsOpen());
+    ASSERT_EQ(out.Seek(at, SeekOrigin::Begin), at);
+    ASSERT_TRUE(out.Write(pack.data(), static_cast<int32_t>(pack.size())));
+    ASSERT_TRUE(out.Close());
+  }
+  StreamPack({source / "installer.exe", at, static_cast<int64_t>(pack.size())}, work.path(),
+             GetParam().pack);
+  EXPECT_EQ(TreeWithContents(work.path()), Dispatched());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PackStreamTest,
                          ::testing::Values(Kind{"zstd_tar", "bundle.szt", "gnu_v7.tar.zst"},
                                            Kind{"zstd_file", "data.szs", "data.zst"},

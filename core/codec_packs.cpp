@@ -11,16 +11,17 @@ namespace kx {
 namespace {
 
 constexpr CodecPackKind kKinds[] = {
-    // gzip's share and costs were measured under Wine on real program files;
-    // zstd's and xz's are estimated from native decoding rates (zstd about
-    // twice gzip's speed per compressed byte, xz three times slower) against
-    // the tar extraction of what they expand to, larger than gzip's.
+    // gzip's share and costs were measured under Wine on real program files.
+    // zstd's and xz's tar packs were timed streamed on Wine's own DLLs
+    // against the gzip pack of the same files (bench/bench_stream.sh): about
+    // 2,800 and 14,500 per compressed byte on gzip's scale; their single-file
+    // kinds, which skip the tar, are scaled alike.
     {".stz", "gzip", true, 65, 3000, GunzipFileExplained, nullptr},
     {".sgz", "gzip", false, 100, 2000, GunzipFileExplained, nullptr},
-    {".szt", "zstd", true, 40, 2500, UnzstdFileExplained, MakeZstdDecoder},
-    {".szs", "zstd", false, 100, 1800, UnzstdFileExplained, MakeZstdDecoder},
-    {".sxt", "xz", true, 80, 8000, UnxzFileExplained, MakeXzDecoder},
-    {".sxs", "xz", false, 100, 7000, UnxzFileExplained, MakeXzDecoder},
+    {".szt", "zstd", true, 40, 2800, UnzstdFileExplained, MakeZstdDecoder},
+    {".szs", "zstd", false, 100, 2000, UnzstdFileExplained, MakeZstdDecoder},
+    {".sxt", "xz", true, 80, 14500, UnxzFileExplained, MakeXzDecoder},
+    {".sxs", "xz", false, 100, 12700, UnxzFileExplained, MakeXzDecoder},
 };
 
 std::string FileNamePart(const std::string& name) {

@@ -34,15 +34,7 @@ echo "payload: $(du -sb "$files" | cut -f1) bytes in $(find "$files" -type f | w
 # Launch to setup.exe started and the pack's expansion and extraction
 # (seconds, medians of `runs` runs) and the highest peak KiB: "s expand extract kib".
 time_installer() {
-  local exe=$1 i
-  : > "$work/runs.jsonl"
-  for ((i = 0; i < runs; i++)); do
-    # The last run's files and removals are written out first: the disk's
-    # own backlog would otherwise land on whichever run comes next.
-    sync
-    run_installer "$exe" "$work/record.txt" >> "$work/runs.jsonl"
-    remove_made
-  done
+  run_installer_rounds "$1"
   python3 - "$work/runs.jsonl" <<'PY'
 import json, statistics, sys
 runs = [json.loads(l) for l in open(sys.argv[1])]
@@ -56,8 +48,6 @@ print("%.3f %.2f %.2f %d" % (med(lambda r: r["setup_s"]), med(gap("gunzip", "unt
 PY
 }
 
-# "a / b" to two places.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 printf '%-14s %12s %8s %10s %7s %7s %8s %7s %7s\n' installer bytes build_s setup_s expand extract \
   peak_MiB size_x time_x

@@ -55,13 +55,7 @@ echo "payload: $(du -sb "$files" | cut -f1) bytes in $(find "$files" -type f | w
 
 # One timed installer: "setup_s startup_s peak_kib disk_kib", medians of `runs`.
 time_installer() {
-  local exe=$1 i
-  : > "$work/runs.jsonl"
-  for ((i = 0; i < runs; i++)); do
-    sync
-    run_installer "$exe" "$work/record.txt" >> "$work/runs.jsonl"
-    remove_made
-  done
+  run_installer_rounds "$1"
   python3 - "$work/runs.jsonl" <<'PY'
 import json, statistics, sys
 runs = [json.loads(l) for l in open(sys.argv[1])]
@@ -71,7 +65,6 @@ print("%.3f %.3f %d %d" % (med(lambda r: r["setup_s"]), med(lambda r: r["marks"]
 PY
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 win() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
 printf '%-6s %-7s %11s %8s %9s %7s %9s %10s\n' codec stub pack_bytes setup_s startup_s time_x \

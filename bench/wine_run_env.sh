@@ -55,3 +55,20 @@ run_installer() {
   [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
   echo "$line"
 }
+
+# run_installer_rounds EXE: `runs` runs of EXE (default 1), their JSON lines
+# into $work/runs.jsonl, each run's work directory removed after it.
+run_installer_rounds() {
+  local exe=$1 i
+  : > "$work/runs.jsonl"
+  for ((i = 0; i < ${runs:-1}; i++)); do
+    # The last run's files and removals are written out first: the disk's
+    # own backlog would otherwise land on whichever run comes next.
+    sync
+    run_installer "$exe" "$work/record.txt" >> "$work/runs.jsonl"
+    remove_made
+  done
+}
+
+# "a / b" to two places.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }

@@ -5,6 +5,7 @@
 
 #include "core/pack_dispatch.h"
 #include "platform/file_io.h"
+#include "tests/core/codec_pack_kinds.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_support.h"
 
@@ -15,15 +16,7 @@ using test::FixturePath;
 using test::ReadWholeFile;
 using test::ScratchDir;
 
-struct Kind {
-  const char* name;
-  const char* pack;     // the pack's name in the work directory
-  const char* fixture;  // its content
-  const char* tree;     // the work directory afterwards
-};
-
-// gnu_v7.tar holds ./, docs/a.txt, empty.txt, sub/deep/file.bin, version.txt.
-constexpr char kTarTree[] = "docs\\\ndocs\\a.txt\nempty.txt\nsub\\\nsub\\deep\\\nsub\\deep\\file.bin\nversion.txt\n";
+using Kind = test::CodecPackCase;
 
 class CodecDispatchTest : public ::testing::TestWithParam<Kind> {};
 
@@ -45,14 +38,8 @@ TEST_P(CodecDispatchTest, DamagedStreamRaisesDamagedDataAndLeavesNoTarget) {
   EXPECT_EQ(test::ListTree(work.path()), std::string(k.pack) + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, CodecDispatchTest,
-    ::testing::Values(Kind{"zstd_tar", "bundle.szt", "gnu_v7.tar.zst", kTarTree},
-                      Kind{"zstd_tar_upper", "bundle.SZT", "gnu_v7.tar.zst", kTarTree},
-                      Kind{"zstd_file", "data.szs", "data.zst", "data\n"},
-                      Kind{"xz_tar", "bundle.sxt", "gnu_v7.tar.xz", kTarTree},
-                      Kind{"xz_file", "data.Sxs", "data.xz", "data\n"}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Kinds, CodecDispatchTest, ::testing::ValuesIn(test::kCodecPackCases),
+                         test::CaseName());
 
 TEST(CodecPackKindTest, WindowAboveTheCapIsADamagedArchive) {
   struct Row {

@@ -11,6 +11,7 @@
 #include "core/pack_dispatch.h"
 #include "core/pack_stream.h"
 #include "platform/file_io.h"
+#include "tests/core/codec_pack_kinds.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_support.h"
 
@@ -21,11 +22,7 @@ using test::FixturePath;
 using test::ReadWholeFile;
 using test::ScratchDir;
 
-struct Kind {
-  const char* name;
-  const char* pack;     // the pack's name
-  const char* fixture;  // its content
-};
+using Kind = test::CodecPackCase;
 
 // Every file below `dir` with its bytes, so two trees compare byte for byte.
 std::string TreeWithContents(const std::string& dir) {
@@ -145,11 +142,7 @@ TEST_P(PackStreamTest, APackPastTwoGibStreamsWhole) {
   EXPECT_EQ(TreeWithContents(work.path()), Dispatched());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PackStreamTest,
-                         ::testing::Values(Kind{"zstd_tar", "bundle.szt", "gnu_v7.tar.zst"},
-                                           Kind{"zstd_file", "data.szs", "data.zst"},
-                                           Kind{"xz_tar", "bundle.sxt", "gnu_v7.tar.xz"},
-                                           Kind{"xz_file", "data.Sxs", "data.xz"}),
+INSTANTIATE_TEST_SUITE_P(Kinds, PackStreamTest, ::testing::ValuesIn(test::kCodecPackCases),
                          test::CaseName());
 
 TEST(PackStreamTest, OnlyZstdAndXzPacksWithoutAFolderAreStreamed) {

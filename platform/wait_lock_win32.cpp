@@ -4,8 +4,8 @@
 
 namespace kx {
 
-// Neither needs undoing: a slim lock and a condition variable hold no
-// handle, only their zero-initialised word.
+// Both came with Vista, the oldest system the program runs on. Neither
+// needs undoing: they hold no handle, only their zero-initialised word.
 struct WaitLock::Native {
   SRWLOCK lock = SRWLOCK_INIT;
   CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;

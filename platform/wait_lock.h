@@ -18,9 +18,9 @@ class WaitLock {
   WaitLock(const WaitLock&) = delete;
   WaitLock& operator=(const WaitLock&) = delete;
 
-  // Holds the lock from its making to the end of its scope; Release and
-  // Take let it go and take it again within the scope (never to call out
-  // with the lock held).
+  // Holds the lock from its making to the end of its scope. Release and
+  // Take let it go and take it again within the scope: a call out to other
+  // code (a progress report, say) is made without the lock.
   class Hold {
    public:
     explicit Hold(WaitLock& lock) : lock_(lock) { Take(); }
@@ -38,7 +38,7 @@ class WaitLock {
     bool held_ = false;
   };
 
-  // Each with `hold` holding this lock: let it go until WakeAll is called
+  // Both with `hold` holding this lock: let it go until WakeAll is called
   // (or the thread wakes for no reason: callers test what they wait for
   // again), then hold it again.
   void Wait(Hold& hold);

@@ -1,7 +1,6 @@
 #include "archive/block_pipe.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -17,26 +16,26 @@ void BlockPipe::SetWaiting(TProgress* progress, uint32_t waitMs) {
 
 void BlockPipe::Cancel() {
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    WaitLock::Hold hold(lock_);
     cancelled_ = true;
   }
-  changed_.notify_all();
+  lock_.WakeAll();
 }
 
 bool BlockPipe::cancelled() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  WaitLock::Hold hold(lock_);
   return cancelled_;
 }
 
 size_t BlockPipe::mostWaiting() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  WaitLock::Hold hold(lock_);
   return mostWaiting_;
 }
 
 Block BlockPipe::TakeEmpty() {
   Block block;
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    WaitLock::Hold hold(lock_);
     if (!spare_.empty()) {
       block = std::move(spare_.back());
       spare_.pop_back();
@@ -47,27 +46,27 @@ Block BlockPipe::TakeEmpty() {
 }
 
 bool BlockPipe::Put(Block block) {
-  std::unique_lock<std::mutex> hold(lock_);
-  changed_.wait(hold, [this] { return cancelled_ || row_.size() < capacity_; });
+  WaitLock::Hold hold(lock_);
+  while (!cancelled_ && row_.size() >= capacity_) lock_.Wait(hold);
   if (cancelled_) return false;
   row_.push_back(std::move(block));
   mostWaiting_ = std::max(mostWaiting_, row_.size());
-  hold.unlock();
-  changed_.notify_all();
+  hold.Release();
+  lock_.WakeAll();
   return true;
 }
 
 void BlockPipe::Close(bool whole) {
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    WaitLock::Hold hold(lock_);
     closed_ = true;
     whole_ = whole;
   }
-  changed_.notify_all();
+  lock_.WakeAll();
 }
 
 bool BlockPipe::WaitForBlock() {
-  std::unique_lock<std::mutex> hold(lock_);
+  WaitLock::Hold hold(lock_);
   for (;;) {
     if (cancelled_) return false;
     if (!row_.empty()) {
@@ -76,17 +75,16 @@ bool BlockPipe::WaitForBlock() {
       current_ = std::move(row_.front());
       row_.pop_front();
       currentPos_ = 0;
-      hold.unlock();
-      changed_.notify_all();
+      hold.Release();
+      lock_.WakeAll();
       return true;
     }
     if (closed_) return false;
-    if (changed_.wait_for(hold, std::chrono::milliseconds(waitMs_)) == std::cv_status::timeout &&
-        progress_) {
+    if (!lock_.WaitFor(hold, waitMs_) && progress_) {
       // Never with the lock held: the report may run a round of messages.
-      hold.unlock();
+      hold.Release();
       progress_->Step(Done(), Total());
-      hold.lock();
+      hold.Take();
     }
   }
 }
@@ -103,7 +101,7 @@ int32_t BlockPipe::Read(void* buffer, int32_t count) {
     got += static_cast<int32_t>(n);
   }
   if (got > 0) return got;
-  std::lock_guard<std::mutex> hold(lock_);
+  WaitLock::Hold hold(lock_);
   return closed_ && whole_ && !cancelled_ ? 0 : -1;
 }
 

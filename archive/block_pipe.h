@@ -8,15 +8,14 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <vector>
 
 #include "archive/byte_source.h"
 #include "archive/progress.h"
+#include "platform/wait_lock.h"
 
 namespace kx {
 
@@ -66,8 +65,8 @@ class BlockPipe : public ByteSource {
   TProgress* progress_ = nullptr;
   uint32_t waitMs_ = 20;
 
-  mutable std::mutex lock_;
-  std::condition_variable changed_;
+  // Guards what follows; woken whenever it changes.
+  mutable WaitLock lock_;
   std::deque<Block> row_;
   std::vector<Block> spare_;  // emptied blocks for the decoder to fill again
   size_t mostWaiting_ = 0;

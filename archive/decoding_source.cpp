@@ -30,18 +30,15 @@ DecodingSource::DecodingSource(StreamSpan span, std::unique_ptr<BlockDecoder> de
     : span_(std::move(span)),
       decoder_(std::move(decoder)),
       bounds_(bounds),
-      pipe_(shape.blockSize, shape.blocks, span_.length) {
-  thread_ = std::thread([this] { Decode(); });
-}
+      pipe_(shape.blockSize, shape.blocks, span_.length),
+      thread_([this] { Decode(); }) {}
 
 DecodingSource::~DecodingSource() {
   pipe_.Cancel();
   Join();
 }
 
-void DecodingSource::Join() {
-  if (thread_.joinable()) thread_.join();
-}
+void DecodingSource::Join() { thread_.Join(); }
 
 void DecodingSource::Decode() {
   try {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "archive/block_pipe.h"
 #include "archive/expansion_bounds.h"
 #include "archive/gunzip.h"
 #include "archive/stream_expand.h"
+#include "platform/worker_thread.h"
 
 namespace kx {
 
@@ -68,7 +68,7 @@ class DecodingSource : public ByteSource {
   ExpansionBounds bounds_;
   BlockPipe pipe_;
   GunzipOutcome outcome_;  // the decoder thread's, read after the join
-  std::thread thread_;
+  WorkerThread thread_;    // last: it starts once all above is made
 };
 
 }  // namespace kx

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "framework/picture_bundle.h"
 #include "platform/file_io.h"
+#include "platform/wait_lock.h"
 
 namespace kx {
 
@@ -35,9 +35,9 @@ std::optional<PictureBundle> ReadBundle(HINSTANCE module, const std::string& res
 const PictureBundle* BundleOf(HINSTANCE module, const std::string& name) {
   const size_t at = name.find('@');
   const std::string resource = kPictureBundleResource + (at == std::string::npos ? "" : name.substr(at + 1));
-  static std::mutex lock;
+  static WaitLock lock;
   static std::map<std::pair<HINSTANCE, std::string>, std::optional<PictureBundle>> bundles;
-  const std::lock_guard<std::mutex> guard(lock);
+  const WaitLock::Hold guard(lock);
   const auto key = std::make_pair(module, resource);
   auto found = bundles.find(key);
   if (found == bundles.end()) found = bundles.emplace(key, ReadBundle(module, resource)).first;

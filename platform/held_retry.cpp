@@ -1,17 +1,12 @@
 #include "platform/held_retry.h"
 
-#include <chrono>
-#include <thread>
+#include "platform/worker_thread.h"
 
 namespace kx {
 
 namespace {
 
-void PlainSleep(uint32_t milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-PauseHook pauseHook = &PlainSleep;
+PauseHook pauseHook = &SleepFor;
 bool firstAnswerOnly = false;
 
 }  // namespace
@@ -20,7 +15,7 @@ uint32_t HeldRetryPause(unsigned retry) {
   return retry >= 3 ? kLongestPauseMs : 5u << retry;
 }
 
-void SetPauseHook(PauseHook hook) { pauseHook = hook ? hook : &PlainSleep; }
+void SetPauseHook(PauseHook hook) { pauseHook = hook ? hook : &SleepFor; }
 
 void PauseFor(uint32_t milliseconds) { pauseHook(milliseconds); }
 

@@ -29,7 +29,6 @@ void __throw_bad_array_new_length() { throw bad_array_new_length(); }
 void __throw_length_error(const char* text) { throw LibraryFault(text); }
 void __throw_logic_error(const char* text) { throw LibraryFault(text); }
 void __throw_out_of_range(const char* text) { throw LibraryFault(text); }
-void __throw_runtime_error(const char* text) { throw LibraryFault(text); }
 void __throw_invalid_argument(const char* text) { throw LibraryFault(text); }
 // The format's arguments are left out: the text still names the call.
 void __throw_out_of_range_fmt(const char* format, ...) { throw LibraryFault(format); }

@@ -15,7 +15,7 @@ class WorkerThread {
  public:
   // Runs `body` on a new thread at once. The body catches what it throws
   // (an exception that leaves it ends the program). Throws
-  // std::runtime_error, with the system's reason, when no thread can start.
+  // Error, with the system's reason, when no thread can start.
   explicit WorkerThread(std::function<void()> body);
   // Waits for the thread to end.
   ~WorkerThread();

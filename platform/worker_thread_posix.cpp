@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <system_error>
-#include <stdexcept>
 #include <thread>
 #include <utility>
+
+#include "platform/error.h"
 
 namespace kx {
 
@@ -16,7 +17,7 @@ WorkerThread::WorkerThread(std::function<void()> body) : native_(new Native) {
   try {
     native_->thread = std::thread(std::move(body));
   } catch (const std::system_error& e) {
-    throw std::runtime_error(std::string("Cannot start a thread: ") + e.what());
+    throw Error(std::string("Cannot start a thread: ") + e.what());
   }
 }
 

@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <process.h>
 
-#include <stdexcept>
 #include <utility>
 
+#include "platform/error.h"
 #include "platform/file_io.h"
 
 namespace kx {
@@ -30,7 +30,7 @@ unsigned __stdcall RunBody(void* body) {
 
 WorkerThread::WorkerThread(std::function<void()> body) : native_(new Native{std::move(body)}) {
   const uintptr_t started = _beginthreadex(nullptr, 0, &RunBody, &native_->body, 0, nullptr);
-  if (started == 0) throw std::runtime_error("Cannot start a thread: " + LastErrorText());
+  if (started == 0) throw Error("Cannot start a thread: " + LastErrorText());
   native_->thread = reinterpret_cast<HANDLE>(started);
 }
 

@@ -3,8 +3,10 @@
 # private prefix (so the shared one keeps its settings), into out/screens:
 # - at 96, 120, 144 and 192 dpi: the main window during an extraction and while
 #   it waits for setup ("--wait"), each failure report, the "--nodelete"
-#   path notice, and every message box
-#   button set (box_gallery), one of them after a Tab;
+#   path notice, every message box
+#   button set (box_gallery), one of them after a Tab, and the skinned check
+#   boxes, radio buttons, combo boxes and buttons in every state
+#   (controls_gallery);
 # - a German build (its own tree, build/win-de) at 96 dpi, with a German
 #   catalogue of the button captions beside the programs: the same windows.
 #
@@ -19,8 +21,9 @@ out=${OUT:-$root/out/screens}
 kxbuild=$root/build/host/tools/kxbuild
 stub=$root/build/win/app/kxstub.exe
 gallery=$root/build/win/bench/box_gallery.exe
+controls=$root/build/win/bench/controls_gallery.exe
 setup=$root/build/win/tests/fixture_setup/setup.exe
-for f in "$kxbuild" "$stub" "$gallery" "$setup"; do
+for f in "$kxbuild" "$stub" "$gallery" "$controls" "$setup"; do
   [ -e "$f" ] || { echo "missing $f: run scripts/build.sh first" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -41,7 +44,7 @@ if [ ! -f "$de_tree/build.ninja" ]; then
   cmake -S "$root" -B "$de_tree" -G Ninja -DKX_LANGUAGE=de \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null
 fi
-ninja -C "$de_tree" kxstub box_gallery >/dev/null
+ninja -C "$de_tree" kxstub box_gallery controls_gallery >/dev/null
 
 # The installers: one large enough to be caught extracting, and the failures;
 # for each build in a folder of its own.
@@ -50,7 +53,7 @@ rm -rf "$work" && mkdir -p "$work/setup"
 cp "$setup" "$work/setup/"
 printf '6.0.1\r\n' > "$work/setup/version.txt"
 head -c 600000000 /dev/zero > "$work/KX6.itz"
-installers() {  # folder, stub, gallery
+installers() {  # folder, stub, gallery, controls gallery
   local dir=$1
   mkdir -p "$dir"
   "$kxbuild" build --stub "$2" -o "$dir/running.exe" "$work/setup" "$work/KX6.itz" >/dev/null
@@ -58,9 +61,11 @@ installers() {  # folder, stub, gallery
   "$kxbuild" build --without-setup --stub "$2" -o "$dir/nosetup.exe" "$work/KX6.itz" >/dev/null
   cp "$2" "$dir/nopayload.exe"
   cp "$3" "$dir/box_gallery.exe"
+  cp "$4" "$dir/controls_gallery.exe"
 }
-installers "$work/it" "$stub" "$gallery"
-installers "$work/de" "$de_tree/app/kxstub.exe" "$de_tree/bench/box_gallery.exe"
+installers "$work/it" "$stub" "$gallery" "$controls"
+installers "$work/de" "$de_tree/app/kxstub.exe" "$de_tree/bench/box_gallery.exe" \
+  "$de_tree/bench/controls_gallery.exe"
 rm "$work/KX6.itz"
 
 # What a German translator puts beside each program (the domain is the
@@ -156,6 +161,7 @@ program_shots() {  # suffix, folder
   shoot "box-debug-missing-$suffix" 4 "$dir/nopayload.exe" --debug
   shoot "box-nodelete-$suffix" 3 "$dir/nosetup.exe" --nodelete
   gallery_shots "$suffix" "$dir"
+  shoot "controls-$suffix" 3 "$dir/controls_gallery.exe"
 }
 
 set_dpi() {

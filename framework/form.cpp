@@ -70,6 +70,15 @@ void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node,
 
 }  // namespace
 
+namespace {
+
+BOOL CALLBACK TellDpi(HWND child, LPARAM dpi) {
+  ::SendMessageA(child, WM_KX_DPICHANGED_AFTERPARENT, static_cast<WPARAM>(dpi), 0);
+  return TRUE;
+}
+
+}  // namespace
+
 void TForm::ScaleTo(int dpi) {
   dpi = UsableDpi(dpi);
   if (dpi == dpi_) return;
@@ -77,6 +86,8 @@ void TForm::ScaleTo(int dpi) {
   std::vector<TWinControl*> paused;  // outermost first
   ApplyLengths(*this, *this, ScaleFormNode(design_, dpi_), paused);
   for (TWinControl* container : paused) container->EnableAlign();
+  // The controls' own fonts first: the form's fitting measures with them.
+  if (HandleAllocated()) ::EnumChildWindows(Handle(), TellDpi, dpi_);
   DpiChanged();
 }
 

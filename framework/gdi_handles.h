@@ -73,6 +73,12 @@ inline OwnedBitmap CreateTopDownDib(int width, int height) {
   return OwnedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
 }
 
+// An icon of the program's own (not a shared one), destroyed with DestroyIcon.
+struct DestroyIconHandle {
+  void operator()(HICON icon) const noexcept { ::DestroyIcon(icon); }
+};
+using OwnedIcon = UniqueGdi<HICON, DestroyIconHandle>;
+
 // A DC from CreateCompatibleDC or CreateDC, deleted with DeleteDC.
 using MemoryDC = UniqueGdi<HDC, DeleteMemoryDC>;
 

@@ -1,6 +1,7 @@
 #include "framework/graphics.h"
 
 #include <map>
+#include <utility>
 
 #include "framework/resource_bitmap.h"
 #include "platform/file_io.h"
@@ -128,20 +129,33 @@ void TBitmap::Draw(HDC target, int x, int y, bool transparent) const {
 
 void TPicture::SetIcon(HICON icon) {
   icon_ = icon;
+  iconSize_ = 0;
+  ownedIcon_.reset();
+  Changed();
+}
+
+void TPicture::SetIcon(OwnedIcon icon, int size) {
+  icon_ = icon.get();
+  iconSize_ = size;
+  ownedIcon_ = std::move(icon);
   Changed();
 }
 
 int TPicture::Width() const {
-  if (icon_) return GetSystemMetrics(SM_CXICON);
+  if (icon_) return iconSize_ ? iconSize_ : GetSystemMetrics(SM_CXICON);
   return bitmap_.Width();
 }
 
 int TPicture::Height() const {
-  if (icon_) return GetSystemMetrics(SM_CYICON);
+  if (icon_) return iconSize_ ? iconSize_ : GetSystemMetrics(SM_CYICON);
   return bitmap_.Height();
 }
 
 void TPicture::Draw(HDC dc, int x, int y, bool transparent) const {
+  if (icon_ && iconSize_) {
+    DrawIconEx(dc, x, y, icon_, iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
+    return;
+  }
   if (icon_) {
     DrawIcon(dc, x, y, icon_);
     return;

@@ -95,6 +95,8 @@ class TPicture {
   TBitmap& Bitmap() { return bitmap_; }
   const TBitmap& Bitmap() const { return bitmap_; }
   void SetIcon(HICON icon);  // a shared system icon; not destroyed here
+  // An icon of `size` pixels square that the picture keeps and destroys.
+  void SetIcon(OwnedIcon icon, int size);
   HICON Icon() const { return icon_; }
   int Width() const;
   int Height() const;
@@ -108,6 +110,8 @@ class TPicture {
  private:
   TBitmap bitmap_;
   HICON icon_ = nullptr;
+  OwnedIcon ownedIcon_;
+  int iconSize_ = 0;  // 0: the system's icon size
 };
 
 // Drawing on a device context that someone else owns.

@@ -24,4 +24,11 @@ constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
 constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
 constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 
+// WM_DPICHANGED_AFTERPARENT: the system sends it (wParam 0) to every window
+// inside a top-level window whose dpi changed. A form sends it too, once it
+// has laid itself out at the new dpi, with that dpi in wParam, so controls
+// that make their own fonts follow the form (also where the system does not
+// send it).
+constexpr UINT WM_KX_DPICHANGED_AFTERPARENT = 0x02E3;
+
 }  // namespace kx

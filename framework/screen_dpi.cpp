@@ -6,7 +6,7 @@
 namespace kx {
 namespace {
 
-// Both arrived with Windows 10 (1607); older systems and some Wine builds
+// These arrived with Windows 10 (1607); older systems and some Wine builds
 // lack them, so they are looked up rather than imported.
 template <class F>
 F User32Function(const char* name) {
@@ -35,6 +35,13 @@ int WindowDpi(HWND window) {
     if (dpi > 0) return dpi;
   }
   return SystemDpi();
+}
+
+int SystemMetricAt(int index, int dpi) {
+  using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+  static const auto forDpi = User32Function<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+  if (forDpi) return forDpi(index, static_cast<UINT>(UsableDpi(dpi)));
+  return ::MulDiv(::GetSystemMetrics(index), UsableDpi(dpi), SystemDpi());
 }
 
 }  // namespace kx

@@ -14,4 +14,8 @@ int SystemDpi();
 // the system dpi where the system has no per-window dpi.
 int WindowDpi(HWND window);
 
+// A system metric (GetSystemMetrics' SM_ index) as the system gives it at
+// `dpi`; where the system knows only its own dpi, that answer scaled.
+int SystemMetricAt(int index, int dpi);
+
 }  // namespace kx

@@ -78,6 +78,20 @@ SCALED_BANNERS.update({
     "BT_MINIMIZE_D": lambda scale: caption_buttons.minimize_button(False, scale),
     "BT_MARTELLETTO_E": caption_buttons.hammer_button,
 })
+# And the check box, radio button and combo-arrow pictures the skinned
+# controls draw beside text of the window's size.
+SCALED_BANNERS.update({
+    "CHECKBOX_EC": lambda scale: skin_controls.checkbox(True, True, scale),
+    "CHECKBOX_EU": lambda scale: skin_controls.checkbox(True, False, scale),
+    "CHECKBOX_DC": lambda scale: skin_controls.checkbox(False, True, scale),
+    "CHECKBOX_DU": lambda scale: skin_controls.checkbox(False, False, scale),
+    "RADIOBUTTON_EC": lambda scale: skin_controls.radio_button(True, True, scale),
+    "RADIOBUTTON_EU": lambda scale: skin_controls.radio_button(True, False, scale),
+    "RADIOBUTTON_DC": lambda scale: skin_controls.radio_button(False, True, scale),
+    "RADIOBUTTON_DU": lambda scale: skin_controls.radio_button(False, False, scale),
+    "COMBO_E": lambda scale: skin_controls.combo_arrow(True, scale),
+    "COMBO_D": lambda scale: skin_controls.combo_arrow(False, scale),
+})
 for _name, _paint in SCALED_BANNERS.items():
     for _percent in SCALES:
         BITMAPS["%s@%d" % (_name, _percent)] = (lambda paint, scale: lambda: paint(scale))(_paint, _percent / 100.0)

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "framework/application.h"
 #include "framework/dpi_scale.h"
+#include "framework/screen_dpi.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
 #include "platform/wide_path_win32.h"
@@ -31,6 +33,18 @@ constexpr TButtonSpec kSets[6][3] = {
 // system's own message box: their system menu loses Close, the caption's
 // close button is drawn disabled, and Esc and Alt+F4 do nothing.
 bool IsNoCancelSet(unsigned set) { return set == 2 || set == 4; }
+
+// The system icon `id` at `size` pixels: scaled down from a larger image
+// where the system can (LoadIconWithScaleDown, Vista's comctl32), else as
+// LoadImage makes it. Null when neither can.
+OwnedIcon SystemIconAt(LPCSTR id, int size) {
+  using ScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+  static const auto scaleDown = SystemFunctionAs<ScaleDownFn>("comctl32.dll", "LoadIconWithScaleDown");
+  HICON icon = nullptr;
+  if (scaleDown && scaleDown(nullptr, reinterpret_cast<PCWSTR>(id), size, size, &icon) == S_OK && icon)
+    return OwnedIcon(icon);
+  return OwnedIcon(static_cast<HICON>(LoadImageA(nullptr, id, IMAGE_ICON, size, size, 0)));
+}
 
 struct RegKey {
   HKEY key = nullptr;
@@ -127,16 +141,18 @@ int TfrmMsgBox::Execute(const std::string& text, const std::string& caption, uns
   return FallbackResult(static_cast<unsigned>(FButtons));
 }
 
+// The caption bar, icon and caption-button sizes, and the points' pixels,
+// are the window's dpi's.
 void TfrmMsgBox::SetupCaption(const std::string& caption) {
   if (!caption.empty()) SetCaption(caption);
   TFont font;
   font.SetName("MS Sans Serif");
-  font.SetSize(GetSystemMetrics(SM_CYCAPTION) / 2);
+  font.SetHeight(-MulDiv(SystemMetricAt(SM_CYCAPTION, Dpi()) / 2, Dpi(), 72));
   WindowDC dc = WindowDC::Client(Handle());
   ScopedSelect select(dc.get(), font.Handle());
   SIZE size = {0, 0};
   GetTextExtentPoint32A(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
-  Constraints().MinWidth = size.cx + GetSystemMetrics(SM_CXICON) + GetSystemMetrics(SM_CXSIZE);
+  Constraints().MinWidth = size.cx + SystemMetricAt(SM_CXICON, Dpi()) + SystemMetricAt(SM_CXSIZE, Dpi());
 }
 
 void TfrmMsgBox::SetupButtons(unsigned flags) {
@@ -181,7 +197,15 @@ void TfrmMsgBox::SetupIcon(unsigned flags) {
     case MB_ICONASTERISK: id = reinterpret_cast<LPCSTR>(IDI_ASTERISK); break;
     default: return;
   }
-  imgBitmap->Picture().SetIcon(LoadIconA(nullptr, id));
+  // At the system's dpi LoadIcon's shared icon has the size; at another
+  // the icon is made at the system's icon size for the window's dpi.
+  const int size = SystemMetricAt(SM_CXICON, Dpi());
+  OwnedIcon sized = size == GetSystemMetrics(SM_CXICON) ? OwnedIcon() : SystemIconAt(id, size);
+  if (sized) {
+    imgBitmap->Picture().SetIcon(std::move(sized), size);
+  } else {
+    imgBitmap->Picture().SetIcon(LoadIconA(nullptr, id));
+  }
   pnlBitmap->SetWidth(imgBitmap->Width() + 2 * pnlBitmap->BorderWidth() + Scaled(12));
   pnlBitmap->Show();
 }
@@ -342,6 +366,7 @@ void TfrmMsgBox::WndProc(TMessage& m) {
 // captions start from, the icon's column, the box's size.
 void TfrmMsgBox::DpiChanged() {
   designButtonWidth_ = btnButton1->Width();
+  SetupCaption(Caption());
   if (pnlBitmap->Visible()) SetupIcon(static_cast<unsigned>(FIcon));
   AdjustSize();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/dpi_scale.h"
 #include "framework/gdi_handles.h"
 #include "skin/controls/button_bitmap.h"
 #include "skin/controls/button_layout.h"
@@ -10,10 +11,6 @@
 namespace kx {
 namespace {
 
-// Both boxes are centred as if 13 pixels high, the check box's height.
-constexpr int kBoxRowHeight = 13;
-
-
 void PaintBackground(TSkinBitButton& control, HDC dc, const RECT& rect) {
   const OwnedBrush brush = control.CreateBackgroundBrush(dc);
   ::FillRect(dc, &rect, brush.get());
@@ -21,14 +18,18 @@ void PaintBackground(TSkinBitButton& control, HDC dc, const RECT& rect) {
 
 }  // namespace
 
-const TSkinBitmap& TCheckBitmaps::For(bool enabled, bool checked) {
+const TSkinBitmap& TCheckBitmaps::For(bool enabled, bool checked, int dpi) {
+  if (ArtScaleFor(dpi) != scale_) {
+    for (TSkinBitmap& box : boxes_) box.Clear();
+    scale_ = ArtScaleFor(dpi);
+  }
   const int index = (enabled ? 0 : 2) + (checked ? 0 : 1);
   TSkinBitmap& box = boxes_[index];
   if (!box.Empty()) return box;
   const char* names[] = {names_.enabledChecked, names_.enabledUnchecked, names_.disabledChecked,
                          names_.disabledUnchecked};
   box.SetTransparent(names_.transparent);
-  box.LoadFromResourceName(names[index]);
+  box.LoadFromResourceName(ScaledArtName(names[index], dpi));
   return box;
 }
 
@@ -38,18 +39,20 @@ void PaintCheckControl(TSkinBitButton& control, HDC dc, const RECT& rect, TCheck
   const bool enabled = !(control.State() & kSkinDisabled);
   PaintBackground(control, dc, rect);
 
-  boxes.For(enabled, checked).Draw(dc, 0, (rect.bottom - kBoxRowHeight) / 2);
+  // Both boxes are centred as if as high as the check box.
+  const CheckMetrics m = CheckMetricsAt(control.Dpi());
+  boxes.For(enabled, checked, control.Dpi()).Draw(dc, 0, (rect.bottom - m.boxRow) / 2);
 
   const ScopedSelect font(dc, control.FontHandle());
   std::string caption;
   control.GetText(caption);
-  const RECT area{kCheckCaptionLeft, 2, rect.right, rect.bottom - 4};
+  const RECT area{m.captionLeft, m.captionTop, rect.right, rect.bottom - m.captionCut};
   DrawSkinText(dc, area, caption, kCaptionLeft, enabled);
   if (!enabled || !(control.State() & kSkinFocused)) return;
   SIZE extent{};
   ::GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
   RECT focus{area.left, area.top, area.left + extent.cx, area.bottom};
-  ::InflateRect(&focus, 2, 2);
+  ::InflateRect(&focus, m.focusGrow, m.focusGrow);
   DrawDottedFocus(dc, focus);
 }
 

@@ -25,20 +25,23 @@ inline constexpr CheckBitmapNames kCheckBoxBitmaps = {"CHECKBOX_EC", "CHECKBOX_E
 inline constexpr CheckBitmapNames kRadioButtonBitmaps = {
     "RADIOBUTTON_EC", "RADIOBUTTON_EU", "RADIOBUTTON_DC", "RADIOBUTTON_DU", true};
 
-// Where the caption starts, right of the box.
+// Where the caption starts, right of the box, at 96 dpi.
 inline constexpr int kCheckCaptionLeft = 19;
 
 // One control's four box bitmaps, each loaded on the first paint that needs
 // it and kept with the control: a box repaints on every hover and click.
+// They are the pictures painted for the dpi's scale (framework/dpi_scale.h);
+// another scale loads them afresh.
 class TCheckBitmaps {
  public:
   explicit TCheckBitmaps(const CheckBitmapNames& names) : names_(names) {}
   // Raises the bitmap loader's Error when the resource is missing.
-  const TSkinBitmap& For(bool enabled, bool checked);
+  const TSkinBitmap& For(bool enabled, bool checked, int dpi);
 
  private:
   const CheckBitmapNames& names_;
   std::array<TSkinBitmap, 4> boxes_;
+  int scale_ = 100;
 };
 
 // Only the check state 1 counts as checked, so an indeterminate box shows

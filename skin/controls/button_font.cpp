@@ -3,8 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "framework/graphics.h"
-
 namespace kx {
 
 void TFontChange::SetFace(const std::string& face) {
@@ -12,9 +10,9 @@ void TFontChange::SetFace(const std::string& face) {
   std::strncpy(description_.lfFaceName, face.c_str(), LF_FACESIZE - 1);
 }
 
-void TFontChange::SetPoints(int points) {
+void TFontChange::SetPoints(int points, int dpi) {
   // Negative: a character height, without the internal leading.
-  description_.lfHeight = -::MulDiv(points, ScreenPixelsPerInch(), 72);
+  description_.lfHeight = -::MulDiv(points, dpi, 72);
 }
 
 void TFontChange::SetFlags(unsigned flags) {
@@ -24,8 +22,9 @@ void TFontChange::SetFlags(unsigned flags) {
   description_.lfStrikeOut = (flags & kFontFlagStrikeOut) ? TRUE : FALSE;
 }
 
-TButtonFont::TButtonFont(HFONT font) {
+TButtonFont::TButtonFont(HFONT font, int height) {
   if (font == nullptr || ::GetObjectA(font, sizeof description_, &description_) == 0) return;
+  description_.lfHeight = height;
   handle_.reset(::CreateFontIndirectA(&description_));
 }
 

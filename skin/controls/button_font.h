@@ -21,8 +21,8 @@ class TFontChange {
  public:
   explicit TFontChange(const LOGFONTA& from) : description_(from) {}
   void SetFace(const std::string& face);
-  // Whole points at the screen's pixels per inch.
-  void SetPoints(int points);
+  // Whole points at `dpi` pixels per inch.
+  void SetPoints(int points, int dpi);
   // The style is cleared first, then set from the flag bits.
   void SetFlags(unsigned flags);
   const LOGFONTA& Description() const { return description_; }
@@ -33,8 +33,9 @@ class TFontChange {
 
 class TButtonFont {
  public:
-  // A copy of `font`; none when `font` is null.
-  explicit TButtonFont(HFONT font);
+  // A copy of `font` with the character height `height` (negative, as a
+  // LOGFONT's); none when `font` is null.
+  TButtonFont(HFONT font, int height);
 
   HFONT Handle() const { return handle_.get(); }
   explicit operator bool() const { return static_cast<bool>(handle_); }

@@ -1,5 +1,7 @@
 #include "skin/controls/button_layout.h"
 
+#include "framework/dpi_scale.h"
+
 namespace kx {
 
 TButtonSkin ButtonSkinOfStyle(std::uint32_t style) {
@@ -53,6 +55,16 @@ GlyphPlacement PlaceGlyph(const GlyphInput& in) {
 
 int FaceSplitRow(int top, int bottom) {
   return (top + bottom) * 55 / 100;  // C++ division truncates toward zero
+}
+
+CheckMetrics CheckMetricsAt(int dpi) {
+  return {ScaleToDpi(13, dpi), ScaleToDpi(19, dpi), ScaleToDpi(2, dpi), ScaleToDpi(4, dpi),
+          ScaleToDpi(2, dpi)};
+}
+
+ComboMetrics ComboMetricsAt(int thumb96, int dpi) {
+  return {ScaleToDpi(thumb96, dpi), ScaleToDpi(2, dpi), ScaleToDpi(1, dpi), ScaleToDpi(3, dpi),
+          ScaleToDpi(1, dpi)};
 }
 
 }  // namespace kx

@@ -58,4 +58,26 @@ GlyphPlacement PlaceGlyph(const GlyphInput& in);
 // The first row of a face's lower part: (top + bottom) x 0.55, truncated.
 int FaceSplitRow(int top, int bottom);
 
+// Check box and radio button lengths at a dpi: the 96-dpi design's scaled
+// by the one rule (framework/dpi_scale.h).
+struct CheckMetrics {
+  int boxRow;       // both boxes are centred as if this high (13)
+  int captionLeft;  // the caption starts here, right of the box (19)
+  int captionTop;   // the caption's area starts this far down (2)
+  int captionCut;   // and ends this far above the bottom (4)
+  int focusGrow;    // the focus rectangle surrounds the caption by this (2)
+};
+CheckMetrics CheckMetricsAt(int dpi);
+
+// Combo box lengths at a dpi. `thumb96` is the system's scroll-bar thumb
+// width at 96 dpi (SM_CXHTHUMB), the arrow button's design width.
+struct ComboMetrics {
+  int thumb;        // the arrow button's width, with its 1-pixel overlap
+  int buttonInset;  // the arrow button inside the frame (2)
+  int arrowDrop;    // the arrow sits this far below the middle (1)
+  int fieldInset;   // the text field inside the frame (3)
+  int textInset;    // the text inside the field (1)
+};
+ComboMetrics ComboMetricsAt(int thumb96, int dpi);
+
 }  // namespace kx

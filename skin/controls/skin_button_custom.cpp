@@ -1,5 +1,9 @@
 #include "skin/controls/skin_button_custom.h"
 
+#include <utility>
+
+#include "framework/messages.h"
+#include "framework/screen_dpi.h"
 #include "skin/controls/button_layout.h"
 #include "skin/controls/button_properties.h"
 #include "skin/draw/skin_font.h"
@@ -11,19 +15,19 @@ namespace {
 
 constexpr WPARAM kSpace = 32;
 
-std::unique_ptr<TButtonFont> CopyOfSkinFont() {
+std::unique_ptr<TButtonFont> CopyOfSkinFont(int dpi) {
   if (SkinFont() == nullptr) return nullptr;
-  auto font = std::make_unique<TButtonFont>(SkinFont());
+  auto font = std::make_unique<TButtonFont>(SkinFont(), SkinFontHeightAt(dpi));
   if (!*font) return nullptr;
   return font;
 }
 
 }  // namespace
 
-TSkinCustomButton::TSkinCustomButton(HWND window) : TSkinControl(window) {
+TSkinCustomButton::TSkinCustomButton(HWND window) : TSkinControl(window), dpi_(WindowDpi(window)) {
   TraceScope trace("TSkinCustomButton.Create");
   ::SetWindowLongA(window, GWL_STYLE, ::GetWindowLongA(window, GWL_STYLE) | WS_TABSTOP);
-  font_ = CopyOfSkinFont();
+  font_ = CopyOfSkinFont(dpi_);
 }
 
 TSkinCustomButton::~TSkinCustomButton() {
@@ -52,10 +56,17 @@ void TSkinCustomButton::ApplyFontProperties() {
   std::string face;
   if (GetStrProperty(kPropFontName, face) && !face.empty()) change.SetFace(face);
   const int size = static_cast<int>(IntProperty(Handle(), kPropFontSize));
-  if (size > 0) change.SetPoints(FontPointsFromHundredths(size));
+  if (size > 0) change.SetPoints(FontPointsFromHundredths(size), dpi_);
   const auto flags = static_cast<unsigned>(IntProperty(Handle(), kPropFontFlags));
   if (flags != 0) change.SetFlags(flags);
   font_->Assign(change.Description());
+}
+
+void TSkinCustomButton::FollowDpi(int dpi) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  if (auto font = CopyOfSkinFont(dpi)) font_ = std::move(font);
+  Initialize();
 }
 
 bool TSkinCustomButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -91,6 +102,10 @@ bool TSkinCustomButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
       return false;
     case WM_LBUTTONUP:
       ButtonUp();
+      return false;
+    case WM_KX_DPICHANGED_AFTERPARENT:
+      // From the system without a dpi: the window's own is the new one.
+      FollowDpi(wParam != 0 ? static_cast<int>(wParam) : WindowDpi(Handle()));
       return false;
     default:
       return false;

@@ -17,7 +17,7 @@ namespace kx {
 class TSkinCustomButton : public TSkinControl {
  public:
   // Gives the window WS_TABSTOP and the object a copy of the skin's default
-  // font.
+  // font, at the window's dpi.
   explicit TSkinCustomButton(HWND window);
   ~TSkinCustomButton() override;
 
@@ -45,6 +45,9 @@ class TSkinCustomButton : public TSkinControl {
 
   // The font the skin paints with; null when the skin had no default font.
   HFONT FontHandle() const { return font_ ? font_->Handle() : nullptr; }
+  // The dpi the control is drawn at: its window's, or the one its form
+  // last moved to.
+  int Dpi() const { return dpi_; }
   bool Hot() const { return hot_; }
   bool KeyPress() const { return keyPress_; }
 
@@ -55,6 +58,8 @@ class TSkinCustomButton : public TSkinControl {
 
  private:
   void ApplyFontProperties();
+  // The font made again at the new dpi, host properties and all.
+  void FollowDpi(int dpi);
   bool MouseMove(LPARAM lParam, LRESULT& result);
   void CaptureChanged(HWND newCapture);
   void SpaceClick();
@@ -62,6 +67,7 @@ class TSkinCustomButton : public TSkinControl {
   bool CursorInClient() const;
 
   std::unique_ptr<TButtonFont> font_;
+  int dpi_;
   bool hot_ = false;
   bool keyPress_ = false;
 };

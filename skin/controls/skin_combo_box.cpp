@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "framework/dpi_scale.h"
 #include "framework/gdi_handles.h"
+#include "framework/screen_dpi.h"
 #include "skin/controls/button_attach.h"
 #include "skin/controls/button_paint.h"
 #include "skin/draw/skin_palette.h"
@@ -15,7 +17,7 @@ namespace {
 
 constexpr UINT kFieldTextFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
 
-void LoadArrow(TSkinBitmap& arrow, const char* name) {
+void LoadArrow(TSkinBitmap& arrow, const std::string& name) {
   arrow.SetTransparent(true);
   arrow.LoadFromResourceName(name);
 }
@@ -24,8 +26,14 @@ void LoadArrow(TSkinBitmap& arrow, const char* name) {
 
 TSkinComboBox::TSkinComboBox(HWND window) : TSkinCustomButton(window) {
   TraceScope trace("TSkinComboBox.Create");
-  LoadArrow(arrowEnabled_, "COMBO_E");
-  LoadArrow(arrowDisabled_, "COMBO_D");
+  LoadArrows();
+}
+
+void TSkinComboBox::LoadArrows() {
+  if (arrowScale_ == ArtScaleFor(Dpi())) return;
+  LoadArrow(arrowEnabled_, ScaledArtName("COMBO_E", Dpi()));
+  LoadArrow(arrowDisabled_, ScaledArtName("COMBO_D", Dpi()));
+  arrowScale_ = ArtScaleFor(Dpi());
 }
 
 TSkinComboBox::~TSkinComboBox() {
@@ -61,31 +69,32 @@ void TSkinComboBox::ButtonUp() {
 bool TSkinComboBox::Paint(TCanvas& canvas, const RECT& rect) {
   const HDC dc = canvas.Handle();
   const SavedDC saved(dc);
-  const int thumb = ::GetSystemMetrics(SM_CXHTHUMB);
+  LoadArrows();
+  const ComboMetrics m = ComboMetricsAt(SystemMetricAt(SM_CXHTHUMB, kDesignDpi), Dpi());
   if (State() & kSkinDisabled) {
     DrawFramedRect(dc, rect, clSkinBorderDisabled, clSkinFaceDisabled);
   } else {
     DrawFramedRect(dc, rect, clSkinBorder, clSkinWindow);
   }
-  PaintArrowButton(dc, rect, thumb);
-  PaintTextField(dc, rect, thumb);
+  PaintArrowButton(dc, rect, m);
+  PaintTextField(dc, rect, m);
   return true;
 }
 
-void TSkinComboBox::PaintArrowButton(HDC dc, const RECT& rect, int thumb) {
+void TSkinComboBox::PaintArrowButton(HDC dc, const RECT& rect, const ComboMetrics& m) {
   RECT button = rect;
-  ::InflateRect(&button, -2, -2);
-  button.left = button.right - thumb + 1;
+  ::InflateRect(&button, -m.buttonInset, -m.buttonInset);
+  button.left = button.right - m.thumb + 1;
   PaintButtonFace(dc, button, State(), Hot(), std::nullopt);
   const TSkinBitmap& arrow = (State() & kSkinDisabled) ? arrowDisabled_ : arrowEnabled_;
   const int height = rect.bottom - rect.top;
-  arrow.Draw(dc, button.left + (thumb - arrow.Width()) / 2, (height - arrow.Height()) / 2 + 1);
+  arrow.Draw(dc, button.left + (m.thumb - arrow.Width()) / 2, (height - arrow.Height()) / 2 + m.arrowDrop);
 }
 
-void TSkinComboBox::PaintTextField(HDC dc, const RECT& rect, int thumb) {
+void TSkinComboBox::PaintTextField(HDC dc, const RECT& rect, const ComboMetrics& m) {
   RECT field = rect;
-  field.right -= thumb;
-  ::InflateRect(&field, -3, -3);
+  field.right -= m.thumb;
+  ::InflateRect(&field, -m.fieldInset, -m.fieldInset);
   Color text = clSkinText;
   Color back = clSkinWindow;
   if (State() & kSkinDisabled) {
@@ -99,7 +108,7 @@ void TSkinComboBox::PaintTextField(HDC dc, const RECT& rect, int thumb) {
   } else {
     field.right += 1;
   }
-  ::InflateRect(&field, -1, -1);
+  ::InflateRect(&field, -m.textInset, -m.textInset);
   const ScopedSelect font(dc, FontHandle());
   std::string caption;
   GetText(caption);

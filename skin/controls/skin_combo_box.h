@@ -5,14 +5,15 @@
 #include <windows.h>
 
 #include "skin/controls/button_bitmap.h"
+#include "skin/controls/button_layout.h"
 #include "skin/controls/skin_button_custom.h"
 
 namespace kx {
 
 class TSkinComboBox : public TSkinCustomButton {
  public:
-  // Loads the arrow bitmaps "COMBO_E" and "COMBO_D"; raises the bitmap
-  // loader's Error when one is missing.
+  // Loads the arrow bitmaps "COMBO_E" and "COMBO_D" (those painted for the
+  // dpi's scale); raises the bitmap loader's Error when one is missing.
   explicit TSkinComboBox(HWND window);
   ~TSkinComboBox() override;
 
@@ -25,11 +26,15 @@ class TSkinComboBox : public TSkinCustomButton {
 
  private:
   void ButtonUp();
-  void PaintArrowButton(HDC dc, const RECT& rect, int thumb);
-  void PaintTextField(HDC dc, const RECT& rect, int thumb);
+  // The arrows for the control's dpi, loaded again after a move to a dpi of
+  // another scale.
+  void LoadArrows();
+  void PaintArrowButton(HDC dc, const RECT& rect, const ComboMetrics& m);
+  void PaintTextField(HDC dc, const RECT& rect, const ComboMetrics& m);
 
   TSkinBitmap arrowEnabled_;
   TSkinBitmap arrowDisabled_;
+  int arrowScale_ = 0;
 };
 
 // Attaches a TSkinComboBox unless the window has a skin object already. A

@@ -87,5 +87,52 @@ TEST(ButtonLayoutTest, TheLowerFaceStartsAtFiftyFivePercent) {
   EXPECT_EQ(FaceSplitRow(0, 0), 0);
 }
 
+// The 96-dpi design's lengths at 125, 150 and 200 %: to the nearest pixel,
+// halves away from zero (19.5 gives 20, 2.5 gives 3, 1.5 gives 2).
+TEST(ButtonLayoutTest, CheckAndRadioLengthsAreTheDesignsScaled) {
+  const struct {
+    int dpi;
+    CheckMetrics m;
+  } cases[] = {
+      {96, {13, 19, 2, 4, 2}},
+      {120, {16, 24, 3, 5, 3}},
+      {144, {20, 29, 3, 6, 3}},
+      {192, {26, 38, 4, 8, 4}},
+  };
+  for (const auto& c : cases) {
+    const CheckMetrics m = CheckMetricsAt(c.dpi);
+    EXPECT_EQ(m.boxRow, c.m.boxRow) << c.dpi;
+    EXPECT_EQ(m.captionLeft, c.m.captionLeft) << c.dpi;
+    EXPECT_EQ(m.captionTop, c.m.captionTop) << c.dpi;
+    EXPECT_EQ(m.captionCut, c.m.captionCut) << c.dpi;
+    EXPECT_EQ(m.focusGrow, c.m.focusGrow) << c.dpi;
+  }
+}
+
+// The arrow button's design width is the system's thumb at 96 dpi: 17 on
+// Windows 10 and under Wine, 16 on older systems.
+TEST(ButtonLayoutTest, ComboLengthsAreTheDesignsScaled) {
+  const struct {
+    int thumb96;
+    int dpi;
+    ComboMetrics m;
+  } cases[] = {
+      {17, 96, {17, 2, 1, 3, 1}},
+      {17, 120, {21, 3, 1, 4, 1}},
+      {17, 144, {26, 3, 2, 5, 2}},
+      {17, 192, {34, 4, 2, 6, 2}},
+      {16, 120, {20, 3, 1, 4, 1}},
+      {16, 144, {24, 3, 2, 5, 2}},
+  };
+  for (const auto& c : cases) {
+    const ComboMetrics m = ComboMetricsAt(c.thumb96, c.dpi);
+    EXPECT_EQ(m.thumb, c.m.thumb) << c.dpi;
+    EXPECT_EQ(m.buttonInset, c.m.buttonInset) << c.dpi;
+    EXPECT_EQ(m.arrowDrop, c.m.arrowDrop) << c.dpi;
+    EXPECT_EQ(m.fieldInset, c.m.fieldInset) << c.dpi;
+    EXPECT_EQ(m.textInset, c.m.textInset) << c.dpi;
+  }
+}
+
 }  // namespace
 }  // namespace kx

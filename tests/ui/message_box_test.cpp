@@ -412,6 +412,92 @@ TEST_P(MessageBoxButtonFit, FitsAgainOnAMonitorOfAnotherDpi) {
   });
 }
 
+// What the box shows at one dpi: its icon, made at the system's icon size
+// for that dpi; the icon column (32 + 2 x 4 + 12 at 96 dpi, each length
+// scaled); the skinned buttons' 8-point font; and Wine's caption bar, icon
+// and caption-button sizes, from which the box's least width is made.
+struct BoxAtDpi {
+  int dpi;
+  int icon;
+  int iconColumn;
+  int fontHeight;
+  int captionBar;
+  int captionButton;
+};
+constexpr BoxAtDpi kBoxAtDpi[] = {
+    {96, 32, 52, -11, 19, 18},
+    {120, 40, 65, -14, 24, 23},
+    {144, 48, 78, -17, 28, 27},
+    {192, 64, 104, -22, 37, 36},
+};
+
+const BoxAtDpi& BoxAt(int dpi) {
+  for (const BoxAtDpi& b : kBoxAtDpi)
+    if (b.dpi == dpi) return b;
+  ADD_FAILURE() << "no row for " << dpi << " dpi";
+  return kBoxAtDpi[0];
+}
+
+LOGFONTA ButtonFont(TButton* button) {
+  LOGFONTA description{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(button->Handle(), WM_GETFONT, 0, 0)), sizeof description,
+             &description);
+  return description;
+}
+
+// The caption's width in MS Sans Serif at half the caption bar's height in
+// points, at `dpi`.
+int CaptionWidthAt(const std::string& caption, const BoxAtDpi& b) {
+  LOGFONTA description{};
+  description.lfHeight = -MulDiv(b.captionBar / 2, b.dpi, 72);
+  lstrcpyA(description.lfFaceName, "MS Sans Serif");
+  const OwnedFont font(CreateFontIndirectA(&description));
+  const WindowDC dc = WindowDC::Client(nullptr);
+  const ScopedSelect select(dc.get(), font.get());
+  SIZE size{};
+  GetTextExtentPoint32A(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
+  return size.cx;
+}
+
+void ExpectBoxAt(TfrmMsgBox& box, const BoxAtDpi& b) {
+  EXPECT_EQ(box.imgBitmap->Width(), b.icon) << b.dpi;
+  EXPECT_EQ(box.imgBitmap->Height(), b.icon) << b.dpi;
+  EXPECT_EQ(box.pnlBitmap->Width(), b.iconColumn) << b.dpi;
+  EXPECT_EQ(ButtonFont(box.btnButton1).lfHeight, b.fontHeight) << b.dpi;
+  EXPECT_EQ(box.Constraints().MinWidth, CaptionWidthAt("Attenzione", b) + b.icon + b.captionButton) << b.dpi;
+}
+
+// Also run at 120, 144 and 192 dpi (tests/ui/at_dpi.sh).
+TEST(MessageBoxTest, IconButtonFontAndCaptionAreTheWindowsDpis) {
+  const int ppi = test::ExpectedPixelsPerInch() ? test::ExpectedPixelsPerInch() : 96;
+  ASSERT_EQ(ScreenPixelsPerInch(), ppi);
+  BoxRun run(MB_ICONSTOP);
+  run.Run([&](TfrmMsgBox& box) {
+    ASSERT_EQ(box.Dpi(), ppi);
+    ExpectBoxAt(box, BoxAt(ppi));
+    Click(box.btnButton1);
+  });
+}
+
+// Moved to a monitor of another dpi, as the system tells it: the icon, the
+// buttons' font and the least width are made again for that dpi.
+TEST(MessageBoxTest, OnAMonitorOfAnotherDpiTheIconButtonFontAndCaptionFollow) {
+  BoxRun run(MB_ICONSTOP);
+  run.Run([&](TfrmMsgBox& box) {
+    const int from = box.Dpi();
+    for (const int to : {192, 120, from}) {
+      RECT w;
+      GetWindowRect(box.Handle(), &w);
+      const RECT suggested = {w.left, w.top, w.left + MulDiv(w.right - w.left, to, box.Dpi()),
+                              w.top + MulDiv(w.bottom - w.top, to, box.Dpi())};
+      SendMessageA(box.Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+      ASSERT_EQ(box.Dpi(), to);
+      ExpectBoxAt(box, BoxAt(to));
+    }
+    Click(box.btnButton1);
+  });
+}
+
 TEST(MessageBoxTest, IconsAndSoundsFollowTheIconBits) {
   struct Row {
     unsigned flags;

@@ -124,16 +124,19 @@ std::string TarEntryCheck::Check(TTarDirRec& entry) {
   return "";
 }
 
-void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName) {
+void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName,
+                const std::string& ownFile) {
   TarEntryCheck check;
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
-    const std::string refused = check.Check(entry);
+    std::string refused = check.Check(entry);
+    const std::string relative = TarRelativePath(entry.EntryName);
+    if (refused.empty() && !ownFile.empty() && Folded(relative) == Folded(ownFile))
+      refused = "it would write over the archive it is read from";
     if (!refused.empty())
       throw DamagedData("The archive \"" + archiveName + "\" holds the entry \"" +
                         Printable(entry.EntryName) + "\", which is refused: " + Printable(refused) + ".");
-    const std::string relative = TarRelativePath(entry.EntryName);
     if (entry.EntryType == tetLink)
       CopyLinkTarget(base, relative, TarRelativePath(entry.LinkTarget));
     else
@@ -148,7 +151,7 @@ void UntarFile(const std::string& archivePath, TProgress* progress) {
   tar.Rewind();
   tar.SeekArchive(0);
   tar.SetProgress(progress);
-  ExtractTar(tar, base, archivePath);
+  ExtractTar(tar, base, archivePath, cut == std::string::npos ? archivePath : archivePath.substr(cut + 1));
 }
 
 }  // namespace kx

@@ -21,7 +21,11 @@ void UntarFile(const std::string& archivePath, TProgress* progress = nullptr);
 
 // The same for an archive read front to back from `tar` (a pack decoded as it
 // is read), below `base`; `archiveName` names it in a refusal.
-void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName);
+// `ownFile`, when the archive is a file in `base`, is its name there: an
+// entry of that name would write over the archive while it is read, and is
+// refused as damage.
+void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName,
+                const std::string& ownFile = "");
 
 // The rules each entry meets before it is extracted, in archive order, shared
 // by the extraction and the builder's check of an archive.

@@ -211,6 +211,27 @@ TEST_F(UntarFixture, RefusesLinksDevicesAndFifosNamingTheEntry) {
   }
 }
 
+// An entry named as the archive itself would be written over the archive
+// while it is read: on Windows a wait on the archive's own lock, elsewhere a
+// walk through bytes it keeps rewriting. It is refused before any byte of it.
+TEST_F(UntarFixture, RefusesAnEntryThatWouldWriteOverTheArchive) {
+  for (const char* name : {"a.tar", "A.TAR", "./a.tar"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = TarEntry(TarEntrySpec("first.txt", "good")) +
+                              TarEntry(TarEntrySpec(name, std::string(600, 'x'))) + TarEnd();
+    test::WriteWholeFile(work() + "\\a.tar", bytes);
+    try {
+      UntarFile(work() + "\\a.tar");
+      ADD_FAILURE() << "no error raised";
+    } catch (const DamagedData& e) {
+      EXPECT_NE(std::string(e.what()).find("write over the archive"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadWholeFile(work() + "\\a.tar"), bytes);
+    EXPECT_EQ(ListTree(work()), "a.tar\nfirst.txt\n");
+    ASSERT_TRUE(RemoveTreeContents(work()));
+  }
+}
+
 TEST_F(UntarFixture, DriveLettersLoseTheirColonAndStayInside) {
   Untar(TarEntry(TarEntrySpec("C:\\x", "confined")) + TarEnd());
   EXPECT_EQ(OutsideWork(), "");

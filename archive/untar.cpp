@@ -120,20 +120,20 @@ std::string TarEntryCheck::Check(TTarDirRec& entry) {
              "\", which is no file an earlier entry delivered";
     entry.LinkTarget = earlier->second;
   }
+  if (!ownFile_.empty() && Folded(relative) == Folded(ownFile_))
+    return "it would write over the archive it is read from";
   if (relative.back() != '\\') files_[Folded(relative)] = entry.EntryName;
   return "";
 }
 
 void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName,
                 const std::string& ownFile) {
-  TarEntryCheck check;
+  TarEntryCheck check(ownFile);
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
-    std::string refused = check.Check(entry);
+    const std::string refused = check.Check(entry);
     const std::string relative = TarRelativePath(entry.EntryName);
-    if (refused.empty() && !ownFile.empty() && Folded(relative) == Folded(ownFile))
-      refused = "it would write over the archive it is read from";
     if (!refused.empty())
       throw DamagedData("The archive \"" + archiveName + "\" holds the entry \"" +
                         Printable(entry.EntryName) + "\", which is refused: " + Printable(refused) + ".");

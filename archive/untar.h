@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "archive/progress.h"
 #include "archive/tar_reader.h"
@@ -21,9 +22,7 @@ void UntarFile(const std::string& archivePath, TProgress* progress = nullptr);
 
 // The same for an archive read front to back from `tar` (a pack decoded as it
 // is read), below `base`; `archiveName` names it in a refusal.
-// `ownFile`, when the archive is a file in `base`, is its name there: an
-// entry of that name would write over the archive while it is read, and is
-// refused as damage.
+// `ownFile` as TarEntryCheck takes it.
 void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName,
                 const std::string& ownFile = "");
 
@@ -31,6 +30,11 @@ void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& ar
 // by the extraction and the builder's check of an archive.
 class TarEntryCheck {
  public:
+  // `ownFile`: the name of the tar itself where it lies in the folder it is
+  // extracted into (empty when it is read from elsewhere). An entry of that
+  // name would write over the archive while it is read.
+  explicit TarEntryCheck(std::string ownFile = "") : ownFile_(std::move(ownFile)) {}
+
   // Decodes the entry's name and link target in place as the installer reads
   // them (NameFrom8Bit; a directory entry gets its trailing "/"), then says
   // why it is refused, in a few words; empty when it may be extracted. Links
@@ -39,6 +43,7 @@ class TarEntryCheck {
   std::string Check(TTarDirRec& entry);
 
  private:
+  std::string ownFile_;
   // The files accepted so far: folded name -> the name as delivered.
   std::map<std::string, std::string> files_;
 };

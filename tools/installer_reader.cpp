@@ -78,7 +78,7 @@ PackContents ContentsOf(File& file, const InstallerPacks& installer, size_t inde
     const TrialFacts trial = TryExpansion(p.Name, scratch / "pack", installer.record.Bounds(index));
     listing = trial.tar;
   } else {
-    listing = ListTar(scratch / "pack");
+    listing = ListTar(scratch / "pack", TarFileOfPack(p.Name));
   }
   if (!listing.refused.empty()) throw DamagedData(listing.refused);
   contents.holdsTar = tar || kind->holdsTar;

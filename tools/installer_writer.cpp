@@ -203,7 +203,7 @@ void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings
   pack.contents.length = static_cast<int64_t>(pack.size);
   if (CodecPackKindOf(pack.item.name)) return PlanCompressedFile(pack, record, warnings);
   if (PackExtension(pack.item.name) != ".str") return;
-  const TarListing tar = ListTar(pack.item.path.string());
+  const TarListing tar = ListTar(pack.item.path.string(), TarFileOfPack(pack.item.name));
   if (!tar.refused.empty())
     Refuse(pack.item.path, "the installer would refuse its tar's " + tar.refused);
   pack.contents.holdsTar = true;

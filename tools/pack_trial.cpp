@@ -6,6 +6,7 @@
 #include "archive/tar_reader.h"
 #include "archive/untar.h"
 #include "core/codec_packs.h"
+#include "core/pack_targets.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
 
@@ -29,10 +30,10 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(NativePath(path_), ignored);
 }
 
-TarListing ListTar(const std::string& path) {
+TarListing ListTar(const std::string& path, const std::string& ownFile) {
   TarListing listing;
   TTarArchive tar(path, false);
-  TarEntryCheck check;  // as the installer reads each entry
+  TarEntryCheck check(ownFile);  // as the installer reads each entry
   TTarDirRec entry;
   try {
     while (tar.ReadNextHeader(entry)) {
@@ -69,8 +70,15 @@ TrialFacts TryExpansion(const std::string& name, const std::string& source,
   } catch (const Error& e) {
     throw Error(Replaced(e.what(), target, "its expansion (in the temporary folder)"));
   }
-  if (kind->holdsTar) facts.tar = ListTar(target);
+  if (kind->holdsTar) facts.tar = ListTar(target, TarFileOfPack(name));
   return facts;
+}
+
+std::string TarFileOfPack(const std::string& name) {
+  if (IsStreamedPack(name)) return "";
+  const std::string tar = CodecPackKindOf(name) ? ExpansionTarget(name) : name;
+  const size_t cut = tar.find_last_of("\\:");
+  return cut == std::string::npos ? tar : tar.substr(cut + 1);
 }
 
 }  // namespace kx::tools

@@ -37,7 +37,13 @@ struct TarListing {
   // The work directory's length is not known here: names alone count.
   std::string refused;
 };
-TarListing ListTar(const std::string& path);
+// `ownFile` as the installer's entry check takes it (TarFileOfPack).
+TarListing ListTar(const std::string& path, const std::string& ownFile = "");
+
+// The name the tar of pack `name` has in the folder the installer extracts
+// it into: the pack's own for a plain tar, its expansion's for a compressed
+// one; empty for a streamed pack, whose tar never reaches the disk.
+std::string TarFileOfPack(const std::string& name);
 
 struct TrialFacts {
   int64_t expanded = 0;  // the length of the decoded stream

@@ -277,6 +277,21 @@ const RefusalCase kCases[] = {
        return s.Build({"sparse.stz=" + s.Write("sparse.tar.gz", GzipOf(tar))});
      },
      "sparse.tar.gz", "\"disk.img\" is a sparse file"},
+    // The installer extracts a gzip pack's tar, and a plain tar pack, where
+    // they lie: an entry of the same name would write over the tar mid-read.
+    {"GzipTarHoldingItsOwnTarName",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("first.txt", "1")) +
+                               TarEntry(TarEntrySpec("Bundle.TAR", "2")) + TarEnd();
+       return s.Build({"bundle.stz=" + s.Write("bundle.tar.gz", GzipOf(tar))});
+     },
+     "bundle.tar.gz", "entry \"Bundle.TAR\": it would write over the archive"},
+    {"PlainTarHoldingItself",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("./files.str", "2")) + TarEnd();
+       return s.Build({"files.str=" + s.Write("files.tar", tar)});
+     },
+     "files.tar", "entry \"./files.str\": it would write over the archive"},
     {"StubNotAnExecutable",
      [](const Scene& s) { return s.Build({s.Manifest()}, s.Write("stub.txt", "hello")); },
      "stub.txt", "not a PE32 executable"},

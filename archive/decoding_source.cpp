@@ -16,10 +16,10 @@ constexpr int32_t kInputBlock = 1 << 20;
 
 int32_t CodeOf(DecodeStep step) {
   switch (step) {
-    case DecodeStep::kDone: return kGunzipOk;
+    case DecodeStep::kDone: return kExpandOk;
     case DecodeStep::kTooLarge: return kExpandTooLarge;
     case DecodeStep::kOutOfMemory: return kExpandOutOfMemory;
-    default: return kGunzipDamaged;
+    default: return kExpandDamaged;
   }
 }
 
@@ -46,17 +46,17 @@ void DecodingSource::Decode() {
   } catch (const std::bad_alloc&) {
     outcome_ = {kExpandOutOfMemory, OutOfMemoryText()};
   } catch (const std::exception& e) {
-    outcome_ = {kGunzipDamaged, e.what()};
+    outcome_ = {kExpandDamaged, e.what()};
   }
-  pipe_.Close(outcome_.code == kGunzipOk);
+  pipe_.Close(outcome_.code == kExpandOk);
 }
 
 // The decoder's loop: read, decode into the current block, hand full blocks
 // on; the known length is held to before a byte past it is handed on.
-GunzipOutcome DecodingSource::Run() {
+ExpansionOutcome DecodingSource::Run() {
   File in = File::OpenRead(span_.path);
   if (!in.IsOpen() || in.Seek(span_.offset, SeekOrigin::Begin) != span_.offset)
-    return {kGunzipCannotOpen, LastErrorText()};
+    return {kExpandCannotOpen, LastErrorText()};
   std::vector<uint8_t> input(static_cast<size_t>(std::min<int64_t>(kInputBlock, std::max<int64_t>(span_.length, 1))));
   int64_t read = 0, written = 0;
   const int64_t limit = bounds_.expandedLength;
@@ -70,7 +70,7 @@ GunzipOutcome DecodingSource::Run() {
     if (b.inPos == b.inSize && !ended) {
       const int32_t want = static_cast<int32_t>(std::min<int64_t>(input.size(), span_.length - read));
       const int32_t n = want > 0 ? in.Read(input.data(), want) : 0;
-      if (n != want) return {kGunzipDamaged, "the pack cannot be read whole"};
+      if (n != want) return {kExpandDamaged, "the pack cannot be read whole"};
       read += n;
       b.inSize = static_cast<size_t>(n);
       b.inPos = 0;
@@ -83,35 +83,35 @@ GunzipOutcome DecodingSource::Run() {
     // be asked again forever: the stream is cut short.
     const bool stuck = ended && step == DecodeStep::kGoOn && b.inPos == inBefore && b.outPos == outBefore;
     if (limit != kUnknownLength && written + static_cast<int64_t>(b.outPos) > limit)
-      return {kGunzipDamaged, "it expands past its recorded length"};
+      return {kExpandDamaged, "it expands past its recorded length"};
     // Blocks go on full, but the last: fewer, larger hand-overs.
     if (b.outPos == b.outSize || ((step != DecodeStep::kGoOn || stuck) && b.outPos > 0)) {
       written += static_cast<int64_t>(b.outPos);
       block.resize(b.outPos);
-      if (!pipe_.Put(std::move(block))) return {kGunzipOk, std::string()};
+      if (!pipe_.Put(std::move(block))) return {kExpandOk, std::string()};
       block = pipe_.TakeEmpty();
       b.out = block.data();
       b.outSize = block.size();
       b.outPos = 0;
     }
     if (step == DecodeStep::kDone && limit != kUnknownLength && written != limit)
-      return {kGunzipDamaged, "it expands short of its recorded length"};
+      return {kExpandDamaged, "it expands short of its recorded length"};
     if (step != DecodeStep::kGoOn) return {CodeOf(step), std::string()};
-    if (stuck) return {kGunzipDamaged, std::string()};
+    if (stuck) return {kExpandDamaged, std::string()};
   }
 }
 
-GunzipOutcome DecodingSource::Finish() {
+ExpansionOutcome DecodingSource::Finish() {
   std::vector<uint8_t> rest(64 * 1024);
   while (pipe_.Read(rest.data(), static_cast<int32_t>(rest.size())) > 0) {
   }
   Join();
-  if (outcome_.code == kGunzipOk && pipe_.cancelled())
-    return {kGunzipDamaged, "the expansion was stopped"};
+  if (outcome_.code == kExpandOk && pipe_.cancelled())
+    return {kExpandDamaged, "the expansion was stopped"};
   return outcome_;
 }
 
-GunzipOutcome DecodingSource::Stop() {
+ExpansionOutcome DecodingSource::Stop() {
   pipe_.Cancel();
   Join();
   return outcome_;

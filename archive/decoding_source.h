@@ -10,7 +10,8 @@
 
 #include "archive/block_pipe.h"
 #include "archive/expansion_bounds.h"
-#include "archive/gunzip.h"
+#include "archive/expansion_result.h"
+#include "archive/progress.h"
 #include "archive/stream_expand.h"
 #include "platform/worker_thread.h"
 
@@ -48,11 +49,11 @@ class DecodingSource : public ByteSource {
 
   // Reads whatever the caller left unread (the stream's checks come at its
   // end), waits for the thread and gives the expansion's outcome, in
-  // GunzipFileExplained's codes.
-  GunzipOutcome Finish();
+  // the expansion codes (archive/expansion_result.h).
+  ExpansionOutcome Finish();
   // Stops the decoder without reading on; the outcome of a decoder that had
-  // failed by itself, kGunzipOk otherwise.
-  GunzipOutcome Stop();
+  // failed by itself, kExpandOk otherwise.
+  ExpansionOutcome Stop();
 
   // The most blocks that stood between the threads at once.
   size_t mostWaiting() const { return pipe_.mostWaiting(); }
@@ -60,14 +61,14 @@ class DecodingSource : public ByteSource {
  private:
   static constexpr uint32_t kWaitMs = 20;
   void Decode();
-  GunzipOutcome Run();
+  ExpansionOutcome Run();
   void Join();
 
   StreamSpan span_;
   std::unique_ptr<BlockDecoder> decoder_;
   ExpansionBounds bounds_;
   BlockPipe pipe_;
-  GunzipOutcome outcome_;  // the decoder thread's, read after the join
+  ExpansionOutcome outcome_;  // the decoder thread's, read after the join
   WorkerThread thread_;    // last: it starts once all above is made
 };
 

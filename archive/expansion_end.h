@@ -6,7 +6,7 @@
 #include <string>
 
 #include "archive/expansion_bounds.h"
-#include "archive/gunzip.h"
+#include "archive/expansion_result.h"
 #include "platform/new_file.h"
 
 namespace kx {
@@ -16,8 +16,8 @@ class ExpansionOutput {
  public:
   ExpansionOutput(File& file, const ExpansionBounds& bounds) : file_(file), bounds_(bounds) {}
 
-  // Writes the block whole and returns kGunzipOk; kGunzipWriteFailed when
-  // the system did not take it (its reason still to be read); kGunzipDamaged,
+  // Writes the block whole and returns kExpandOk; kExpandWriteFailed when
+  // the system did not take it (its reason still to be read); kExpandDamaged,
   // writing nothing, when the block would pass the known length.
   int32_t Write(const void* data, size_t size);
   // The expansion's code once its stream ended with `code`: a whole stream
@@ -34,14 +34,14 @@ class ExpansionOutput {
 };
 
 // Tells `settings.report` of a failure, where the settings ask for reports.
-void SayFailure(const GunzipSettings& settings, const std::string& text);
+void SayFailure(const ExpansionSettings& settings, const std::string& text);
 
 // Ends an expansion whose source is closed: deletes the source when the
 // settings say so, and keeps the target only after a whole expansion (the
 // guard deletes it otherwise). A target that cannot be closed ends the
 // process with exit code 1.
-GunzipOutcome EndExpansion(NewFile& out, const GunzipOutcome& outcome,
-                           const GunzipSettings& settings, const std::string& source,
-                           const std::string& target);
+ExpansionOutcome EndExpansion(NewFile& out, const ExpansionOutcome& outcome,
+                              const ExpansionSettings& settings, const std::string& source,
+                              const std::string& target);
 
 }  // namespace kx

@@ -86,29 +86,29 @@ struct Expansion {
   ExpansionOutput& out;
   TProgress* progress;
   int64_t total;  // the source's size, for progress
-  GunzipOutcome outcome;
+  ExpansionOutcome outcome;
   bool cutShort = false;  // the source ended inside a member
 };
 
 int32_t CopyThrough(Expansion& x) {
   while (!x.in.ended()) {
     const int32_t written = x.out.Write(x.in.data(), x.in.left());
-    if (written != kGunzipOk) return written;
+    if (written != kExpandOk) return written;
     x.in.Consume(x.in.left());
     ReportProgress(x.progress, x.in.consumed(), x.total);
-    if (!x.in.Want(1)) return kGunzipDamaged;
+    if (!x.in.Want(1)) return kExpandDamaged;
   }
-  return kGunzipOk;
+  return kExpandOk;
 }
 
 // Inflates one member from the current position to its end.
 int32_t InflateMember(Expansion& x, z_stream& z) {
   std::vector<unsigned char> buffer(kGunzipBufferSize);
   for (;;) {
-    if (x.in.left() == 0 && !x.in.Want(1)) return kGunzipDamaged;
+    if (x.in.left() == 0 && !x.in.Want(1)) return kExpandDamaged;
     if (x.in.ended()) {
       x.cutShort = true;
-      return kGunzipDamaged;
+      return kExpandDamaged;
     }
     z.next_in = const_cast<Bytef*>(x.in.data());
     z.avail_in = static_cast<uInt>(x.in.left());
@@ -121,27 +121,27 @@ int32_t InflateMember(Expansion& x, z_stream& z) {
     // zlib moves on whenever it has input and room; a round that does not
     // would come back for ever.
     if (consumed == 0 && produced == 0 && r != Z_STREAM_END && r != Z_MEM_ERROR)
-      return kGunzipDamaged;
+      return kExpandDamaged;
     if (produced > 0) {
       const int32_t written = x.out.Write(buffer.data(), produced);
-      if (written != kGunzipOk) return written;
+      if (written != kExpandOk) return written;
     }
     ReportProgress(x.progress, x.in.consumed(), x.total);
-    if (r == Z_STREAM_END) return kGunzipOk;
+    if (r == Z_STREAM_END) return kExpandOk;
     if (r == Z_MEM_ERROR) return kExpandOutOfMemory;
     // Z_BUF_ERROR: no progress without more input, which the next round reads.
-    if (r != Z_OK && r != Z_BUF_ERROR) return kGunzipDamaged;
+    if (r != Z_OK && r != Z_BUF_ERROR) return kExpandDamaged;
   }
 }
 
 // zlib's gz reader, through inflate: gzip members back to back, or the file
 // copied through when it does not start like one.
 int32_t ExpandStream(Expansion& x, const ExpansionBounds& bounds) {
-  if (!x.in.Want(2)) return kGunzipDamaged;
+  if (!x.in.Want(2)) return kExpandDamaged;
   if (!StartsMember(x.in)) {
     if (bounds.whole) {
       x.outcome.reason = "it is not gzip data";
-      return kGunzipDamaged;
+      return kExpandDamaged;
     }
     return CopyThrough(x);
   }
@@ -154,15 +154,15 @@ int32_t ExpandStream(Expansion& x, const ExpansionBounds& bounds) {
   }
   for (;;) {
     const int32_t member = InflateMember(x, inflater.z());
-    if (member != kGunzipOk) return member;
+    if (member != kExpandOk) return member;
     ++x.outcome.members;
-    if (!x.in.Want(2)) return kGunzipDamaged;
-    if (x.in.ended()) return kGunzipOk;
+    if (!x.in.Want(2)) return kExpandDamaged;
+    if (x.in.ended()) return kExpandOk;
     if (!StartsMember(x.in)) {
       // What zlib's gz reader drops unread.
-      if (!bounds.whole) return kGunzipOk;
+      if (!bounds.whole) return kExpandOk;
       x.outcome.reason = "bytes follow its last gzip member";
-      return kGunzipDamaged;
+      return kExpandDamaged;
     }
     inflateReset(&inflater.z());
   }
@@ -170,33 +170,28 @@ int32_t ExpandStream(Expansion& x, const ExpansionBounds& bounds) {
 
 }  // namespace
 
-const GunzipSettings& BuildGunzipSettings() {
-  static const GunzipSettings settings;
-  return settings;
-}
-
-GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& target,
-                                  const GunzipSettings& settings, TProgress* progress,
-                                  const ExpansionBounds& bounds) {
+ExpansionOutcome GunzipFileExplained(const std::string& source, const std::string& target,
+                                     const ExpansionSettings& settings, TProgress* progress,
+                                     const ExpansionBounds& bounds) {
   File in = File::OpenRead(source);
   if (!in.IsOpen()) {
-    const GunzipOutcome outcome{kGunzipCannotOpen, LastErrorText()};
+    const ExpansionOutcome outcome{kExpandCannotOpen, LastErrorText()};
     SayFailure(settings, "Can't open: " + source);
     return outcome;
   }
   NewFile out(target);
   if (!out.IsOpen()) {
-    const GunzipOutcome outcome{kGunzipCannotCreate, LastErrorText()};
+    const ExpansionOutcome outcome{kExpandCannotCreate, LastErrorText()};
     SayFailure(settings, "Can't create: " + target);
     return outcome;
   }
   SourceBlocks blocks(in);
   ExpansionOutput output(out.file(), bounds);
   Expansion x{blocks, output, progress, progress ? in.Size() : 0, {}};
-  GunzipOutcome& outcome = x.outcome;
+  ExpansionOutcome& outcome = x.outcome;
   outcome.code = output.Judge(ExpandStream(x, bounds), outcome.reason);
-  if (outcome.code == kGunzipOk && !out.file().Flush()) outcome.code = kGunzipWriteFailed;
-  if (outcome.code == kGunzipWriteFailed) outcome.reason = LastErrorText();
+  if (outcome.code == kExpandOk && !out.file().Flush()) outcome.code = kExpandWriteFailed;
+  if (outcome.code == kExpandWriteFailed) outcome.reason = LastErrorText();
   if (outcome.code == kExpandOutOfMemory) outcome.reason = OutOfMemoryText();
   outcome.expanded = output.written();
   // zlib's gz reader reported a stream cut short, or a source that would not
@@ -206,33 +201,15 @@ GunzipOutcome GunzipFileExplained(const std::string& source, const std::string& 
 }
 
 int32_t GunzipFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings, TProgress* progress,
+                   const ExpansionSettings& settings, TProgress* progress,
                    const ExpansionBounds& bounds) {
   return GunzipFileExplained(source, target, settings, progress, bounds).code;
 }
 
 void GunzipOrRaise(const std::string& source, const std::string& target, TProgress* progress,
                    const ExpansionBounds& bounds) {
-  RaiseForOutcome(GunzipFileExplained(source, target, BuildGunzipSettings(), progress, bounds),
+  RaiseForOutcome(GunzipFileExplained(source, target, BuildExpansionSettings(), progress, bounds),
                   source, target, "compressed");
-}
-
-void RaiseForOutcome(const GunzipOutcome& outcome, const std::string& source,
-                     const std::string& target, const std::string& format) {
-  const std::string file = "The " + format + " file \"" + source + "\"";
-  const std::string why = outcome.reason.empty() ? "." : ": " + outcome.reason + ".";
-  switch (outcome.code) {
-    case kGunzipOk: return;
-    case kGunzipDamaged: throw DamagedData(file + " is damaged" + why);
-    case kExpandTooLarge:
-      throw DamagedData(file + " asks for more memory than the installer grants.");
-    case kExpandOutOfMemory:
-    case kExpandNoDecoder:
-      throw Error("Cannot expand the " + format + " file \"" + source + "\". " + outcome.reason);
-    case kGunzipCannotOpen: throw Error("Cannot open file \"" + source + "\". " + outcome.reason);
-    case kGunzipCannotCreate: throw Error("Cannot create file \"" + target + "\". " + outcome.reason);
-    default: throw Error("Cannot write file \"" + target + "\". " + outcome.reason);
-  }
 }
 
 }  // namespace kx

@@ -19,10 +19,10 @@ constexpr size_t kOutputBlock = 128 * 1024;
 
 int32_t ResultOf(DecodeStep step) {
   switch (step) {
-    case DecodeStep::kDone: return kGunzipOk;
+    case DecodeStep::kDone: return kExpandOk;
     case DecodeStep::kTooLarge: return kExpandTooLarge;
     case DecodeStep::kOutOfMemory: return kExpandOutOfMemory;
-    default: return kGunzipDamaged;
+    default: return kExpandDamaged;
   }
 }
 
@@ -40,7 +40,7 @@ int32_t ExpandLoop(File& in, ExpansionOutput& out, BlockDecoder& decoder, TProgr
   for (;;) {
     if (b.inPos == b.inSize && !ended) {
       const int32_t n = in.Read(input.data(), kInputBlock);
-      if (n < 0) return kGunzipDamaged;
+      if (n < 0) return kExpandDamaged;
       b.inSize = static_cast<size_t>(n);
       b.inPos = 0;
       ended = n == 0;
@@ -51,37 +51,37 @@ int32_t ExpandLoop(File& in, ExpansionOutput& out, BlockDecoder& decoder, TProgr
     const DecodeStep step = decoder.Decode(b, ended);
     if (b.outPos > 0) {
       const int32_t written = out.Write(output.data(), b.outPos);
-      if (written != kGunzipOk) return written;
+      if (written != kExpandOk) return written;
     }
     if (step != DecodeStep::kGoOn) return ResultOf(step);
     // A decoder that neither reads nor writes at the end of its input would
     // be asked again forever: the stream is cut short.
-    if (ended && b.inPos == inBefore && b.outPos == 0) return kGunzipDamaged;
+    if (ended && b.inPos == inBefore && b.outPos == 0) return kExpandDamaged;
   }
 }
 
 }  // namespace
 
-GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
-                         BlockDecoder& decoder, const GunzipSettings& settings,
-                         TProgress* progress, const ExpansionBounds& bounds) {
+ExpansionOutcome ExpandFile(const std::string& source, const std::string& target,
+                            BlockDecoder& decoder, const ExpansionSettings& settings,
+                            TProgress* progress, const ExpansionBounds& bounds) {
   File in = File::OpenRead(source);
   if (!in.IsOpen()) {
-    const GunzipOutcome outcome{kGunzipCannotOpen, LastErrorText()};
+    const ExpansionOutcome outcome{kExpandCannotOpen, LastErrorText()};
     SayFailure(settings, "Can't open: " + source);
     return outcome;
   }
   NewFile out(target);
   if (!out.IsOpen()) {
-    const GunzipOutcome outcome{kGunzipCannotCreate, LastErrorText()};
+    const ExpansionOutcome outcome{kExpandCannotCreate, LastErrorText()};
     SayFailure(settings, "Can't create: " + target);
     return outcome;
   }
   ExpansionOutput output(out.file(), bounds);
-  GunzipOutcome outcome;
+  ExpansionOutcome outcome;
   outcome.code = output.Judge(ExpandLoop(in, output, decoder, progress), outcome.reason);
-  if (outcome.code == kGunzipOk && !out.file().Flush()) outcome.code = kGunzipWriteFailed;
-  if (outcome.code == kGunzipWriteFailed) outcome.reason = LastErrorText();
+  if (outcome.code == kExpandOk && !out.file().Flush()) outcome.code = kExpandWriteFailed;
+  if (outcome.code == kExpandWriteFailed) outcome.reason = LastErrorText();
   if (outcome.code == kExpandOutOfMemory) outcome.reason = OutOfMemoryText();
   outcome.expanded = output.written();
   in.Close();

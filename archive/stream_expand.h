@@ -8,7 +8,7 @@
 #include <string>
 
 #include "archive/expansion_bounds.h"
-#include "archive/gunzip.h"
+#include "archive/expansion_result.h"
 #include "archive/progress.h"
 
 namespace kx {
@@ -48,8 +48,8 @@ class BlockDecoder {
 // the failure happened. `progress` is told the compressed bytes read of the
 // source's size. zstd and xz streams are always whole: `bounds.whole` changes
 // nothing for them.
-GunzipOutcome ExpandFile(const std::string& source, const std::string& target,
-                         BlockDecoder& decoder, const GunzipSettings& settings,
-                         TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
+ExpansionOutcome ExpandFile(const std::string& source, const std::string& target,
+                            BlockDecoder& decoder, const ExpansionSettings& settings,
+                            TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 }  // namespace kx

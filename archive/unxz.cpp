@@ -52,19 +52,19 @@ class XzDecoder : public BlockDecoder {
 
 }  // namespace
 
-std::unique_ptr<BlockDecoder> MakeXzDecoder(GunzipOutcome& failure) {
+std::unique_ptr<BlockDecoder> MakeXzDecoder(ExpansionOutcome& failure) {
   auto decoder = std::make_unique<XzDecoder>();
   if (decoder->started() == LZMA_OK) return decoder;
   failure = decoder->started() == LZMA_MEM_ERROR
-                ? GunzipOutcome{kExpandOutOfMemory, OutOfMemoryText()}
-                : GunzipOutcome{kExpandNoDecoder, "xz's decoder could not be made (" +
-                                                      std::to_string(decoder->started()) + ")"};
+                ? ExpansionOutcome{kExpandOutOfMemory, OutOfMemoryText()}
+                : ExpansionOutcome{kExpandNoDecoder, "xz's decoder could not be made (" +
+                                                         std::to_string(decoder->started()) + ")"};
   return nullptr;
 }
 
-GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& target,
-                               const GunzipSettings& settings, TProgress* progress,
-                               const ExpansionBounds& bounds) {
+ExpansionOutcome UnxzFileExplained(const std::string& source, const std::string& target,
+                                   const ExpansionSettings& settings, TProgress* progress,
+                                   const ExpansionBounds& bounds) {
   XzDecoder decoder;
   if (decoder.started() == LZMA_MEM_ERROR) return {kExpandOutOfMemory, OutOfMemoryText()};
   if (decoder.started() != LZMA_OK)
@@ -74,14 +74,14 @@ GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& ta
 }
 
 int32_t UnxzFile(const std::string& source, const std::string& target,
-                 const GunzipSettings& settings, TProgress* progress,
+                 const ExpansionSettings& settings, TProgress* progress,
                  const ExpansionBounds& bounds) {
   return UnxzFileExplained(source, target, settings, progress, bounds).code;
 }
 
 void UnxzOrRaise(const std::string& source, const std::string& target, TProgress* progress,
                  const ExpansionBounds& bounds) {
-  RaiseForOutcome(UnxzFileExplained(source, target, BuildGunzipSettings(), progress, bounds),
+  RaiseForOutcome(UnxzFileExplained(source, target, BuildExpansionSettings(), progress, bounds),
                   source, target, "xz");
 }
 

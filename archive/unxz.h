@@ -6,23 +6,26 @@
 #include <memory>
 #include <string>
 
-#include "archive/gunzip.h"
+#include "archive/expansion_bounds.h"
+#include "archive/expansion_result.h"
+#include "archive/progress.h"
 #include "archive/stream_expand.h"
 
 namespace kx {
 
 // Only a whole expansion leaves a target. A stream without an integrity
 // check, a damaged or cut stream, and input that is not xz at all give
-// kGunzipDamaged; a stream needing more than kXzMemoryLimit to decode gives
+// kExpandDamaged; a stream needing more than kXzMemoryLimit to decode gives
 // kExpandTooLarge.
 int32_t UnxzFile(const std::string& source, const std::string& target,
-                 const GunzipSettings& settings = BuildGunzipSettings(),
+                 const ExpansionSettings& settings = BuildExpansionSettings(),
                  TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
 
 // UnxzFile with the failure's reason (see GunzipFileExplained).
-GunzipOutcome UnxzFileExplained(const std::string& source, const std::string& target,
-                               const GunzipSettings& settings = BuildGunzipSettings(),
-                               TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
+ExpansionOutcome UnxzFileExplained(const std::string& source, const std::string& target,
+                                   const ExpansionSettings& settings = BuildExpansionSettings(),
+                                   TProgress* progress = nullptr,
+                                   const ExpansionBounds& bounds = {});
 
 // UnxzFile for callers that stop at the first failure (see GunzipOrRaise).
 void UnxzOrRaise(const std::string& source, const std::string& target,
@@ -30,6 +33,6 @@ void UnxzOrRaise(const std::string& source, const std::string& target,
 
 // A xz decoder for a stream read in pieces (archive/decoding_source.h);
 // null, with `failure` saying why, when it cannot be made.
-std::unique_ptr<BlockDecoder> MakeXzDecoder(GunzipOutcome& failure);
+std::unique_ptr<BlockDecoder> MakeXzDecoder(ExpansionOutcome& failure);
 
 }  // namespace kx

@@ -96,16 +96,16 @@ class ZstdDecoder : public BlockDecoder {
 
 }  // namespace
 
-std::unique_ptr<BlockDecoder> MakeZstdDecoder(GunzipOutcome& failure) {
+std::unique_ptr<BlockDecoder> MakeZstdDecoder(ExpansionOutcome& failure) {
   auto decoder = std::make_unique<ZstdDecoder>();
   if (decoder->IsReady()) return decoder;
   failure = {kExpandOutOfMemory, OutOfMemoryText()};
   return nullptr;
 }
 
-GunzipOutcome UnzstdFileExplained(const std::string& source, const std::string& target,
-                                 const GunzipSettings& settings, TProgress* progress,
-                                 const ExpansionBounds& bounds) {
+ExpansionOutcome UnzstdFileExplained(const std::string& source, const std::string& target,
+                                     const ExpansionSettings& settings, TProgress* progress,
+                                     const ExpansionBounds& bounds) {
   ZstdDecoder decoder;
   // zstd makes its context with nothing but an allocation.
   if (!decoder.IsReady()) return {kExpandOutOfMemory, OutOfMemoryText()};
@@ -113,14 +113,14 @@ GunzipOutcome UnzstdFileExplained(const std::string& source, const std::string& 
 }
 
 int32_t UnzstdFile(const std::string& source, const std::string& target,
-                   const GunzipSettings& settings, TProgress* progress,
+                   const ExpansionSettings& settings, TProgress* progress,
                    const ExpansionBounds& bounds) {
   return UnzstdFileExplained(source, target, settings, progress, bounds).code;
 }
 
 void UnzstdOrRaise(const std::string& source, const std::string& target, TProgress* progress,
                    const ExpansionBounds& bounds) {
-  RaiseForOutcome(UnzstdFileExplained(source, target, BuildGunzipSettings(), progress, bounds),
+  RaiseForOutcome(UnzstdFileExplained(source, target, BuildExpansionSettings(), progress, bounds),
                   source, target, "zstd");
 }
 

@@ -31,7 +31,7 @@ std::string Lower(std::string s) {
 }
 
 int Decode(const std::string& pack) {
-  kx::GunzipOutcome failure;
+  kx::ExpansionOutcome failure;
   const bool xz = Lower(pack).find(".sx") != std::string::npos;
   std::unique_ptr<kx::BlockDecoder> decoder = xz ? kx::MakeXzDecoder(failure) : kx::MakeZstdDecoder(failure);
   if (!decoder) return 2;

@@ -53,7 +53,7 @@ const CodecPackKind* FindCodecPackKind(const std::string& extension) {
 void ExpandCodecPack(const CodecPackKind& kind, const std::string& source,
                      const std::string& target, TProgress* progress,
                      const ExpansionBounds& bounds) {
-  RaiseForOutcome(kind.explain(source, target, BuildGunzipSettings(), progress, bounds), source,
+  RaiseForOutcome(kind.explain(source, target, BuildExpansionSettings(), progress, bounds), source,
                   target, kind.codec);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "archive/expansion_bounds.h"
-#include "archive/gunzip.h"
+#include "archive/expansion_result.h"
 #include "archive/progress.h"
 #include "archive/stream_expand.h"
 
@@ -24,12 +24,12 @@ struct CodecPackKind {
   // extraction), in hundredths of a copied byte's (core/run_progress.h).
   int64_t expansionCost;
   // The codec's expansion of `source` into `target` within `bounds`.
-  GunzipOutcome (*explain)(const std::string& source, const std::string& target,
-                           const GunzipSettings& settings, TProgress* progress,
-                           const ExpansionBounds& bounds);
+  ExpansionOutcome (*explain)(const std::string& source, const std::string& target,
+                              const ExpansionSettings& settings, TProgress* progress,
+                              const ExpansionBounds& bounds);
   // A decoder for the kind's stream read in pieces, for the kinds the
   // installer streams (zstd, xz); null for gzip, which keeps its steps.
-  std::unique_ptr<BlockDecoder> (*makeDecoder)(GunzipOutcome& failure);
+  std::unique_ptr<BlockDecoder> (*makeDecoder)(ExpansionOutcome& failure);
 };
 
 // Expands `source`, a pack of `kind`, into `target` within `bounds`, telling

@@ -37,7 +37,7 @@ void WriteStreamedFile(DecodingSource& source, const std::string& path, const st
   NewFile out(target);
   if (!out.IsOpen()) {
     RaiseForOutcome(source.Stop(), path, target, codec);
-    RaiseForOutcome({kGunzipCannotCreate, LastErrorText()}, path, target, codec);
+    RaiseForOutcome({kExpandCannotCreate, LastErrorText()}, path, target, codec);
   }
   std::vector<char> buffer(kWriteBlock);
   for (;;) {
@@ -46,12 +46,12 @@ void WriteStreamedFile(DecodingSource& source, const std::string& path, const st
     if (!out.file().Write(buffer.data(), n)) {
       const std::string reason = LastErrorText();
       RaiseForOutcome(source.Stop(), path, target, codec);
-      RaiseForOutcome({kGunzipWriteFailed, reason}, path, target, codec);
+      RaiseForOutcome({kExpandWriteFailed, reason}, path, target, codec);
     }
     ReportProgress(progress, source.Done(), source.Total());
   }
   RaiseForOutcome(source.Finish(), path, target, codec);
-  if (!out.Commit()) RaiseForOutcome({kGunzipWriteFailed, LastErrorText()}, path, target, codec);
+  if (!out.Commit()) RaiseForOutcome({kExpandWriteFailed, LastErrorText()}, path, target, codec);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void StreamPack(const StreamSpan& span, const std::string& workDir, const std::s
   const CodecPackKind* kind = CodecPackKindOf(name);
   const std::string path = workDir + "\\" + name;
   if (!kind || !kind->makeDecoder) throw Error("The pack \"" + path + "\" is not streamed.");
-  GunzipOutcome failure;
+  ExpansionOutcome failure;
   std::unique_ptr<BlockDecoder> decoder = kind->makeDecoder(failure);
   if (!decoder) RaiseForOutcome(failure, path, path, kind->codec);
   DecodingSource source(span, std::move(decoder), bounds, shape);

@@ -25,12 +25,13 @@ void CheckBounds(const ScratchBox& box, ExpandFn expand, const std::string& sour
   ExpansionBounds bounds;
   bounds.whole = true;
   bounds.expandedLength = static_cast<int64_t>(length);
-  if (expand(KxPath(source), KxPath(out), BuildGunzipSettings(), nullptr, bounds) != kGunzipOk)
+  if (expand(KxPath(source), KxPath(out), BuildExpansionSettings(), nullptr, bounds) != kExpandOk)
     Fail("a whole stream held to its own length was refused");
   if (length == 0) return;
   bounds.expandedLength = static_cast<int64_t>(length) - 1;
   RemoveFile(KxPath(out));
-  if (expand(KxPath(source), KxPath(out), BuildGunzipSettings(), nullptr, bounds) != kGunzipDamaged)
+  if (expand(KxPath(source), KxPath(out), BuildExpansionSettings(), nullptr, bounds) !=
+      kExpandDamaged)
     Fail("a stream one byte longer than its bound was not damaged");
   if (FileExists(KxPath(out))) Fail("a stream past its bound left a target behind");
 }
@@ -44,10 +45,10 @@ void CheckExpansion(const char* target, ExpandFn expand, const Reference& refere
   const std::string source = box.Work() + "/in";
   const std::string out = box.Work() + "/out";
   WriteInput(source, data, size);
-  const int32_t result = expand(KxPath(source), KxPath(out), BuildGunzipSettings(), nullptr, {});
-  if (result == kGunzipDamaged || result == kExpandTooLarge) {
+  const int32_t result = expand(KxPath(source), KxPath(out), BuildExpansionSettings(), nullptr, {});
+  if (result == kExpandDamaged || result == kExpandTooLarge) {
     if (FileExists(KxPath(out))) Fail("a refused stream left a target behind");
-  } else if (result != kGunzipOk) {
+  } else if (result != kExpandOk) {
     Fail("the expansion gave code " + std::to_string(result));
   } else if (!reference.bytes) {
     Fail("a stream the codec library refuses was expanded");

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "archive/gunzip.h"
+#include "archive/expansion_result.h"
 
 namespace kx::fuzz {
 
@@ -21,8 +21,8 @@ struct Reference {
   bool tooBig = false;
 };
 
-using ExpandFn = int32_t (*)(const std::string&, const std::string&, const GunzipSettings&,
-                            TProgress*, const ExpansionBounds&);
+using ExpandFn = int32_t (*)(const std::string&, const std::string&, const ExpansionSettings&,
+                             TProgress*, const ExpansionBounds&);
 
 // Runs `expand` on the input inside a scratch box named `target` and checks it
 // against `reference`, then again held to the length it gave and to one byte

@@ -27,21 +27,22 @@ void CheckUnderARecord(const std::string& source, int32_t plain, const std::stri
   const std::string target = Box().Work() + "/recorded";
   kx::ExpansionBounds whole;
   whole.whole = true;
-  const kx::GunzipOutcome strict =
-      kx::GunzipFileExplained(KxPath(source), KxPath(target), kx::BuildGunzipSettings(), nullptr, whole);
-  if (strict.code != kx::kGunzipOk) {
-    if (strict.code != kx::kGunzipDamaged) Fail("under a record: code " + std::to_string(strict.code));
+  const kx::ExpansionOutcome strict = kx::GunzipFileExplained(
+      KxPath(source), KxPath(target), kx::BuildExpansionSettings(), nullptr, whole);
+  if (strict.code != kx::kExpandOk) {
+    if (strict.code != kx::kExpandDamaged)
+      Fail("under a record: code " + std::to_string(strict.code));
     if (kx::FileExists(KxPath(target))) Fail("under a record: a refused stream left a target behind");
     return;
   }
   if (!gzipMagic) Fail("under a record, input that is not gzip was copied through");
-  if (plain != kx::kGunzipOk || ReadBack(target) != plainOut)
+  if (plain != kx::kExpandOk || ReadBack(target) != plainOut)
     Fail("under a record, a stream expanded otherwise than without one");
   if (strict.members < 1) Fail("under a record, no member was counted");
   whole.expandedLength = strict.expanded + 1;
   kx::RemoveFile(KxPath(target));
-  if (kx::GunzipFile(KxPath(source), KxPath(target), kx::BuildGunzipSettings(), nullptr, whole) !=
-      kx::kGunzipDamaged)
+  if (kx::GunzipFile(KxPath(source), KxPath(target), kx::BuildExpansionSettings(), nullptr,
+                     whole) != kx::kExpandDamaged)
     Fail("under a record, a stream shorter than its recorded length was not damaged");
 }
 
@@ -56,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A whole expansion leaves its target; a damaged stream leaves none.
   const int32_t result = kx::GunzipFile(KxPath(source), KxPath(target));
   std::string out;
-  if (result == kx::kGunzipDamaged) {
+  if (result == kx::kExpandDamaged) {
     if (kx::FileExists(KxPath(target))) Fail("a damaged stream left a target behind");
-  } else if (result != kx::kGunzipOk) {
+  } else if (result != kx::kExpandOk) {
     Fail("GunzipFile gave code " + std::to_string(result));
   } else {
     out = ReadBack(target);

@@ -58,8 +58,8 @@ TrialFacts TryExpansion(const std::string& name, const std::string& source,
   if (!kind) throw Error(name + ": not a compressed pack");
   ScratchFolder scratch;
   const std::string target = scratch / "expanded";
-  const GunzipOutcome outcome =
-      kind->explain(source, target, BuildGunzipSettings(), nullptr, bounds);
+  const ExpansionOutcome outcome =
+      kind->explain(source, target, BuildExpansionSettings(), nullptr, bounds);
   TrialFacts facts;
   facts.expanded = outcome.expanded;
   facts.members = outcome.members;

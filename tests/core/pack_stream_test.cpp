@@ -91,7 +91,8 @@ TEST_P(PackStreamTest, TheRecordedLengthHoldsTheExpansion) {
   ScratchDir plain;
   test::WriteWholeFile(plain / "p", Whole());
   const CodecPackKind* kind = CodecPackKindOf(GetParam().pack);
-  ASSERT_EQ(kind->explain(plain / "p", plain / "e", BuildGunzipSettings(), nullptr, {}).code, kGunzipOk);
+  ASSERT_EQ(kind->explain(plain / "p", plain / "e", BuildExpansionSettings(), nullptr, {}).code,
+            kExpandOk);
   const int64_t length = static_cast<int64_t>(ReadWholeFile(plain / "e").size());
   for (const int64_t expected : {length - 1, length + 1}) {
     ScratchDir source, work;

@@ -19,10 +19,11 @@ using test::FixturePath;
 using test::ReadWholeFile;
 using test::ScratchDir;
 
-using ExpandFn = int32_t (*)(const std::string&, const std::string&, const GunzipSettings&,
-                            TProgress*, const ExpansionBounds&);
-using ExplainedFn = GunzipOutcome (*)(const std::string&, const std::string&,
-                                      const GunzipSettings&, TProgress*, const ExpansionBounds&);
+using ExpandFn = int32_t (*)(const std::string&, const std::string&, const ExpansionSettings&,
+                             TProgress*, const ExpansionBounds&);
+using ExplainedFn = ExpansionOutcome (*)(const std::string&, const std::string&,
+                                         const ExpansionSettings&, TProgress*,
+                                         const ExpansionBounds&);
 using RaiseFn = void (*)(const std::string&, const std::string&, TProgress*,
                          const ExpansionBounds&);
 
@@ -39,7 +40,7 @@ class CodecExpandTest : public ::testing::TestWithParam<Codec> {
     return FixturePath(stem + "." + GetParam().ext);
   }
   int32_t Expand(const std::string& source, const std::string& target,
-                 const GunzipSettings& settings = BuildGunzipSettings()) const {
+                 const ExpansionSettings& settings = BuildExpansionSettings()) const {
     return GetParam().expand(source, target, settings, nullptr, {});
   }
 };
@@ -54,7 +55,7 @@ TEST_P(CodecExpandTest, ExpandsStreamsOfTheRealTool) {
                        Row{"counting_two", "counting.txt"},      // two frames or streams
                        Row{"window_at_cap", "counting.txt"}}) {  // 32 MiB / 64 MiB window
     ScratchDir dir;
-    EXPECT_EQ(Expand(Fixture(r.stem), dir / "out"), kGunzipOk) << r.stem;
+    EXPECT_EQ(Expand(Fixture(r.stem), dir / "out"), kExpandOk) << r.stem;
     EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath(r.plain))) << r.stem;
   }
 }
@@ -64,7 +65,7 @@ TEST_P(CodecExpandTest, AStreamShorterThanAHeaderIsFollowedByTheNext) {
   ScratchDir dir;
   test::WriteWholeFile(dir / "in", ReadWholeFile(Fixture("empty")) +
                                        ReadWholeFile(Fixture("counting.txt")));
-  EXPECT_EQ(Expand(dir / "in", dir / "out"), kGunzipOk);
+  EXPECT_EQ(Expand(dir / "in", dir / "out"), kExpandOk);
   EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath("counting.txt")));
 }
 
@@ -85,7 +86,7 @@ TEST_P(CodecExpandTest, DamagedStreamGivesItsCodeAndNoTarget) {
   for (const auto& [what, bytes] : cases) {
     ScratchDir dir;
     test::WriteWholeFile(dir / "in", bytes);
-    EXPECT_EQ(Expand(dir / "in", dir / "out"), kGunzipDamaged) << what;
+    EXPECT_EQ(Expand(dir / "in", dir / "out"), kExpandDamaged) << what;
     EXPECT_EQ(test::ListTree(dir.path()), "in\n") << what << ": a target was left";
   }
 }
@@ -100,22 +101,22 @@ TEST_P(CodecExpandTest, StreamAskingForMoreThanTheCapIsRefused) {
 TEST_P(CodecExpandTest, ReportsMissingSourceAndUncreatableTargetLikeGunzip) {
   ScratchDir dir;
   std::vector<std::string> said;
-  GunzipSettings loud;
+  ExpansionSettings loud;
   loud.showMessages = true;
   loud.report = [&](const std::string& s) { said.push_back(s); };
 
-  EXPECT_EQ(Expand(dir / "missing", dir / "out", loud), kGunzipCannotOpen);
+  EXPECT_EQ(Expand(dir / "missing", dir / "out", loud), kExpandCannotOpen);
   EXPECT_FALSE(FileExists(dir / "out"));
   test::WriteWholeFile(dir / "c", ReadWholeFile(Fixture("counting.txt")));
-  EXPECT_EQ(Expand(dir / "c", dir / "no-such-dir\\out", loud), kGunzipCannotCreate);
+  EXPECT_EQ(Expand(dir / "c", dir / "no-such-dir\\out", loud), kExpandCannotCreate);
   EXPECT_TRUE(RemoveFile(dir / "c"));  // closed again
   EXPECT_EQ(said, (std::vector<std::string>{"Can't open: " + (dir / "missing"),
                                             "Can't create: " + (dir / "no-such-dir\\out")}));
 
-  GunzipSettings deleting;
+  ExpansionSettings deleting;
   deleting.deleteSource = true;
   test::WriteWholeFile(dir / "d", ReadWholeFile(Fixture("counting.txt")));
-  EXPECT_EQ(Expand(dir / "d", dir / "out", deleting), kGunzipOk);
+  EXPECT_EQ(Expand(dir / "d", dir / "out", deleting), kExpandOk);
   EXPECT_FALSE(FileExists(dir / "d"));
   EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath("counting.txt")));
 }
@@ -163,15 +164,17 @@ TEST_P(ExpansionReasonTest, KeepsTheSystemsReasonFromWhereTheFailureHappened) {
   ASSERT_NE(cannotCreate, cannotFind);
 
   // A report shown at the failure (a dialog, say) changes the last error.
-  GunzipSettings loud;
+  ExpansionSettings loud;
   loud.showMessages = true;
   loud.report = [&](const std::string&) { File::OpenRead(dir / "absent"); };
-  const GunzipOutcome created = GetParam().explained(dir / "c", dir / "taken", loud, nullptr, {});
-  EXPECT_EQ(created.code, kGunzipCannotCreate);
+  const ExpansionOutcome created =
+      GetParam().explained(dir / "c", dir / "taken", loud, nullptr, {});
+  EXPECT_EQ(created.code, kExpandCannotCreate);
   EXPECT_EQ(created.reason, cannotCreate);
   loud.report = [&](const std::string&) { File::Create(dir / "taken"); };
-  const GunzipOutcome opened = GetParam().explained(dir / "absent", dir / "out", loud, nullptr, {});
-  EXPECT_EQ(opened.code, kGunzipCannotOpen);
+  const ExpansionOutcome opened =
+      GetParam().explained(dir / "absent", dir / "out", loud, nullptr, {});
+  EXPECT_EQ(opened.code, kExpandCannotOpen);
   EXPECT_EQ(opened.reason, cannotFind);
 
   try {
@@ -206,22 +209,22 @@ TEST_P(ExpansionLengthTest, PassingOrFallingShortOfTheRecordedLengthIsDamage) {
     int32_t code;
     const char* reason;
   } rows[] = {
-      {length, kGunzipOk, ""},
-      {kUnknownLength, kGunzipOk, ""},
-      {length - 1, kGunzipDamaged, "expands to more than the "},
-      {0, kGunzipDamaged, "expands to more than the 0 bytes"},
-      {length + 1, kGunzipDamaged, "expands to " },
+      {length, kExpandOk, ""},
+      {kUnknownLength, kExpandOk, ""},
+      {length - 1, kExpandDamaged, "expands to more than the "},
+      {0, kExpandDamaged, "expands to more than the 0 bytes"},
+      {length + 1, kExpandDamaged, "expands to "},
   };
   for (const auto& r : rows) {
     ScratchDir dir;
     ExpansionBounds bounds;
     bounds.expandedLength = r.expected;
-    const GunzipOutcome outcome = GetParam().explained(FixturePath(GetParam().source), dir / "out",
-                                                       BuildGunzipSettings(), nullptr, bounds);
+    const ExpansionOutcome outcome = GetParam().explained(
+        FixturePath(GetParam().source), dir / "out", BuildExpansionSettings(), nullptr, bounds);
     EXPECT_EQ(outcome.code, r.code) << r.expected;
     EXPECT_NE(outcome.reason.find(r.reason), std::string::npos) << r.expected << ": " << outcome.reason;
-    EXPECT_EQ(FileExists(dir / "out"), r.code == kGunzipOk) << r.expected;
-    if (r.code == kGunzipOk) {
+    EXPECT_EQ(FileExists(dir / "out"), r.code == kExpandOk) << r.expected;
+    if (r.code == kExpandOk) {
       EXPECT_EQ(outcome.expanded, length);
     }
   }
@@ -240,13 +243,12 @@ TEST(RaiseForOutcomeTest, DamageIsDamagedDataAndTheMachinesFailuresAreErrors) {
   const struct {
     int32_t code;
     bool damaged;
-  } rows[] = {{kGunzipDamaged, true},       {kExpandTooLarge, true},
-              {kExpandOutOfMemory, false},  {kExpandNoDecoder, false},
-              {kGunzipCannotOpen, false},   {kGunzipCannotCreate, false},
-              {kGunzipWriteFailed, false}};
+  } rows[] = {{kExpandDamaged, true},     {kExpandTooLarge, true},    {kExpandOutOfMemory, false},
+              {kExpandNoDecoder, false},  {kExpandCannotOpen, false}, {kExpandCannotCreate, false},
+              {kExpandWriteFailed, false}};
   for (const auto& r : rows) {
     try {
-      RaiseForOutcome(GunzipOutcome{r.code, "the reason"}, "in.szs", "out", "zstd");
+      RaiseForOutcome(ExpansionOutcome{r.code, "the reason"}, "in.szs", "out", "zstd");
       ADD_FAILURE() << r.code << ": nothing raised";
     } catch (const DamagedData& e) {
       EXPECT_TRUE(r.damaged) << r.code << ": " << e.what();
@@ -255,7 +257,7 @@ TEST(RaiseForOutcomeTest, DamageIsDamagedDataAndTheMachinesFailuresAreErrors) {
       EXPECT_NE(std::string(e.what()).find("the reason"), std::string::npos) << e.what();
     }
   }
-  EXPECT_NO_THROW(RaiseForOutcome(GunzipOutcome{kGunzipOk, ""}, "in", "out", "zstd"));
+  EXPECT_NO_THROW(RaiseForOutcome(ExpansionOutcome{kExpandOk, ""}, "in", "out", "zstd"));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(GunzipFileTest, ExpandsFilesOfGzipAndPigz) {
   for (const Row& r : {Row{"counting.txt.gz", "counting.txt"}, Row{"random.bin.gz", "random.bin"},
                        Row{"empty.gz", "empty.raw"}, Row{"gnu_v7.tar.gz", "gnu_v7.tar"}}) {
     ScratchDir dir;
-    EXPECT_EQ(GunzipFile(FixturePath(r.gz), dir / "out"), kGunzipOk) << r.gz;
+    EXPECT_EQ(GunzipFile(FixturePath(r.gz), dir / "out"), kExpandOk) << r.gz;
     EXPECT_EQ(ReadWholeFile(dir / "out"), ReadWholeFile(FixturePath(r.plain))) << r.gz;
   }
 }
@@ -36,7 +36,7 @@ TEST(GunzipFileTest, DamagedStreamGivesItsCodeAndNoTarget) {
   for (const std::string& damaged : {ReadWholeFile(FixturePath("truncated.gz")), flipped}) {
     ScratchDir dir;
     test::WriteWholeFile(dir / "in.gz", damaged);
-    EXPECT_EQ(GunzipFile(dir / "in.gz", dir / "out"), kGunzipDamaged);
+    EXPECT_EQ(GunzipFile(dir / "in.gz", dir / "out"), kExpandDamaged);
     EXPECT_EQ(test::ListTree(dir.path()), "in.gz\n") << "a short target was left";
   }
 }
@@ -44,7 +44,7 @@ TEST(GunzipFileTest, DamagedStreamGivesItsCodeAndNoTarget) {
 TEST(GunzipFileTest, FileThatIsNotGzipIsCopiedThrough) {
   ScratchDir dir;
   test::WriteWholeFile(dir / "plain.txt", "not compressed at all");
-  EXPECT_EQ(GunzipFile(dir / "plain.txt", dir / "out"), kGunzipOk);
+  EXPECT_EQ(GunzipFile(dir / "plain.txt", dir / "out"), kExpandOk);
   EXPECT_EQ(ReadWholeFile(dir / "out"), "not compressed at all");
 }
 
@@ -83,8 +83,8 @@ TEST(GunzipFileTest, EachShapeWithoutARecordIsReadAsZlibsGzReaderReadsIt) {
   for (const StreamShape& shape : Shapes()) {
     ScratchDir dir;
     test::WriteWholeFile(dir / "in", shape.input);
-    const GunzipOutcome outcome = GunzipFileExplained(dir / "in", dir / "out");
-    EXPECT_EQ(outcome.code, kGunzipOk) << shape.name;
+    const ExpansionOutcome outcome = GunzipFileExplained(dir / "in", dir / "out");
+    EXPECT_EQ(outcome.code, kExpandOk) << shape.name;
     EXPECT_EQ(ReadWholeFile(dir / "out"), shape.plainOutput) << shape.name;
     EXPECT_EQ(outcome.expanded, static_cast<int64_t>(shape.plainOutput.size())) << shape.name;
   }
@@ -96,13 +96,13 @@ TEST(GunzipFileTest, WithARecordOnlyWholeGzipStreamsExpand) {
   for (const StreamShape& shape : Shapes()) {
     ScratchDir dir;
     test::WriteWholeFile(dir / "in", shape.input);
-    const GunzipOutcome outcome =
-        GunzipFileExplained(dir / "in", dir / "out", BuildGunzipSettings(), nullptr, whole);
+    const ExpansionOutcome outcome =
+        GunzipFileExplained(dir / "in", dir / "out", BuildExpansionSettings(), nullptr, whole);
     if (shape.wholeGzip) {
-      EXPECT_EQ(outcome.code, kGunzipOk) << shape.name;
+      EXPECT_EQ(outcome.code, kExpandOk) << shape.name;
       EXPECT_EQ(ReadWholeFile(dir / "out"), shape.plainOutput) << shape.name;
     } else {
-      EXPECT_EQ(outcome.code, kGunzipDamaged) << shape.name;
+      EXPECT_EQ(outcome.code, kExpandDamaged) << shape.name;
       EXPECT_FALSE(outcome.reason.empty()) << shape.name;
       EXPECT_EQ(test::ListTree(dir.path()), "in\n") << shape.name << ": a target was left";
     }
@@ -131,7 +131,7 @@ TEST(GunzipFileTest, ProgressFollowsTheCompressedBytesToTheEnd) {
   ScratchDir dir;
   const std::string gz = ReadWholeFile(FixturePath("random.bin.gz"));
   test::WriteWholeFile(dir / "in", gz);
-  ASSERT_EQ(GunzipFile(dir / "in", dir / "out", BuildGunzipSettings(), &progress), kGunzipOk);
+  ASSERT_EQ(GunzipFile(dir / "in", dir / "out", BuildExpansionSettings(), &progress), kExpandOk);
   const int64_t size = static_cast<int64_t>(gz.size());
   // random.bin does not compress: a report at least every 16 KiB of output.
   ASSERT_GE(progress.steps.size(), 300000u / 16384);
@@ -145,15 +145,15 @@ TEST(GunzipFileTest, ProgressFollowsTheCompressedBytesToTheEnd) {
 TEST(GunzipFileTest, ReportsMissingSourceAndUncreatableTarget) {
   ScratchDir dir;
   std::vector<std::string> said;
-  GunzipSettings loud;
+  ExpansionSettings loud;
   loud.showMessages = true;
   loud.report = [&](const std::string& s) { said.push_back(s); };
 
-  EXPECT_EQ(GunzipFile(dir / "missing.gz", dir / "out", loud), kGunzipCannotOpen);
+  EXPECT_EQ(GunzipFile(dir / "missing.gz", dir / "out", loud), kExpandCannotOpen);
   EXPECT_FALSE(FileExists(dir / "out"));
 
   test::WriteWholeFile(dir / "c.gz", ReadWholeFile(FixturePath("counting.txt.gz")));
-  EXPECT_EQ(GunzipFile(dir / "c.gz", dir / "no-such-dir\\out", loud), kGunzipCannotCreate);
+  EXPECT_EQ(GunzipFile(dir / "c.gz", dir / "no-such-dir\\out", loud), kExpandCannotCreate);
   // The source was closed again: the driver can delete it.
   EXPECT_TRUE(RemoveFile(dir / "c.gz"));
 
@@ -162,16 +162,16 @@ TEST(GunzipFileTest, ReportsMissingSourceAndUncreatableTarget) {
 }
 
 TEST(GunzipFileTest, BuildSettingsAreQuietAndKeepTheSource) {
-  const GunzipSettings& build = BuildGunzipSettings();
+  const ExpansionSettings& build = BuildExpansionSettings();
   EXPECT_FALSE(build.showMessages);
   EXPECT_FALSE(build.deleteSource);
   ScratchDir dir;
   test::WriteWholeFile(dir / "c.gz", ReadWholeFile(FixturePath("counting.txt.gz")));
   GunzipFile(dir / "c.gz", dir / "out");
   EXPECT_TRUE(FileExists(dir / "c.gz"));
-  GunzipSettings deleting;
+  ExpansionSettings deleting;
   deleting.deleteSource = true;
-  EXPECT_EQ(GunzipFile(dir / "c.gz", dir / "out2", deleting), kGunzipOk);
+  EXPECT_EQ(GunzipFile(dir / "c.gz", dir / "out2", deleting), kExpandOk);
   EXPECT_FALSE(FileExists(dir / "c.gz"));
   EXPECT_EQ(ReadWholeFile(dir / "out2"), ReadWholeFile(FixturePath("counting.txt")));
 }

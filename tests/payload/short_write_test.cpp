@@ -87,15 +87,16 @@ TEST(ShortWriteTest, PackCopyRaisesAndLeavesNoShortFile) {
 TEST(ShortWriteTest, GunzipGivesItsCodeAndNoTarget) {
   ScratchDir dir;
   FileSizeLimit limit(kLimit);  // counting.txt expands to far more
-  EXPECT_EQ(GunzipFile(test::FixturePath("counting.txt.gz"), dir / "out"), kGunzipWriteFailed);
+  EXPECT_EQ(GunzipFile(test::FixturePath("counting.txt.gz"), dir / "out"), kExpandWriteFailed);
   EXPECT_EQ(ListTree(dir.path()), "");
 }
 
 // A stream that expands past its recorded length stops there, before it
 // reaches the disk's end (here: the file-size limit), and is damaged data.
 TEST(ShortWriteTest, AnExpansionPastItsRecordedLengthStopsBeforeTheDiskIsFull) {
-  using Explained = GunzipOutcome (*)(const std::string&, const std::string&,
-                                      const GunzipSettings&, TProgress*, const ExpansionBounds&);
+  using Explained =
+      ExpansionOutcome (*)(const std::string&, const std::string&, const ExpansionSettings&,
+                           TProgress*, const ExpansionBounds&);
   const std::pair<const char*, Explained> codecs[] = {{"counting.txt.gz", GunzipFileExplained},
                                                       {"counting.txt.zst", UnzstdFileExplained},
                                                       {"counting.txt.xz", UnxzFileExplained}};
@@ -104,9 +105,9 @@ TEST(ShortWriteTest, AnExpansionPastItsRecordedLengthStopsBeforeTheDiskIsFull) {
     ExpansionBounds bounds;
     bounds.expandedLength = kLimit / 2;  // counting.txt is far longer
     FileSizeLimit limit(kLimit);
-    const GunzipOutcome outcome =
-        explained(test::FixturePath(source), dir / "out", BuildGunzipSettings(), nullptr, bounds);
-    EXPECT_EQ(outcome.code, kGunzipDamaged) << source << ": " << outcome.reason;
+    const ExpansionOutcome outcome = explained(test::FixturePath(source), dir / "out",
+                                               BuildExpansionSettings(), nullptr, bounds);
+    EXPECT_EQ(outcome.code, kExpandDamaged) << source << ": " << outcome.reason;
     EXPECT_EQ(ListTree(dir.path()), "") << source;
   }
 }

@@ -243,7 +243,7 @@ TEST(GzipWriterTest, StreamWrittenInPiecesExpandsToTheInput) {
   WriteWholeFile(dir / "data.gz", sink.bytes);
   EXPECT_EQ(sink.bytes.substr(4, 4), std::string(4, '\0'));  // no time stamp
   EXPECT_EQ(RunProgram({"gzip", "-t", dir.path() + "/data.gz"}).exitCode, 0);
-  ASSERT_EQ(GunzipFile(dir / "data.gz", dir / "data"), kGunzipOk);
+  ASSERT_EQ(GunzipFile(dir / "data.gz", dir / "data"), kExpandOk);
   EXPECT_EQ(ReadWholeFile(dir / "data"), input);
 }
 

@@ -1,0 +1,29 @@
+// kxbuild's command line: each command with its synopsis, its operands and
+// its options as a table (tools/option_table.h); the usage is made from the
+// same tables. A new option is one row in its command's table; a new
+// command is one row in the command table and its options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/installer_writer.h"
+#include "tools/option_table.h"
+
+namespace kx::tools {
+
+struct CommandLine {
+  std::string command;  // "build", "list", "extract", "verify", "help" or "version"
+  BuildRequest build;   // build's request, items included
+  bool expand = false;  // extract: expand the packs as the installer does
+  std::vector<std::string> operands;  // every other command's names, in order
+};
+
+// Raises UsageError: one line of what is wrong and how to write it, and the
+// command's usage line as its hint.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The whole usage, for --help.
+std::string UsageText();
+
+}  // namespace kx::tools

@@ -31,7 +31,8 @@ std::string CreateFreshTempDirectory(const std::string& prefix);
 // Reason() is the system's reason alone.
 class WorkFolderUnusable : public Error {
  public:
-  WorkFolderUnusable(const std::string& message, std::string reason) : Error(message), reason_(std::move(reason)) {}
+  WorkFolderUnusable(const std::string& message, std::string reason)
+      : Error(message), reason_(std::move(reason)) {}
   const std::string& Reason() const { return reason_; }
 
  private:

@@ -22,7 +22,8 @@ std::string CreateFreshTempDirectory(const std::string& prefix) {
   if (!CreateDirectories(folder))
     throw TempFolderUnusable("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
   const std::string path = FreshDirectoryIn(folder, prefix);
-  if (path.empty()) throw Error("Cannot create a folder in the temp folder \"" + folder + "\". " + LastErrorText());
+  if (path.empty())
+    throw Error("Cannot create a folder in the temp folder \"" + folder + "\". " + LastErrorText());
   return path;
 }
 

@@ -45,7 +45,8 @@ TEST(ExitCodeTest, NoFailureLooksLikeWhatSetupProgramsReturn) {
                                      13,   87,   259,  1223, 1602, 1603, 1605, 1618, 1619, 1620,
                                      1633, 1638, 1641, 3010, 3011, 0x80070643, 0xC0000005};
   std::set<uint32_t> ours;
-  for (int i = static_cast<int>(TOutcome::SourceUnreadable); i <= static_cast<int>(TOutcome::WorkFolderUnusable); ++i) {
+  const int last = static_cast<int>(TOutcome::WorkFolderUnusable);
+  for (int i = static_cast<int>(TOutcome::SourceUnreadable); i <= last; ++i) {
     const uint32_t code = ExitCodeOf(static_cast<TOutcome>(i));
     EXPECT_NE(code, 0u);
     EXPECT_EQ(theirs.count(code), 0u) << code;

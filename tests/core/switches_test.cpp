@@ -57,7 +57,8 @@ TEST(SwitchesTest, TheFirstWorkdirThatNamesAFolderCounts) {
       {{"--workdir=\xe7\x94\xa8\xe6\x88\xb7 \xc3\xbc dir"}, "\xe7\x94\xa8\xe6\x88\xb7 \xc3\xbc dir"},
       {{"--workdir=", "--workdir=first", "--workdir=second"}, "first"},
       // Look-alikes name nothing.
-      {{"--workdir", "--WORKDIR=x", "--work-dir=x", "--workdir x", "-workdir=x", "/workdir=x", " --workdir=x"}, ""},
+      {{"--workdir", "--WORKDIR=x", "--work-dir=x", "--workdir x", "-workdir=x", "/workdir=x", " --workdir=x"},
+       ""},
       // Beside the other switches, each keeps its own.
       {{"--log=--workdir=x", "--workdir=--log=y"}, "--log=y"},
   };

@@ -181,7 +181,8 @@ TEST_F(WorkDirTest, WithoutTheSwitchTheTempFolderAsBefore) {
 }
 
 std::string Shipped() {
-  return PeImage() + Pack("KX6.itz\n", "interface") + Pack("setup.stz\n", ReadWholeFile(test::FixturePath("setup.stz")));
+  return PeImage() + Pack("KX6.itz\n", "interface") +
+         Pack("setup.stz\n", ReadWholeFile(test::FixturePath("setup.stz")));
 }
 
 // The run in a work directory below the named folder: the room asked for on

@@ -17,7 +17,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from e2e_harness import case_table, main, win_path
+from e2e_harness import case_table, digest, main, win_path
 from e2e_texts import CAPTION_ERROR, EXIT_NO_SPACE, EXIT_WORK_FOLDER, OWN_OK, TEXT_NO_SPACE
 from machine_faults import KIB, clear_stale_mounts, small_disk
 from run_e2e import Checks, check_failed, check_ran_through, shipped_like
@@ -104,6 +104,32 @@ def relative_and_first_counts(h):
         texts = log_texts(checks, h.path("run.log"))
         checks.that(f"work directory: {win_path(work_dir)}" in texts, f"the log: {texts}")
     checks.that(not h.path("second").exists(), "a later --workdir was made")
+    temp_untouched(checks, h)
+    checks.done()
+
+
+@case
+def long_folder(h):
+    """DIR of about 230 characters, made whole: the work directory still
+    fits MAX_PATH, the files in its deep folders do not, and all arrive."""
+    deep = "/".join(["aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd", "eeeeeeeeee",
+                     "ffffffffff", "gggggggggg", "Ελληνικά.txt"])
+    items, expected = shipped_like(h)
+    h.write(f"tree/{deep}", b"deep\r\n")
+    items.append(h.path("tree"))
+    expected[deep] = digest(b"deep\r\n")
+    folder = h.dir
+    while len(win_path(folder)) < 190:
+        folder /= "w" * 40
+    folder /= "w" * (230 - len(win_path(folder)) - 1)
+    arguments = ["--workdir=" + win_path(folder)]
+    result = h.run(h.build("KX6Setup.exe", items), arguments)
+    checks = Checks(result)
+    work_dir = only_work_dir_in(checks, folder)
+    if work_dir:
+        check_ran_through(checks, result, arguments, expected, work_dir=work_dir)
+        longest = max(len(win_path(p)) for p in work_dir.rglob("*"))
+        checks.that(longest > 300, f"the longest delivered path has only {longest} characters")
     temp_untouched(checks, h)
     checks.done()
 

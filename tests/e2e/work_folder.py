@@ -157,8 +157,9 @@ def below_a_file(h):
 @case
 def read_only_disk(h):
     """DIR on a read-only disk: where DIR stands but nothing can be made in
-    it, the box; where DIR itself cannot be made, with "--quiet", no window
-    and no box, the code, and the log says it all."""
+    it, the box; where DIR itself (named outside the ANSI code page) cannot
+    be made, with "--quiet", no window and no box, the code, and the log
+    says it all, the name with its real letters."""
     items, _ = shipped_like(h)
     installer = h.build("KX6Setup.exe", items)
     disk = h.path("disk")
@@ -167,8 +168,8 @@ def read_only_disk(h):
     with small_disk(disk, 64 * KIB, read_only=True):
         boxed = h.run(installer, ["--workdir=" + win_path(disk)], answers=["click:" + OWN_OK],
                       expect_setup=False)
-        quiet = h.run(installer, ["--quiet", "--workdir=" + win_path(disk / "sub"), "--log=" + win_path(log)],
-                      expect_setup=False)
+        quiet = h.run(installer, ["--quiet", "--workdir=" + win_path(disk / OUTSIDE_ANSI),
+                                  "--log=" + win_path(log)], expect_setup=False)
     checks = Checks(boxed)
     check_work_folder_report(checks, boxed, win_path(disk))
     checks.result = quiet
@@ -176,9 +177,9 @@ def read_only_disk(h):
     checks.equal(quiet.report["exit_code"], EXIT_WORK_FOLDER, "the quiet run's exit code")
     checks.that(quiet.record is None, "setup.exe was started")
     texts = log_texts(checks, log)
-    reason = f'Cannot create the folder "{win_path(disk / "sub")}". '
+    reason = f'Cannot create the folder "{win_path(disk / OUTSIDE_ANSI)}". '
     checks.that(any(t.startswith(f"failed: {WORDS}: {reason}") for t in texts), f"the log: {texts}")
-    box = work_folder_report(win_path(disk / "sub")).replace("\r\n\r\n", " | ")
+    box = work_folder_report(win_path(disk / OUTSIDE_ANSI)).replace("\r\n\r\n", " | ")
     checks.that(any(t.startswith(f"message (not shown, --quiet): {CAPTION_ERROR}: {box}") for t in texts),
                 f"the box's text is not in the log: {texts}")
     checks.equal(texts[-1:], [f"exit code {EXIT_WORK_FOLDER} ({WORDS})"], "the log's last line")

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/case_fold.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
 #include "tools/tool_support.h"
@@ -78,7 +79,7 @@ std::vector<Child> SortedChildren(const fs::path& dir) {
   // Windows folds case: two such names would land on one file.
   std::set<std::string> seen;
   for (const Child& c : children)
-    if (!seen.insert(Lower(c.name)).second)
+    if (!seen.insert(FoldCase(c.name)).second)
       Refuse(c.path,
              "another name in its folder differs only in case; on Windows one would "
              "overwrite the other");

@@ -129,7 +129,7 @@ TEST(PackRecordText, AnythingButTheExactLayoutIsRefused) {
       "",
       head1,
       head1 + line1,                                        // no trailer
-      "kx-pack-record 3\n" + line2 + tail,                  // an unknown version
+      "kx-pack-record 4\n" + line2 + tail,                  // an unknown version
       "kx-pack-record 02\n" + line2 + tail,
       head2 + line1 + tail,                                 // a version 1 line
       head1 + line1 + tail + "x",                           // bytes after the trailer

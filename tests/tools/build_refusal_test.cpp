@@ -447,7 +447,7 @@ TEST(BuildRefusal, HelpAndVersionAreAnswersNotErrors) {
   EXPECT_EQ(RunKxbuild({"build", "--help"}).output, help.output);
   const ProgramRun version = RunKxbuild({"--version"});
   EXPECT_EQ(version.exitCode, 0) << version.output;
-  EXPECT_EQ(version.output, "kxbuild 6.0.1.0 (integrity record format 2)\n");
+  EXPECT_EQ(version.output, "kxbuild 6.0.1.0 (integrity record format 3)\n");
 }
 
 TEST(BuildRefusal, UsageErrorsExitWithTwo) {

@@ -292,6 +292,53 @@ const RefusalCase kCases[] = {
        return s.Build({"files.str=" + s.Write("files.tar", tar)});
      },
      "files.tar", "entry \"./files.str\": it would write over the archive"},
+    // An entry on a pack still to be expanded would replace it before its
+    // turn: the installer would deliver the entry's tar, never the pack's.
+    {"PlainTarHoldingALaterPack",
+     [](const Scene& s) {
+       const std::string evil = TarEntry(TarEntrySpec("evil.txt", "evil")) + TarEnd();
+       const std::string tar = TarEntry(TarEntrySpec("b.str", evil)) + TarEnd();
+       return s.Build({"a.str=" + s.Write("a.tar", tar),
+                       "b.str=" + s.Write("b.tar", TarEntry(TarEntrySpec("good.txt", "good")) + TarEnd())});
+     },
+     "a.tar", "entry \"b.str\": it would replace the pack \"b.str\" before its turn"},
+    {"FolderHoldingALaterPacksExpansion",
+     [](const Scene& s) {
+       s.Write("app/Manual", "evil");
+       return s.Build({s.Path("app"), "manual.sgz=" + Fixture("data.sgz")});
+     },
+     "Manual", "what the pack \"manual.sgz\" expands into"},
+    // Letters outside ASCII fold as NTFS folds them.
+    {"PlainTarHoldingItselfInAnotherCase",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("\xc3\xa4.str", "2")) + TarEnd();
+       return s.Build({"\xc3\x84.str=" + s.Write("files.tar", tar)});
+     },
+     "files.tar", "it would write over the archive"},
+    {"TarEntriesDifferingInCaseOutsideAscii",
+     [](const Scene& s) {
+       s.Write("setup/\xc3\x84.txt", "1");
+       s.Write("setup/\xc3\xa4.txt", "2");
+       return s.Build({s.Path("setup")});
+     },
+     "\xc3\xa4.txt", "differs only in case"},
+    {"PackNamesDifferingInCaseOutsideAscii",
+     [](const Scene& s) { return s.Build({"\xc3\x84.txt=" + s.Manifest(), "\xc3\xa4.txt=" + s.Manifest()}); },
+     "m.txt", "another pack has this name (case ignored)"},
+    // A tar that contradicts itself would lose an entry.
+    {"PlainTarWithAFileBelowAFile",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("a", "1")) + TarEntry(TarEntrySpec("a/b", "2")) + TarEnd();
+       return s.Build({"files.str=" + s.Write("files.tar", tar)});
+     },
+     "files.tar", "entry \"a/b\": its folder \"a\" is a file an earlier entry delivered"},
+    {"PlainTarWithASizeNoBlockHolds",
+     [](const Scene& s) {
+       const std::string tar =
+           TarEntry(TarEntrySpec("huge", "x").Size(Base256Size(0x7FFFFFFFFFFFFFFFull))) + TarEnd();
+       return s.Build({"files.str=" + s.Write("files.tar", tar)});
+     },
+     "files.tar", "has a size no archive can hold"},
     {"StubNotAnExecutable",
      [](const Scene& s) { return s.Build({s.Manifest()}, s.Write("stub.txt", "hello")); },
      "stub.txt", "not a PE32 executable"},

@@ -11,6 +11,7 @@
 #include "core/pack_table.h"
 #include "platform/file_io.h"
 #include "tests/support/installer_image.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
 #include "tools/pe_image.h"
@@ -297,6 +298,28 @@ TEST_P(RefusedEntryTest, ExtractAndVerifyNameTheEntryAndWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, RefusedEntryTest, ::testing::ValuesIn(kRefusedEntries),
                          [](const auto& info) { return std::string(info.param.title); });
+
+// Installers made by hand whose tar holds an entry named as a pack still to
+// be expanded: the installer would expand the entry in the pack's place.
+// verify and extract --expand refuse it, naming both, before the pack's turn.
+TEST_F(InstallerTest, AnEntryOnALaterPackIsRefusedNamingBoth) {
+  const std::string evil = test::TarEntry(test::TarEntrySpec("evil.txt", "evil")) + test::TarEnd();
+  const std::string first = test::TarEntry(test::TarEntrySpec("B.str", evil)) + test::TarEnd();
+  const std::string second = test::TarEntry(test::TarEntrySpec("good.txt", "good")) + test::TarEnd();
+  WriteSetupTree(Path("setup"));
+  const std::string installer = Path("kx.exe");
+  WriteWholeFile(installer, ReadWholeFile(Build(Path("plain.exe"), {"--no-record", Path("setup")})) +
+                                test::Pack("a.str\n", first) + test::Pack("b.str\n", second));
+  const std::string why = "entry \"B.str\": it would replace the pack \"b.str\" before its turn";
+  const ProgramRun verify = RunKxbuild({"verify", installer});
+  EXPECT_EQ(verify.exitCode, 1) << verify.output;
+  EXPECT_NE(verify.output.find("pack a.str: " + why), std::string::npos) << verify.output;
+  const ProgramRun extract = RunKxbuild({"extract", installer, Path("out"), "--expand"});
+  EXPECT_EQ(extract.exitCode, 1) << extract.output;
+  EXPECT_NE(extract.output.find("\"B.str\", which is refused: it would replace the pack \"b.str\""),
+            std::string::npos) << extract.output;
+  EXPECT_FALSE(fs::exists(Path("out/evil.txt")));
+}
 
 // The builder's default: an integrity record first, then exactly the packs a
 // build without it writes.

@@ -17,6 +17,7 @@
 #include "platform/unique_file.h"
 #include "tools/build_progress.h"
 #include "tools/byte_sink.h"
+#include "tools/delivery_overlap.h"
 #include "tools/pack_stream.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
@@ -129,6 +130,7 @@ class PackDataSink : public ByteSink {
 };
 
 struct PlannedPack {
+  std::string given;  // the item as given, to name it
   PackItem item;
   std::vector<TarEntry> entries;  // for a folder
   uint64_t size = 0;              // for a file: its length when planned
@@ -235,6 +237,7 @@ std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std:
   std::set<std::string> names;
   for (const std::string& text : request.items) {
     PlannedPack pack;
+    pack.given = text;
     pack.item = ParseItem(text, tarExtension);
     const PackItem& item = pack.item;
     if (!fs::exists(item.path)) Refuse(item.path, "no such file or folder");
@@ -280,6 +283,20 @@ void CheckSetupProgram(const BuildRequest& request, const std::vector<PlannedPac
   if (!request.withoutSetup)
     throw Error(what + " (build with --without-setup if an installer without it is meant)");
   warnings.push_back("warning: " + what);
+}
+
+// Two items that leave the same file: refused unless the request says it is
+// meant; a file of one where another makes a folder: always refused.
+void CheckOverlaps(const BuildRequest& request, const std::vector<PlannedPack>& packs,
+                   std::vector<std::string>& warnings) {
+  std::vector<DeliveredItem> items;
+  for (const PlannedPack& p : packs) items.push_back({p.given, p.contents});
+  const OverlapVerdict verdict = FindOverlaps(items);
+  if (!verdict.conflicts.empty()) throw Error(verdict.conflicts.front());
+  if (verdict.overlaps.empty()) return;
+  if (!request.allowOverlap)
+    throw Error(verdict.overlaps.front() + " (build with --allow-overlap if that is meant)");
+  for (const std::string& overlap : verdict.overlaps) warnings.push_back("warning: " + overlap);
 }
 
 uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, const CodecChoice& codec,
@@ -378,6 +395,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   const std::string stub = ReadStub(request.stub);
   BuildSummary summary;
   const std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);
+  CheckOverlaps(request, packs, summary.warnings);
   CheckSetupProgram(request, packs, summary.warnings);
   BuildProgress progress = MakeProgress(request, packs);
   // With a record, the packs go to a spool first: the record before them

@@ -90,6 +90,8 @@ int Build(const std::vector<std::string>& args) {
       request.record = false;
     } else if (args[i] == "--without-setup") {
       request.withoutSetup = true;
+    } else if (args[i] == "--allow-overlap") {
+      request.allowOverlap = true;
     } else if (codecFlag && hasValue) {
       if (!CodecOption(args[i], args[i + 1], request.codec)) return Usage();
       ++i;

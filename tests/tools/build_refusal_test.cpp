@@ -339,6 +339,23 @@ const RefusalCase kCases[] = {
        return s.Build({"files.str=" + s.Write("files.tar", tar)});
      },
      "files.tar", "has a size no archive can hold"},
+    // Two items that leave the same file in the work directory: one would
+    // replace the other in silence.
+    {"TwoItemsDeliverSetupExe",
+     [](const Scene& s) { return s.Build({"setup.exe=" + s.Write("other.exe", "MZ other"), s.Folder()}); },
+     "setup.exe=", "both deliver \"./setup.exe\" in the work directory"},
+    {"TwoItemsDeliverAReadmeFoldedOutsideAscii",
+     [](const Scene& s) {
+       s.Write("app/\xc3\xa4.txt", "tar's");
+       return s.Build({"\xc3\x84.txt=" + s.Manifest(), s.Path("app")});
+     },
+     "m.txt", "both deliver \"./\xc3\xa4.txt\""},
+    {"AFileWhereAnotherItemMakesAFolder",
+     [](const Scene& s) {
+       s.Write("app/docs/a.txt", "a");
+       return s.Build({"--allow-overlap", "docs=" + s.Manifest(), s.Path("app")});
+     },
+     "docs=", "one a file, the other a folder: the installer would stop there"},
     {"StubNotAnExecutable",
      [](const Scene& s) { return s.Build({s.Manifest()}, s.Write("stub.txt", "hello")); },
      "stub.txt", "not a PE32 executable"},
@@ -481,6 +498,25 @@ TEST(BuildRefusal, AGzipPackThatIsNotGzipIsBuiltWithAWarningWithoutARecord) {
   EXPECT_NE(run.output.find("kxbuild: warning: " + scene.Path("plain.txt") +
                             ": The gzip file \"data.sgz\" is damaged: it is not gzip data; the "
                             "installer takes it as it is only without an integrity record"),
+            std::string::npos)
+      << run.output;
+}
+
+// Meant, the overlap is built, with a warning that names both items and
+// says which one the installer leaves.
+TEST(BuildRefusal, TwoItemsDeliveringOneFileAreBuiltWithAWarningWhenMeant) {
+  const Scene scene;
+  const std::string other = "setup.exe=" + scene.Write("other.exe", "MZ other");
+  const std::string folder = scene.Folder();
+  const ProgramRun refused = RunKxbuild(scene.BuildExpectingSetup({other, folder}));
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find("--allow-overlap"), std::string::npos) << refused.output;
+  EXPECT_FALSE(fs::exists(scene.Output()));
+  const ProgramRun run = RunKxbuild(scene.BuildExpectingSetup({"--allow-overlap", other, folder}));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("kxbuild: warning: \"" + other + "\" and \"" + folder +
+                            "\" both deliver \"./setup.exe\" in the work directory; the installer "
+                            "leaves the one from \"" + folder + "\""),
             std::string::npos)
       << run.output;
 }

@@ -32,8 +32,8 @@ class RecordFactsTest : public ::testing::Test {
   }
   // The record's lines after its first, one per pack.
   std::vector<std::string> RecordLines(const std::vector<std::string>& items) const {
-    std::vector<std::string> args{"build", "--without-setup", "--stub", ToolFixture("stub.exe"),
-                                  "-o", Path("kx.exe")};
+    std::vector<std::string> args{"build", "--without-setup", "--allow-overlap", "--stub",
+                                  ToolFixture("stub.exe"), "-o", Path("kx.exe")};
     args.insert(args.end(), items.begin(), items.end());
     const ProgramRun run = RunKxbuild(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;

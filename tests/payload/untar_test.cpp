@@ -346,6 +346,32 @@ TEST_F(UntarFixture, HandMadeTarsEndAsTheyMust) {
   }
 }
 
+// A hard link to the file itself, named in another letter case: on Windows
+// one file, which a copy onto itself would empty (or wait on as held).
+TEST_F(UntarFixture, AHardLinkToItselfInAnotherCaseKeepsTheFilesBytes) {
+  const struct {
+    const char* entry;
+    const char* target;
+    const char* tree;
+  } rows[] = {
+      {"A.TXT", "./a.txt", "a.txt\n"},
+      {"./a.txt", "A.TXT", "a.txt\n"},
+      {"B.TXT", "./A.txt", "B.TXT\na.txt\n"},  // a copy under another name
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.entry);
+    ASSERT_TRUE(RemoveTreeContents(work()));
+    try {
+      Untar(TarEntry(TarEntrySpec("a.txt", "the bytes")) +
+            TarEntry(TarEntrySpec(r.entry, "", '1').Link(r.target)) + TarEnd());
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(ReadWholeFile(work() + "\\a.txt"), "the bytes");
+    EXPECT_EQ(ListTree(work()), r.tree);
+  }
+}
+
 TEST_F(UntarFixture, DriveLettersLoseTheirColonAndStayInside) {
   Untar(TarEntry(TarEntrySpec("C:\\x", "confined")) + TarEnd());
   EXPECT_EQ(OutsideWork(), "");

@@ -1,5 +1,6 @@
 #include "tools/tool_support.h"
 
+#include <cctype>
 #include <fstream>
 #include <vector>
 
@@ -32,6 +33,11 @@ void Pour(const std::filesystem::path& path, std::ifstream& in, ByteSink& out,
 
 void Refuse(const std::filesystem::path& file, const std::string& reason) {
   throw Error(file.string() + ": " + reason);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 void PourFileFrom(const std::filesystem::path& path, uint64_t from, ByteSink& out) {

@@ -13,6 +13,10 @@ namespace kx::tools {
 // Raises kx::Error as "<file>: <reason>".
 [[noreturn]] void Refuse(const std::filesystem::path& file, const std::string& reason);
 
+// ASCII letters only, for option and codec names; file names fold through
+// platform/case_fold.h.
+std::string Lower(std::string s);
+
 // Streams the file into `out` in 64 KiB pieces. With `expectedSize`, a file
 // of another length is refused: it changed while it was being packed.
 void PourFile(const std::filesystem::path& path, ByteSink& out,

@@ -72,7 +72,7 @@ SpaceNeed PlanSpace(const std::vector<TExtraPack>& table, const std::vector<int6
       disk.Write(e);
       tarBytes = Add(tarBytes, e);
       disk.Delete(e);
-    } else if (PackExtension(table[i].Name) == ".str") {
+    } else if (PackKindOf(table[i].Name)) {  // the plain tar
       disk.Write(length);
       tarBytes = Add(tarBytes, length);
       disk.Delete(length);

@@ -194,7 +194,7 @@ void PlanCompressedFile(PlannedPack& pack, bool record, std::vector<std::string>
     Refuse(pack.item.path, "the installer would refuse its tar's " + trial.tar.refused);
   pack.facts.expanded = trial.expanded;
   pack.facts.oneGzipMember = trial.members == 1 && GzipHeaderWithin(path, kPackEndsSize);
-  pack.contents.holdsTar = CodecPackKindOf(name)->holdsTar;
+  pack.contents.holdsTar = PackKindOf(name)->holdsTar;
   pack.contents.items = trial.tar.items;
 }
 
@@ -202,7 +202,7 @@ void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings
   pack.size = fs::file_size(pack.item.path);
   pack.contents.length = static_cast<int64_t>(pack.size);
   if (CodecPackKindOf(pack.item.name)) return PlanCompressedFile(pack, record, warnings);
-  if (PackExtension(pack.item.name) != ".str") return;
+  if (!PackKindOf(pack.item.name)) return;  // a pack that stays as it is
   const TarListing tar = ListTar(pack.item.path.string(), TarFileOfPack(pack.item.name));
   if (!tar.refused.empty())
     Refuse(pack.item.path, "the installer would refuse its tar's " + tar.refused);

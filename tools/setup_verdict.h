@@ -23,7 +23,7 @@ struct TarItem {
 struct PackContents {
   std::string name;            // the pack's name
   int64_t length = 0;          // for a pack that stays: its bytes
-  bool holdsTar = false;       // a ".str", ".stz", ".szt" or ".sxt" pack
+  bool holdsTar = false;       // a kind that holds a tar (core/codec_packs.h)
   std::vector<TarItem> items;  // its tar's entries, in order
 };
 

@@ -49,6 +49,8 @@ OptionTable BuildOptions(CommandLine& c) {
 OptionTable ExtractOptions(CommandLine& c) {
   return {
       {{"--expand"}, "", "expand the packs as the installer does", StoreFlag(c.expand, true)},
+      {{"--force", "--overwrite"}, "", "write into a folder that is not empty, over its files",
+       StoreFlag(c.overwrite, true)},
   };
 }
 
@@ -151,10 +153,10 @@ std::string OptionHelp(const OptionRow& row) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const auto end = std::find(args.begin(), args.end(), "--");
   if (std::find(args.begin(), end, "--help") != end || std::find(args.begin(), end, "-h") != end)
-    return CommandLine{"help", {}, false, {}};
+    return CommandLine{"help", {}, false, false, {}};
   if (args.empty())
     throw UsageError(std::string("no command given: ") + kCommandChoice, Hint(nullptr));
-  if (args.front() == "--version") return CommandLine{"version", {}, false, {}};
+  if (args.front() == "--version") return CommandLine{"version", {}, false, false, {}};
   const Command* command = FindCommand(args.front());
   if (!command && !args.front().empty() && args.front()[0] == '-')
     throw UsageError(args.front() + ": the command comes first (" + kCommandChoice +

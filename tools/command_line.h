@@ -15,7 +15,8 @@ namespace kx::tools {
 struct CommandLine {
   std::string command;  // "build", "list", "extract", "verify", "help" or "version"
   BuildRequest build;   // build's request, items included
-  bool expand = false;  // extract: expand the packs as the installer does
+  bool expand = false;     // extract: expand the packs as the installer does
+  bool overwrite = false;  // extract: into a folder that is not empty
   std::vector<std::string> operands;  // every other command's names, in order
 };
 

@@ -41,7 +41,7 @@ int Run(kx::tools::CommandLine& c) {
   }
   if (c.command == "build") return Build(c.build);
   if (c.command == "extract")
-    return kx::tools::ExtractInstaller(names[0], names[1], c.expand, std::cout);
+    return kx::tools::ExtractInstaller(names[0], names[1], {c.expand, c.overwrite}, std::cout);
   if (c.command == "list") return kx::tools::ListInstaller(names[0], std::cout);
   return kx::tools::VerifyInstaller(names[0], std::cout);
 }

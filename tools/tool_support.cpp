@@ -40,6 +40,11 @@ std::string Lower(std::string s) {
   return s;
 }
 
+std::string Counted(uint64_t n, const std::string& noun, const std::string& plural) {
+  if (n == 1) return "1 " + noun;
+  return std::to_string(n) + " " + (plural.empty() ? noun + "s" : plural);
+}
+
 void PourFileFrom(const std::filesystem::path& path, uint64_t from, ByteSink& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in.seekg(static_cast<std::streamoff>(from))) Refuse(path, "cannot be read");

@@ -15,6 +15,10 @@ namespace kx::tools {
 
 std::string Lower(std::string s);
 
+// "1 pack", "2 packs": `n` and the noun, plural unless n is 1 (`plural`
+// when the noun does not just take an "s").
+std::string Counted(uint64_t n, const std::string& noun, const std::string& plural = "");
+
 // Streams the file into `out` in 64 KiB pieces. With `expectedSize`, a file
 // of another length is refused: it changed while it was being packed.
 void PourFile(const std::filesystem::path& path, ByteSink& out,

@@ -9,6 +9,7 @@
 #include "core/pack_targets.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
+#include "tools/program_header.h"
 #include "tools/record_writer.h"
 #include "tools/setup_verdict.h"
 #include "tools/stub_version.h"
@@ -76,12 +77,18 @@ bool PacksMatchRecord(File& file, InstallerPacks& installer, const ScratchFolder
 // trial within the record's bounds (which also checks what the record's ends
 // sum leaves to the stream's own checks), a tar walked entry by entry.
 // Raises kx::Error, or DamagedData, for what the installer would not take.
-PackContents ContentsOf(const InstallerPacks& installer, size_t index,
+PackContents ContentsOf(File& file, const InstallerPacks& installer, size_t index,
                         const ScratchFolder& copies) {
   const TExtraPack& p = installer.packs[index];
-  PackContents contents{p.Name, PackLength(p), false, {}};
+  PackContents contents{p.Name, PackLength(p), false, {}, ""};
   const CodecPackKind* kind = PackKindOf(p.Name);
-  if (!kind) return contents;
+  if (!kind) {
+    if (PackLandsOnSetup(p.Name))
+      contents.head = ReadBytesAt(file, p.DataStart,
+                                  static_cast<size_t>(std::clamp<int64_t>(
+                                      PackLength(p), 0, static_cast<int64_t>(kProgramHeadBytes))));
+    return contents;
+  }
   const std::string copy = copies / CopyName(index);
   const TarListing listing = kind->codec
                                  ? TryExpansion(p.Name, copy, installer.record.Bounds(index)).tar
@@ -194,7 +201,7 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   std::vector<PackContents> contents;
   for (size_t i = 0; i < installer.packs.size(); ++i) {
     try {
-      contents.push_back(ContentsOf(installer, i, copies));
+      contents.push_back(ContentsOf(file, installer, i, copies));
     } catch (const DamagedData& e) {
       std::string why = e.what();
       if (!why.empty() && why.back() == '.') why.pop_back();
@@ -208,7 +215,9 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
     out << "setup program: " << verdict.why << "\n" << kWillNotRun;
     return 1;
   }
-  out << "setup program: setup.exe from " << verdict.from << "\nresult: the installer will run\n";
+  out << "setup program: setup.exe from " << verdict.from << "\n";
+  if (!verdict.warning.empty()) out << "warning: " << verdict.warning << "\n";
+  out << "result: the installer will run\n";
   return 0;
 }
 

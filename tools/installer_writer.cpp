@@ -19,8 +19,11 @@
 #include "tools/pack_stream.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
+#include "tools/our_programs.h"
+#include "tools/program_header.h"
 #include "tools/record_writer.h"
 #include "tools/setup_verdict.h"
+#include "tools/stub_version.h"
 #include "tools/tar_writer.h"
 #include "tools/tool_support.h"
 
@@ -88,7 +91,10 @@ class StagedOutput : public ByteSink {
 // the stub's scan would take it for the next pack.
 class PackDataSink : public ByteSink {
  public:
-  PackDataSink(ByteSink& out, const fs::path& source) : out_(out), source_(source) {}
+  // `ours`: the installers of ours the source is or holds, in words; the
+  // likely owners of a marker found.
+  PackDataSink(ByteSink& out, const fs::path& source, const std::vector<std::string>& ours)
+      : out_(out), source_(source), ours_(ours) {}
 
   void Write(const char* data, size_t size) override {
     const std::string& start = Markers().start;
@@ -117,12 +123,16 @@ class PackDataSink : public ByteSink {
   static constexpr size_t kKeep = 8;
 
   [[noreturn]] void RefuseMarker(uint64_t offset) const {
+    std::string owners;
+    for (const std::string& words : ours_) owners += (owners.empty() ? ": " : "; ") + words;
     Refuse(source_, "the pack data holds the start marker \"" + Markers().start + "\" at byte " +
-                        std::to_string(offset) + "; the installer would split the pack there");
+                        std::to_string(offset) + "; the installer would split the pack there" +
+                        owners + (owners.empty() ? "" : "; leave it out of the inputs"));
   }
 
   ByteSink& out_;
   fs::path source_;
+  const std::vector<std::string>& ours_;
   std::string tail_;
   uint64_t written_ = 0;
 };
@@ -133,6 +143,7 @@ struct PlannedPack {
   uint64_t size = 0;              // for a file: its length when planned
   PackFacts facts;                // for the record
   PackContents contents;          // for the setup program's verdict
+  std::vector<std::string> ours;  // installers and stubs of ours it is or holds, in words
 };
 
 std::string ReadStub(const fs::path& path) {
@@ -140,6 +151,10 @@ std::string ReadStub(const fs::path& path) {
   if (!file.IsOpen()) Refuse(path, "cannot be read: " + LastErrorText());
   const PeImage image = ReadPeImage(file);
   if (!image.isPe32) Refuse(path, "the stub is not a PE32 executable: " + image.problem);
+  const StubVersion version = ReadStubVersion(file);
+  if (!IsInstallerStub(version))
+    Refuse(path, "not this product's installer stub: it is " + ProgramInWords(version) +
+                     "; give the stub the Windows build makes (kxstub.exe)");
   if (image.certificateOffset != 0)
     Refuse(path, "the stub is signed; build from the unsigned stub and sign the installer");
   if (LocatePayloadEnd(file) != kNotFound)
@@ -162,8 +177,11 @@ void PlanFolder(PlannedPack& pack, Codec codec) {
   pack.facts.expanded = static_cast<int64_t>(LayoutOf(pack.entries).size);
   pack.facts.oneGzipMember = codec == Codec::kGzip;  // the gzip writer makes one member
   pack.contents.holdsTar = true;
-  for (const TarEntry& e : pack.entries)
-    pack.contents.items.push_back({e.name, static_cast<int64_t>(e.size)});
+  for (const TarEntry& e : pack.entries) {
+    pack.contents.items.push_back({e.name, static_cast<int64_t>(e.size), ""});
+    if (!e.isDirectory && EntryLandsOnSetup(e.name))
+      pack.contents.items.back().head = ReadBytesAt(e.source.string(), 0, kProgramHeadBytes);
+  }
 }
 
 std::string WithoutFullStop(std::string text) {
@@ -202,12 +220,32 @@ void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings
   pack.size = fs::file_size(pack.item.path);
   pack.contents.length = static_cast<int64_t>(pack.size);
   if (CodecPackKindOf(pack.item.name)) return PlanCompressedFile(pack, record, warnings);
-  if (!PackKindOf(pack.item.name)) return;  // a pack that stays as it is
+  if (!PackKindOf(pack.item.name)) {  // a pack that stays as it is
+    if (PackLandsOnSetup(pack.item.name))
+      pack.contents.head = ReadBytesAt(pack.item.path.string(), 0, kProgramHeadBytes);
+    return;
+  }
   const TarListing tar = ListTar(pack.item.path.string(), TarFileOfPack(pack.item.name));
   if (!tar.refused.empty())
     Refuse(pack.item.path, "the installer would refuse its tar's " + tar.refused);
   pack.contents.holdsTar = true;
   pack.contents.items = tar.items;
+}
+
+// An installer (or the stub) among the inputs is packed like any file, but
+// said in words: often it is a leftover, the output of an earlier build.
+void FindOurPrograms(PlannedPack& pack, std::vector<std::string>& warnings) {
+  std::vector<std::string> files;
+  if (!pack.item.isFolder) files.push_back(pack.item.path.string());
+  for (const TarEntry& e : pack.entries)
+    if (!e.isDirectory) files.push_back(e.source.string());
+  for (const std::string& file : files) {
+    const std::string words = OursInWords(file);
+    if (words.empty()) continue;
+    pack.ours.push_back(file + " is " + words);
+    warnings.push_back("warning: " + file + " is " + words + "; it goes into " + pack.item.name +
+                       " as it is");
+  }
 }
 
 std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std::string>& warnings) {
@@ -244,6 +282,7 @@ std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std:
       PlanFolder(pack, codec);
     else
       PlanFile(pack, request.record, warnings);
+    FindOurPrograms(pack, warnings);
   }
   return packs;
 }
@@ -255,6 +294,7 @@ void CheckSetupProgram(const BuildRequest& request, const std::vector<PlannedPac
   std::vector<PackContents> contents;
   for (const PlannedPack& p : packs) contents.push_back(p.contents);
   const SetupVerdict verdict = JudgeSetup(contents);
+  if (!verdict.warning.empty()) warnings.push_back("warning: " + verdict.warning);
   if (verdict.starts) return;
   const std::string what = "the installer would not start setup.exe: " + verdict.why;
   if (!request.withoutSetup)
@@ -268,7 +308,7 @@ uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, cons
   out.Write(markers.start);
   out.Write(std::string_view("\x40\0", 1));
   out.Write(pack.item.name + "\n");
-  PackDataSink data(out, pack.item.path);
+  PackDataSink data(out, pack.item.path, pack.ours);
   if (pack.item.isFolder)
     WriteFolderPack(pack.entries, codec, progress, data);
   else
@@ -280,6 +320,40 @@ uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, cons
                                "\"; once signed, the installer would cut the pack short");
   out.Write(markers.end);
   return data.written();
+}
+
+// Whether `file` would stand inside `folder`, whatever links or letter case
+// lead there.
+bool LiesWithin(const fs::path& file, const fs::path& folder) {
+  std::error_code error;
+  fs::path at = fs::weakly_canonical(fs::absolute(file).parent_path(), error);
+  for (;;) {
+    if (fs::equivalent(at, folder, error)) return true;
+    if (at == at.parent_path() || at.empty()) return false;
+    at = at.parent_path();
+  }
+}
+
+// The output written into an input folder replaces the app's own files, or
+// goes into the next build's packs; over an input file or the stub, it
+// destroys what it is built from.
+void RefuseOutputAmongInputs(const BuildRequest& request) {
+  const fs::path& out = request.output;
+  std::error_code error;
+  if (fs::equivalent(out, request.stub, error))
+    Refuse(out, "the output is the stub " + request.stub.string() +
+                    ": the build would destroy it; name another output");
+  for (const std::string& text : request.items) {
+    const PackItem item = ParseItem(text);
+    if (!fs::exists(item.path, error)) continue;
+    if (item.isFolder && LiesWithin(out, item.path))
+      Refuse(out, "the output lies inside the input folder " + item.path.string() +
+                      ": it would replace the app's own files or go into the next build; write it "
+                      "outside that folder");
+    if (!item.isFolder && fs::equivalent(out, item.path, error))
+      Refuse(out, "the output is the input file " + item.path.string() +
+                      ": the build would destroy it; name another output");
+  }
 }
 
 // Named as what it is, before anything is written beside it.
@@ -355,6 +429,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
                 (request.record ? ", the integrity record among them (--no-record frees its place)"
                                 : ""));
   RefuseMissingOutputFolder(request.output);
+  RefuseOutputAmongInputs(request);
   const std::string stub = ReadStub(request.stub);
   BuildSummary summary;
   const std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);

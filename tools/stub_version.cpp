@@ -125,6 +125,7 @@ void Keep(StubVersion& v, const std::u16string& key, std::string text) {
   else if (key == u"FileVersion") v.fileVersion = std::move(text);
   else if (key == u"CompanyName") v.companyName = std::move(text);
   else if (key == u"FileDescription") v.fileDescription = std::move(text);
+  else if (key == u"InternalName") v.internalName = std::move(text);
 }
 
 bool ReadAt(File& file, int64_t offset, void* out, int32_t count) {

@@ -18,6 +18,7 @@ struct StubVersion {
   std::string fileVersion;
   std::string companyName;
   std::string fileDescription;
+  std::string internalName;  // the stub's mark (KX_STUB_INTERNAL_NAME)
 };
 
 // Reads the first version resource of a PE32 image. Anything malformed or

@@ -21,8 +21,10 @@ struct CommandLine {
 };
 
 // Raises UsageError: one line of what is wrong and how to write it, and the
-// command's usage line as its hint.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// command's usage line as its hint. `texts`: the same arguments as UTF-8,
+// where the system gives them otherwise (tools/option_table.h).
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<std::string>& texts = {});
 
 // The whole usage, for --help.
 std::string UsageText();

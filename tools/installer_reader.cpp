@@ -11,6 +11,7 @@
 #include "tools/pe_image.h"
 #include "tools/program_header.h"
 #include "tools/record_writer.h"
+#include "tools/release_stamp.h"
 #include "tools/setup_verdict.h"
 #include "tools/stub_version.h"
 #include "tools/tool_support.h"
@@ -158,6 +159,7 @@ int ListInstaller(const std::string& path, std::ostream& out) {
         << "  " << p.Name << "\n";
   out << "integrity record: " << RecordText(installer.record) << "\n";
   out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
+  out << "stamp: " << StampText(file) << "\n";
   return 0;
 }
 
@@ -187,6 +189,7 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   File file = OpenInstaller(path);
   out << "signature: " << SignatureText(file) << "\n";
   out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
+  out << "stamp: " << StampText(file) << "\n";
   InstallerPacks installer;
   try {
     installer = ReadInstallerPacks(file, path);

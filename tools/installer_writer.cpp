@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "tools/pack_stream.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
+#include "tools/pe_layout.h"
 #include "tools/our_programs.h"
 #include "tools/program_header.h"
 #include "tools/record_writer.h"
@@ -57,8 +59,16 @@ class StagedOutput : public ByteSink {
 
   void Write(const char* data, size_t size) override {
     size_ += size;
+    if (checksum_) checksum_->Add(data, size);
     if (!file_.Write(data, static_cast<int32_t>(size)))
       Refuse(target_, "cannot be written: " + LastErrorText());
+  }
+
+  // The whole file's image checksum goes into the field at `at` (written
+  // as zero) when it is committed.
+  void KeepChecksum(size_t at) {
+    checksum_.emplace();
+    checksumAt_ = at;
   }
   void Write(std::string_view s) { Write(s.data(), s.size()); }
   uint64_t size() const { return size_; }
@@ -70,6 +80,7 @@ class StagedOutput : public ByteSink {
   }
 
   void Commit() {
+    if (checksum_) WriteChecksum();
     Close();
     fs::permissions(temp_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
@@ -81,10 +92,20 @@ class StagedOutput : public ByteSink {
   }
 
  private:
+  void WriteChecksum() {
+    std::string field(4, '\0');
+    PutLe32(field, 0, checksum_->Value());
+    if (file_.Seek(static_cast<int64_t>(checksumAt_), SeekOrigin::Begin) < 0 ||
+        !file_.Write(field.data(), 4))
+      Refuse(target_, "cannot be written: " + LastErrorText());
+  }
+
   fs::path target_;
   std::string temp_;
   File file_;
   uint64_t size_ = 0;
+  std::optional<PeChecksumSum> checksum_;
+  size_t checksumAt_ = 0;
 };
 
 // Passes a pack's data through, refusing the start marker anywhere in it:
@@ -430,7 +451,11 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
                                 : ""));
   RefuseMissingOutputFolder(request.output);
   RefuseOutputAmongInputs(request);
-  const std::string stub = ReadStub(request.stub);
+  std::string stub = StampStub(ReadStub(request.stub), request.stamp, request.stub.string());
+  // A stamped stub is ours to change: its checksum is made right for the
+  // whole installer (the field is summed as zero, then written).
+  const size_t checksumAt = request.stamp.Any() ? ReadPeLayout(stub)->ChecksumAt() : 0;
+  if (checksumAt) PutLe32(stub, checksumAt, 0);
   BuildSummary summary;
   const std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);
   CheckSetupProgram(request, packs, summary.warnings);
@@ -439,6 +464,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   // is computed from what the stub will read there.
   StagedOutput spool(request.record ? fs::path(request.output.string() + ".packs")
                                     : request.output);
+  if (checksumAt && !request.record) spool.KeepChecksum(checksumAt);
   spool.Write(stub);
   for (size_t i = 0; i < packs.size(); ++i)
     summary.packDataBytes +=
@@ -455,6 +481,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   std::vector<PackFacts> facts;
   for (const PlannedPack& p : packs) facts.push_back(p.facts);
   StagedOutput out(request.output);
+  if (checksumAt) out.KeepChecksum(checksumAt);
   out.Write(stub);
   out.Write(RecordPackFor(spooled, facts));
   PourFileFrom(spooled, stub.size(), out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/codec_writer.h"
+#include "tools/release_stamp.h"
 
 namespace kx::tools {
 
@@ -39,6 +40,7 @@ struct BuildRequest {
   // a refusal.
   bool withoutSetup = false;
   CodecChoice codec;                // for folders
+  ReleaseStamp stamp;               // the release's version, names and icon
   std::ostream* progress = nullptr;  // the live progress line, on a terminal only
 };
 

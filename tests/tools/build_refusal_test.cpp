@@ -442,6 +442,29 @@ const RefusalCase kCases[] = {
                                        s.Manifest()};
      },
      "kxstub.exe: the output is the stub ", "/kxstub.exe: the build would destroy it"},
+    // The release's icon must be an icon file.
+    {"IconMissing",
+     [](const Scene& s) { return s.Build({"--icon", s.Path("none.ico"), s.Manifest()}); },
+     "none.ico: ", "cannot be read"},
+    {"IconIsAPng",
+     [](const Scene& s) {
+       return s.Build({"--icon", s.Write("logo.ico", "\x89PNG\r\n\x1A\n" + std::string(40, '\0')),
+                       s.Manifest()});
+     },
+     "logo.ico: ", "a PNG picture, not an icon file (.ico)"},
+    {"IconIsACursor",
+     [](const Scene& s) {
+       return s.Build({"--icon", s.Write("arrow.ico", std::string("\0\0\2\0\1\0", 6) +
+                                                          std::string(40, '\0')),
+                       s.Manifest()});
+     },
+     "arrow.ico: ", "a cursor file (.cur), not an icon file (.ico)"},
+    {"IconCutShort",
+     [](const Scene& s) {
+       const std::string icon = ReadWholeFile(ToolFixture("release.ico"));
+       return s.Build({"--icon", s.Write("cut.ico", icon.substr(0, icon.size() / 2)), s.Manifest()});
+     },
+     "cut.ico: ", "picture 3 lies past the end of the file (cut short?)"},
     {"OutputFolderMissing",
      [](const Scene& s) {
        return std::vector<std::string>{"build", "--stub", ToolFixture("stub.exe"), "-o",

@@ -15,7 +15,9 @@ cc=i686-w64-mingw32-gcc-posix
 windres=i686-w64-mingw32-windres
 printf 'int main(void) { return 0; }\n' > program.c
 
-# The stub's icon, painted as the build paints it.
+# The stub's icon, painted as the build paints it, and a release's icon:
+# 16 pixels red, 32 green (bitmaps), 256 of noise (a PNG of some 256 KiB,
+# so that the stub's resources grow by many pages).
 python3 -B - "$root/resources" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -23,12 +25,28 @@ from artwork import app_icon
 from artwork.icon_file import encode_ico
 with open("MAINICON.ico", "wb") as out:
     out.write(encode_ico({size: app_icon.rgba_rows(size) for size in app_icon.SIZES}))
+import random
+noise = random.Random(34)
+pictures = {size: [[colour] * size for _ in range(size)]
+            for size, colour in ((16, (255, 0, 0, 255)), (32, (0, 255, 0, 255)))}
+pictures[256] = [[tuple(noise.randrange(256) for _ in range(3)) + (255,) for _ in range(256)]
+                 for _ in range(256)]
+with open("release.ico", "wb") as out:
+    out.write(encode_ico(pictures))
 PY
 
 if [ -n "${KX_STUB:-}" ]; then
   cp "$KX_STUB" stub.exe
 else
-  printf '#include "resources/stub.rc"\nMAINICON ICON "MAINICON.ico"\n' > stub_resources.rc
+  # With resources of the kinds the real stub has beside them: named and
+  # numbered data, a string table.
+  cat > stub_resources.rc <<'RC'
+#include "resources/stub.rc"
+MAINICON ICON "MAINICON.ico"
+KXTEXT RCDATA { "kept as it is\0" }
+7 RCDATA "MAINICON.ico"
+STRINGTABLE { 1, "first" 2, "second" }
+RC
   "$windres" -I"$root" -I"$root/resources" stub_resources.rc -O coff -o stub_resources.o
   $cc -O2 -s -o stub.exe program.c stub_resources.o
 fi

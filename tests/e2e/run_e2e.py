@@ -14,6 +14,7 @@ import gzip
 import json
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -168,6 +169,31 @@ def full_payload(h):
     (left, top, right, bottom), (width, height) = result.report["main"]["rect"], result.report["screen"]
     checks.that(abs(left - (width - (right - left)) // 2) <= 1, f"window left {left} not centred")
     checks.that(abs(top - (height - (bottom - top)) // 2) <= 1, f"window top {top} not centred")
+    checks.done()
+
+
+def one_picture_icon(side=32):
+    """An icon file of one opaque 32-bit bitmap picture."""
+    pixels = bytes((200, 120, 30, 255)) * (side * side)
+    mask = bytes(((side + 31) // 32) * 4 * side)
+    picture = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 32, 0, len(pixels) + len(mask),
+                          0, 0, 0, 0) + pixels + mask
+    return (struct.pack("<HHH", 0, 1, 1) +
+            struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(picture), 22) + picture)
+
+
+@case
+def stamped_release(h):
+    """An installer stamped with its release's version, names and icon (its
+    resources rewritten, its relocations moved) runs as any other."""
+    items, expected = shipped_like(h)
+    icon = h.write("release.ico", one_picture_icon())
+    stamp = ("--product-version", "2.3.4.5", "--product-name", "Acme Tool",
+             "--company", "Società Ωμέγα", "--description", "Acme Tool Setup", "--icon", str(icon))
+    result = h.run(h.build("AcmeSetup.exe", items, flags=stamp))
+    checks = Checks(result)
+    check_ran_through(checks, result, [], expected)
+    checks.equal(result.dialogs, [], "message boxes")
     checks.done()
 
 

@@ -61,7 +61,7 @@ OptionTable BuildOptions(CommandLine& c) {
        "the installer is meant not to start setup.exe (a warning\ninstead of a refusal)",
        StoreFlag(r.withoutSetup, true)},
       {{"--product-version"}, "X.Y.Z.W",
-       "the release's file and product version in the installer's\nversion information",
+       "the release's file and product version, in the\ninstaller's version information",
        StoreProductVersion(r.stamp.productVersion)},
       TextRow({{"--product-name"}, "TEXT", "the product name there", StoreStampText(r.stamp.productName)}),
       TextRow({{"--company"}, "TEXT", "the company name there", StoreStampText(r.stamp.company)}),

@@ -1,5 +1,7 @@
 #include "tools/our_programs.h"
 
+#include <filesystem>
+
 #include "core/pack_format.h"
 #include "core/pack_table.h"
 #include "i18n/product_settings.h"
@@ -19,12 +21,17 @@ std::string ProgramInWords(const StubVersion& version) {
   return words;
 }
 
+// Every file of a folder is asked: the cheap questions first. A payload's
+// end is a few bytes' read; the version information is read only of a
+// program named as one (a DLL is no stub).
 std::string OursInWords(const std::string& path) {
   File file = File::OpenRead(path);
   if (ReadBytesAt(file, 0, 2) != "MZ") return "";
+  const bool installer = LocatePayloadEnd(file) != kNotFound;
+  if (!installer && Lower(std::filesystem::path(path).extension().string()) != ".exe") return "";
   const StubVersion version = ReadStubVersion(file);
   const std::string stub = StubVersionText(version);
-  if (LocatePayloadEnd(file) != kNotFound) return "an installer built by kxbuild (stub: " + stub + ")";
+  if (installer) return "an installer built by kxbuild (stub: " + stub + ")";
   if (IsInstallerStub(version)) return "this product's installer stub (" + stub + ")";
   return "";
 }

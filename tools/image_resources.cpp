@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_io.h"
+#include "tools/le_fields.h"
 #include "tools/pe_layout.h"
 #include "tools/tool_support.h"
 
@@ -128,7 +129,7 @@ std::string WithImageResources(const std::string& image, const ResourceNode& res
   PutLe32(out, l.optionalAt + kImageSizeAt,
           last.virtualAddress + Align(std::max(last.virtualSize, 1u), l.sectionAlignment));
   PutLe32(out, l.optionalAt + kInitializedDataAt,
-          GetLe32(out, l.optionalAt + kInitializedDataAt) + section.rawSize - oldRaw);
+          Le32(out, l.optionalAt + kInitializedDataAt) + section.rawSize - oldRaw);
   PutLe32(out, l.ChecksumAt(), PeChecksum(out, l.ChecksumAt()));
   return out;
 }

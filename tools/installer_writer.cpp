@@ -20,6 +20,7 @@
 #include "tools/pack_stream.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
+#include "tools/le_fields.h"
 #include "tools/pe_layout.h"
 #include "tools/our_programs.h"
 #include "tools/program_header.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/le_fields.h"
+
 namespace kx::tools {
 
 namespace {
@@ -10,22 +12,11 @@ constexpr uint32_t kPe32Magic = 0x10B;
 constexpr size_t kSectionRow = 40;
 constexpr uint32_t kMostDirectories = 16;
 
-uint32_t GetLe16(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at]) |
-                               static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
 bool Has(const std::string& b, size_t at, size_t count) {
   return at <= b.size() && count <= b.size() - at;
 }
 
 }  // namespace
-
-uint32_t GetLe32(const std::string& b, size_t at) { return GetLe16(b, at) | GetLe16(b, at + 2) << 16; }
-
-void PutLe32(std::string& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
 
 const PeSection* PeLayout::SectionAt(uint32_t rva) const {
   for (const PeSection& s : sections)
@@ -35,30 +26,30 @@ const PeSection* PeLayout::SectionAt(uint32_t rva) const {
 
 std::optional<PeLayout> ReadPeLayout(const std::string& head) {
   if (!Has(head, 0, 64) || head.compare(0, 2, "MZ") != 0) return std::nullopt;
-  const size_t pe = GetLe32(head, 0x3C);
+  const size_t pe = Le32(head, 0x3C);
   if (!Has(head, pe, 24 + 96) || head.compare(pe, 4, std::string("PE\0\0", 4)) != 0)
     return std::nullopt;
   PeLayout l;
   l.optionalAt = pe + 24;
-  const size_t optionalSize = GetLe16(head, pe + 20);
-  if (GetLe16(head, l.optionalAt) != kPe32Magic || optionalSize < 96) return std::nullopt;
-  l.sectionAlignment = GetLe32(head, l.optionalAt + 32);
-  l.fileAlignment = GetLe32(head, l.optionalAt + 36);
-  const uint32_t count = std::min(GetLe32(head, l.optionalAt + 92), kMostDirectories);
+  const size_t optionalSize = Le16(head, pe + 20);
+  if (Le16(head, l.optionalAt) != kPe32Magic || optionalSize < 96) return std::nullopt;
+  l.sectionAlignment = Le32(head, l.optionalAt + 32);
+  l.fileAlignment = Le32(head, l.optionalAt + 36);
+  const uint32_t count = std::min(Le32(head, l.optionalAt + 92), kMostDirectories);
   if (96 + 8 * size_t{count} > optionalSize || !Has(head, l.DirectoryAt(count), 0)) return std::nullopt;
   for (uint32_t i = 0; i < count; ++i)
-    l.directories.push_back({GetLe32(head, l.DirectoryAt(i)), GetLe32(head, l.DirectoryAt(i) + 4)});
+    l.directories.push_back({Le32(head, l.DirectoryAt(i)), Le32(head, l.DirectoryAt(i) + 4)});
   const size_t table = l.optionalAt + optionalSize;
-  const size_t sections = GetLe16(head, pe + 6);
+  const size_t sections = Le16(head, pe + 6);
   if (!Has(head, table, kSectionRow * sections)) return std::nullopt;
   for (size_t i = 0; i < sections; ++i) {
     const size_t at = table + kSectionRow * i;
     PeSection s;
     s.name = head.substr(at, 8).c_str();
-    s.virtualSize = GetLe32(head, at + 8);
-    s.virtualAddress = GetLe32(head, at + 12);
-    s.rawSize = GetLe32(head, at + 16);
-    s.rawOffset = GetLe32(head, at + 20);
+    s.virtualSize = Le32(head, at + 8);
+    s.virtualAddress = Le32(head, at + 12);
+    s.rawSize = Le32(head, at + 16);
+    s.rawOffset = Le32(head, at + 20);
     s.headerAt = at;
     l.sections.push_back(s);
   }

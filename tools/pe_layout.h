@@ -68,7 +68,4 @@ class PeChecksumSum {
 
 uint32_t PeChecksum(const std::string& image, size_t checksumAt);
 
-uint32_t GetLe32(const std::string& bytes, size_t at);
-void PutLe32(std::string& bytes, size_t at, uint32_t value);
-
 }  // namespace kx::tools

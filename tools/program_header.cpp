@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/le_fields.h"
+
 namespace kx::tools {
 
 // Where the fields stand, little-endian: the "MZ" header's offset 0x3C holds
@@ -14,12 +16,6 @@ namespace {
 constexpr uint16_t kI386 = 0x014C, kX64 = 0x8664, kArm64 = 0xAA64;
 constexpr uint16_t kExecutableImage = 0x0002, kDll = 0x2000;
 constexpr uint16_t kPe32Magic = 0x10B, kPe32PlusMagic = 0x20B;
-
-uint32_t Le(std::string_view b, size_t at, size_t width) {
-  uint32_t v = 0;
-  for (size_t i = width; i-- > 0;) v = v << 8 | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
 
 bool StartsWith(std::string_view head, std::string_view start) {
   return head.substr(0, start.size()) == start;
@@ -76,12 +72,12 @@ ProgramJudgement JudgeProgramHeader(std::string_view head) {
   if (head.empty()) return NoProgram("an empty file");
   if (!StartsWith(head, "MZ")) return NoProgram(KindOfData(head));
   if (head.size() < 0x40) return NoProgram("cut short inside its \"MZ\" header");
-  const uint32_t pe = Le(head, 0x3C, 4);
+  const uint32_t pe = Le32(head, 0x3C);
   if (pe > head.size() || head.size() - pe < 26 || head.substr(pe, 4) != std::string_view("PE\0\0", 4))
     return NoProgram("an MS-DOS program: its \"MZ\" header leads to no \"PE\" header");
-  const uint32_t machine = Le(head, pe + 4, 2);
-  const uint32_t characteristics = Le(head, pe + 22, 2);
-  const uint32_t magic = Le(head, pe + 24, 2);
+  const uint32_t machine = Le16(head, pe + 4);
+  const uint32_t characteristics = Le16(head, pe + 22);
+  const uint32_t magic = Le16(head, pe + 24);
   if (characteristics & kDll) return NoProgram("a DLL, not a program");
   if (!(characteristics & kExecutableImage))
     return NoProgram("not marked as a program that can run (an object file?)");

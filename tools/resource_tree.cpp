@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "tools/le_fields.h"
+
 namespace kx::tools {
 
 namespace {
@@ -57,25 +59,13 @@ class Reader {
   }
 
   bool Has(size_t at, size_t count) const { return at <= s_.size() && count <= s_.size() - at; }
-  uint32_t U16(size_t at) const {
-    return static_cast<uint32_t>(static_cast<unsigned char>(s_[at]) |
-                                 static_cast<unsigned char>(s_[at + 1]) << 8);
-  }
-  uint32_t U32(size_t at) const { return U16(at) | U16(at + 2) << 16; }
+  uint32_t U16(size_t at) const { return Le16(s_, at); }
+  uint32_t U32(size_t at) const { return Le32(s_, at); }
 
   const std::string& s_;
   uint32_t rva_;
   std::set<size_t> visited_;
 };
-
-void Put16(std::string& s, size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string& s, size_t at, uint32_t v) {
-  Put16(s, at, v & 0xFFFF);
-  Put16(s, at + 2, v >> 16);
-}
 
 size_t Align(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
@@ -151,35 +141,35 @@ std::string WriteResourceTree(const ResourceNode& root, uint32_t sectionRva) {
   for (size_t d = 0; d < l.directories.size(); ++d) {
     const ResourceNode& dir = *l.directories[d];
     const size_t at = l.directoryAt[d];
-    Put32(s, at, dir.characteristics);
-    Put32(s, at + 4, dir.timeStamp);
-    Put16(s, at + 8, dir.majorVersion);
-    Put16(s, at + 10, dir.minorVersion);
+    PutLe32(s, at, dir.characteristics);
+    PutLe32(s, at + 4, dir.timeStamp);
+    PutLe16(s, at + 8, dir.majorVersion);
+    PutLe16(s, at + 10, dir.minorVersion);
     const std::vector<const ResourceNode*> entries = Sorted(dir);
     const auto named = std::count_if(entries.begin(), entries.end(),
                                      [](const ResourceNode* c) { return c->key.named; });
-    Put16(s, at + 12, static_cast<uint32_t>(named));
-    Put16(s, at + 14, static_cast<uint32_t>(entries.size() - static_cast<size_t>(named)));
+    PutLe16(s, at + 12, static_cast<uint32_t>(named));
+    PutLe16(s, at + 14, static_cast<uint32_t>(entries.size() - static_cast<size_t>(named)));
     for (size_t i = 0; i < entries.size(); ++i) {
       const ResourceNode* c = entries[i];
       const size_t entry = at + 16 + 8 * i;
-      Put32(s, entry, c->key.named ? kHighBit | l.nameAt[Layout::IndexOf(l.names, &c->key)]
+      PutLe32(s, entry, c->key.named ? kHighBit | l.nameAt[Layout::IndexOf(l.names, &c->key)]
                                    : c->key.id);
-      Put32(s, entry + 4,
+      PutLe32(s, entry + 4,
             c->leaf ? l.leafAt[Layout::IndexOf(l.leaves, c)]
                     : kHighBit | l.directoryAt[Layout::IndexOf(l.directories, c)]);
     }
   }
   for (size_t i = 0; i < l.leaves.size(); ++i) {
-    Put32(s, l.leafAt[i], sectionRva + static_cast<uint32_t>(l.dataAt[i]));
-    Put32(s, l.leafAt[i] + 4, static_cast<uint32_t>(l.leaves[i]->data.size()));
-    Put32(s, l.leafAt[i] + 8, l.leaves[i]->codePage);
+    PutLe32(s, l.leafAt[i], sectionRva + static_cast<uint32_t>(l.dataAt[i]));
+    PutLe32(s, l.leafAt[i] + 4, static_cast<uint32_t>(l.leaves[i]->data.size()));
+    PutLe32(s, l.leafAt[i] + 8, l.leaves[i]->codePage);
     s.replace(l.dataAt[i], l.leaves[i]->data.size(), l.leaves[i]->data);
   }
   for (size_t i = 0; i < l.names.size(); ++i) {
     const std::u16string& name = l.names[i]->name;
-    Put16(s, l.nameAt[i], static_cast<uint32_t>(name.size()));
-    for (size_t k = 0; k < name.size(); ++k) Put16(s, l.nameAt[i] + 2 + 2 * k, name[k]);
+    PutLe16(s, l.nameAt[i], static_cast<uint32_t>(name.size()));
+    for (size_t k = 0; k < name.size(); ++k) PutLe16(s, l.nameAt[i] + 2 + 2 * k, name[k]);
   }
   return s;
 }

@@ -1,6 +1,7 @@
 #include "tools/version_block.h"
 
 #include "platform/utf8.h"
+#include "tools/le_fields.h"
 
 namespace kx::tools {
 
@@ -12,31 +13,23 @@ constexpr char16_t kStrings[] = u"StringFileInfo";
 
 size_t Align4(size_t n) { return (n + 3) & ~size_t{3}; }
 
-uint32_t U16(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(s[at]) |
-                               static_cast<unsigned char>(s[at + 1]) << 8);
-}
-uint32_t U32(const std::string& s, size_t at) { return U16(s, at) | U16(s, at + 2) << 16; }
-void Put16(std::string& s, size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string& s, size_t at, uint32_t v) {
-  Put16(s, at, v & 0xFFFF);
-  Put16(s, at + 2, v >> 16);
+std::string Utf16Bytes(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t c : text) AppendLe16(bytes, c);
+  return bytes;
 }
 
 // The block at `start`, which must end by `limit`.
 std::optional<VersionBlock> ReadBlock(const std::string& r, size_t start, size_t limit) {
   if (start + 6 > limit) return std::nullopt;
-  const size_t length = U16(r, start);
+  const size_t length = Le16(r, start);
   if (length < 6 || start + length > limit) return std::nullopt;
   const size_t end = start + length;
   VersionBlock b;
-  b.valueLength = static_cast<uint16_t>(U16(r, start + 2));
-  b.type = static_cast<uint16_t>(U16(r, start + 4));
+  b.valueLength = static_cast<uint16_t>(Le16(r, start + 2));
+  b.type = static_cast<uint16_t>(Le16(r, start + 4));
   size_t at = start + 6;
-  for (; at + 2 <= end && U16(r, at) != 0; at += 2) b.key.push_back(static_cast<char16_t>(U16(r, at)));
+  for (; at + 2 <= end && Le16(r, at) != 0; at += 2) b.key.push_back(static_cast<char16_t>(Le16(r, at)));
   if (at + 2 > end) return std::nullopt;
   const size_t value = Align4(at + 2);
   // Some writers count a text's length in bytes: never past the block.
@@ -46,7 +39,7 @@ std::optional<VersionBlock> ReadBlock(const std::string& r, size_t start, size_t
   for (size_t child = Align4(value + valueBytes); child + 6 <= end;) {
     auto c = ReadBlock(r, child, end);
     if (!c) return std::nullopt;
-    child = Align4(child + U16(r, child));
+    child = Align4(child + Le16(r, child));
     b.children.push_back(std::move(*c));
   }
   return b;
@@ -56,23 +49,16 @@ std::optional<VersionBlock> ReadBlock(const std::string& r, size_t start, size_t
 void AppendBlock(const VersionBlock& b, std::string& out) {
   const size_t start = out.size();
   out.append(6, '\0');
-  for (char16_t c : b.key) out.append({static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)});
-  out.append(2, '\0');
+  out += Utf16Bytes(b.key + u'\0');
   out.resize(Align4(out.size()), '\0');
   out += b.value;
   for (const VersionBlock& child : b.children) {
     out.resize(Align4(out.size()), '\0');
     AppendBlock(child, out);
   }
-  Put16(out, start, static_cast<uint32_t>(out.size() - start));
-  Put16(out, start + 2, b.valueLength);
-  Put16(out, start + 4, b.type);
-}
-
-std::string Utf16Bytes(const std::u16string& text) {
-  std::string bytes;
-  for (char16_t c : text) bytes.append({static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)});
-  return bytes;
+  PutLe16(out, start, static_cast<uint32_t>(out.size() - start));
+  PutLe16(out, start + 2, b.valueLength);
+  PutLe16(out, start + 4, b.type);
 }
 
 VersionBlock* StringTables(VersionBlock& root) {
@@ -82,7 +68,7 @@ VersionBlock* StringTables(VersionBlock& root) {
 }
 
 bool HasFixedPart(const VersionBlock& root) {
-  return root.value.size() >= kFixedBytes && U32(root.value, 0) == kFixedSignature;
+  return root.value.size() >= kFixedBytes && Le32(root.value, 0) == kFixedSignature;
 }
 
 }  // namespace
@@ -105,8 +91,8 @@ std::string VersionString(const VersionBlock& root, const std::u16string& key) {
   for (const VersionBlock& s : strings->children.front().children) {
     if (s.key != key) continue;
     std::u16string text;
-    for (size_t at = 0; at + 1 < s.value.size() && U16(s.value, at) != 0; at += 2)
-      text.push_back(static_cast<char16_t>(U16(s.value, at)));
+    for (size_t at = 0; at + 1 < s.value.size() && Le16(s.value, at) != 0; at += 2)
+      text.push_back(static_cast<char16_t>(Le16(s.value, at)));
     return Utf16ToUtf8(text);
   }
   return "";
@@ -139,15 +125,15 @@ bool SetFixedVersions(VersionBlock& root, const VersionNumbers& v) {
   if (!HasFixedPart(root)) return false;
   const uint32_t high = uint32_t{v[0]} << 16 | v[1], low = uint32_t{v[2]} << 16 | v[3];
   for (size_t at : {size_t{8}, size_t{16}}) {
-    Put32(root.value, at, high);
-    Put32(root.value, at + 4, low);
+    PutLe32(root.value, at, high);
+    PutLe32(root.value, at + 4, low);
   }
   return true;
 }
 
 std::optional<VersionNumbers> FixedFileVersion(const VersionBlock& root) {
   if (!HasFixedPart(root)) return std::nullopt;
-  const uint32_t high = U32(root.value, 8), low = U32(root.value, 12);
+  const uint32_t high = Le32(root.value, 8), low = Le32(root.value, 12);
   return VersionNumbers{static_cast<uint16_t>(high >> 16), static_cast<uint16_t>(high & 0xFFFF),
                         static_cast<uint16_t>(low >> 16), static_cast<uint16_t>(low & 0xFFFF)};
 }

@@ -12,13 +12,16 @@ hand), runs it through the window driver, and checks what the user would see
 
 import gzip
 import json
+import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+# The icon files the builder's tests make.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from make_stamped_installers import icon_file  # noqa: E402
 from e2e_harness import (CaseFailure, ansi, case_table, digest, main, pack, tree, unix_path,
                          win_path, x_error_hint)
 from e2e_texts import (CAPTION_DECOMPRESSION, CAPTION_WARNING, END_MARKER, EXIT_DAMAGED,
@@ -172,22 +175,12 @@ def full_payload(h):
     checks.done()
 
 
-def one_picture_icon(side=32):
-    """An icon file of one opaque 32-bit bitmap picture."""
-    pixels = bytes((200, 120, 30, 255)) * (side * side)
-    mask = bytes(((side + 31) // 32) * 4 * side)
-    picture = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 32, 0, len(pixels) + len(mask),
-                          0, 0, 0, 0) + pixels + mask
-    return (struct.pack("<HHH", 0, 1, 1) +
-            struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(picture), 22) + picture)
-
-
 @case
 def stamped_release(h):
     """An installer stamped with its release's version, names and icon (its
     resources rewritten, its relocations moved) runs as any other."""
     items, expected = shipped_like(h)
-    icon = h.write("release.ico", one_picture_icon())
+    icon = h.write("release.ico", icon_file({16: (200, 30, 30), 32: (30, 120, 200)}))
     stamp = ("--product-version", "2.3.4.5", "--product-name", "Acme Tool",
              "--company", "Società Ωμέγα", "--description", "Acme Tool Setup", "--icon", str(icon))
     result = h.run(h.build("AcmeSetup.exe", items, flags=stamp))

@@ -14,9 +14,11 @@ import os
 import pathlib
 import random
 import shutil
-import struct
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from make_stamped_installers import icon_file  # noqa: E402
 
 RUN_TIMEOUT_S = 120  # one builder command; Wine's first start is the slow part
 
@@ -89,16 +91,6 @@ def make_inputs(root, setup_exe):
 def expect(condition, what):
     if not condition:
         raise AssertionError(what)
-
-
-def icon_file(side=16):
-    """An icon file of one 32-bit bitmap picture."""
-    pixels = bytes((10, 200, 30, 255)) * (side * side)
-    mask = bytes(((side + 31) // 32) * 4 * side)
-    picture = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 32, 0, len(pixels) + len(mask),
-                          0, 0, 0, 0) + pixels + mask
-    return (struct.pack("<HHH", 0, 1, 1) +
-            struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(picture), 22) + picture)
 
 
 def build(builder, stub, items, output, codec, level, threads, icon=None):
@@ -179,7 +171,7 @@ def main():
     made = {}  # codec -> {builder name: installer}, for the main inputs
     differences = []
     icon = inputs / "release.ico"
-    icon.write_bytes(icon_file())
+    icon.write_bytes(icon_file({16: (30, 200, 10)}))
     for codec, level, threads, which, *stamped in BYTE_CASES:
         case = f"{codec or 'default'}-{level}-t{threads}-{which}{'-stamped' if stamped else ''}"
         outputs = {}

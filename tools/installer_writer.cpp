@@ -348,9 +348,12 @@ uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, cons
 // lead there.
 bool LiesWithin(const fs::path& file, const fs::path& folder) {
   std::error_code error;
+  // Without a trailing delimiter: the Windows C runtime finds no "app/".
+  fs::path whole = fs::absolute(folder, error).lexically_normal();
+  if (!whole.has_filename() && whole.has_relative_path()) whole = whole.parent_path();
   fs::path at = fs::weakly_canonical(fs::absolute(file).parent_path(), error);
   for (;;) {
-    if (fs::equivalent(at, folder, error)) return true;
+    if (fs::equivalent(at, whole, error)) return true;
     if (at == at.parent_path() || at.empty()) return false;
     at = at.parent_path();
   }

@@ -149,6 +149,21 @@ def check_stamp(reader, installer):
            f"{reader.name} list shows no stamp:\n{out}{err}")
 
 
+def check_refusals(builder, stub, inputs):
+    """Both builders keep the output off the inputs, also where a folder is
+    written with a trailing delimiter or in other letter case (which
+    Windows' C runtime and file system treat otherwise)."""
+    setup = inputs / "setup"
+    delimiter = "\\" if builder.name == "windows" else "/"
+    for folder, output in ((builder.spell(setup) + delimiter, setup / "KX6Setup.exe"),
+                           (builder.spell(setup), setup / "docs" / "KX6Setup.exe")):
+        rc, out, err = builder.run("build", "--stub", builder.spell(stub), "-o",
+                                   builder.spell(output), folder)
+        expect(rc == 1 and "the output lies inside the input folder" in err,
+               f"{builder.name} wrote into its input folder {folder}: {rc} {out}{err}")
+        expect(not output.exists(), f"{builder.name} left {output}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--linux", "--windows", "--stub", "--setup", "--scratch"):
@@ -189,6 +204,9 @@ def main():
         if stamped:
             check_stamp(windows, outputs["linux"])
     expect(not differences, "\n  ".join(["the builders disagree:"] + differences))
+
+    for builder in (linux, windows):
+        check_refusals(builder, args.stub, inputs)
 
     # Each builder reads the other's installer, with each codec's folder pack;
     # the default codec's pack is zstd's.

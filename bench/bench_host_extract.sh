@@ -20,16 +20,20 @@ sizes=${SIZES:-"16 64 128"}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kxbench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Any PE32 serves as the stub: the product's own when it is built.
+# The product's stub when it is built, else a tiny program that carries the
+# stub's version information (the builder takes no other program as a
+# stub); a tiny program of its own stands in for setup.exe.
+printf 'int main(void) { return 0; }\n' > "$work/program.c"
+i686-w64-mingw32-gcc-posix -O2 -s -o "$work/setup.exe" "$work/program.c"
 stub=${KX_STUB:-$root/build/win/app/kxstub.exe}
 if [ ! -f "$stub" ]; then
   stub=$work/stub.exe
-  printf 'int main(void) { return 0; }\n' > "$work/stub.c"
-  i686-w64-mingw32-gcc-posix -O2 -s -o "$stub" "$work/stub.c"
+  i686-w64-mingw32-windres -I"$root" -I"$root/resources" "$root/resources/stub.rc" -O coff \
+    -o "$work/stub_resources.o"
+  i686-w64-mingw32-gcc-posix -O2 -s -o "$stub" "$work/program.c" "$work/stub_resources.o"
 fi
 
 source "$root/bench/payload_case.sh"
-printf 'MZ stand-in setup program\n' > "$work/setup.exe"
 
 # Runs a command under /usr/bin/time; prints "wall_seconds max_rss_kib".
 measure() {

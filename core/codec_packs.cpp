@@ -22,7 +22,15 @@ constexpr CodecPackKind kKinds[] = {
     {".szs", "zstd", false, 100, 2000, UnzstdFileExplained, MakeZstdDecoder},
     {".sxt", "xz", true, 80, 14500, UnxzFileExplained, MakeXzDecoder},
     {".sxs", "xz", false, 100, 12700, UnxzFileExplained, MakeXzDecoder},
+    // The plain tar: its extraction only.
+    {".str", nullptr, true, 100, 400, nullptr, nullptr},
 };
+
+const CodecPackKind* FindPackKind(const std::string& extension) {
+  for (const CodecPackKind& kind : kKinds)
+    if (extension == kind.extension) return &kind;
+  return nullptr;
+}
 
 std::string FileNamePart(const std::string& name) {
   const size_t cut = name.find_last_of("\\:");
@@ -45,9 +53,12 @@ const CodecPackKind* CodecPackKindOf(const std::string& name) {
 }
 
 const CodecPackKind* FindCodecPackKind(const std::string& extension) {
-  for (const CodecPackKind& kind : kKinds)
-    if (extension == kind.extension) return &kind;
-  return nullptr;
+  const CodecPackKind* kind = FindPackKind(extension);
+  return kind && kind->codec ? kind : nullptr;
+}
+
+const CodecPackKind* PackKindOf(const std::string& name) {
+  return FindPackKind(PackExtension(name));
 }
 
 void ExpandCodecPack(const CodecPackKind& kind, const std::string& source,
@@ -64,7 +75,7 @@ bool IsStreamedPack(const std::string& name) {
 
 const CodecPackKind* FindCodecTarKind(const std::string& codec) {
   for (const CodecPackKind& kind : kKinds)
-    if (kind.holdsTar && codec == kind.codec) return &kind;
+    if (kind.holdsTar && kind.codec && codec == kind.codec) return &kind;
   return nullptr;
 }
 

@@ -34,8 +34,7 @@ void DispatchCompressedPack(const CodecPackKind& kind, const std::string& w, con
 }  // namespace
 
 bool IsExpandedPack(const std::string& name) {
-  const std::string ext = PackExtension(name);
-  return ext == ".str" || FindCodecPackKind(ext) != nullptr;
+  return PackKindOf(name) != nullptr;
 }
 
 void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress,
@@ -47,7 +46,7 @@ void DispatchPack(const std::string& workDir, const std::string& name, TProgress
   const std::string ext = PackExtension(n);
   if (const CodecPackKind* kind = FindCodecPackKind(ext)) {
     DispatchCompressedPack(*kind, w, n, b, progress, bounds, rules);
-  } else if (ext == ".str") {
+  } else if (PackKindOf(n)) {  // the plain tar
     UntarFile(w + "\\" + n, progress, rules);
     RemoveFileInSteps(w + "\\" + n, progress);
   } else if (FileNamePart(n) != n) {

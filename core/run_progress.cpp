@@ -15,10 +15,9 @@ namespace {
 // byte's, measured under Wine on an installer of real program files. A
 // compressed pack's cost is its kind's (core/codec_packs.h): it counts its
 // compressed bytes and covers its expansion and the extraction of the tar
-// inside.
+// inside; a plain tar's covers its extraction.
 constexpr int64_t kCopyCost = 100;
 constexpr int64_t kScanCost = 100;
-constexpr int64_t kTarPackCost = 400;  // a ".str" pack's extraction
 // A streamed pack's bytes read once for the integrity record's checksum,
 // from the system's cache (the scan has just read them).
 constexpr int64_t kSumCost = 15;
@@ -26,9 +25,7 @@ constexpr int64_t kSumCost = 15;
 constexpr const char* kGuessedKind = ".stz";
 
 int64_t ExpansionCost(const std::string& name) {
-  const std::string ext = PackExtension(name);
-  if (ext == ".str") return kTarPackCost;
-  const CodecPackKind* kind = FindCodecPackKind(ext);
+  const CodecPackKind* kind = PackKindOf(name);
   return kind ? kind->expansionCost : 0;  // the other packs stay as they are
 }
 

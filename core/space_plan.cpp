@@ -77,7 +77,7 @@ SpaceNeed PlanSpace(const std::vector<TExtraPack>& table, const std::vector<int6
       disk.Write(files(i, e));
       tarBytes = Add(tarBytes, files(i, e));
       disk.Delete(e);
-    } else if (PackExtension(table[i].Name) == ".str") {
+    } else if (PackKindOf(table[i].Name)) {  // the plain tar
       disk.Write(files(i, length));
       tarBytes = Add(tarBytes, files(i, length));
       disk.Delete(length);

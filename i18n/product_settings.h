@@ -8,6 +8,9 @@
 #define KX_PRODUCT_DISPLAY_NAME "Calderion 6" /* the name with its edition number */
 #define KX_COMPANY_NAME "Norvelcast"
 #define KX_FILE_DESCRIPTION "Calderion 6 Setup"
+/* The stub's own mark in its version information: the builder takes a stub
+   that carries it, and no other program, as an installer's stub. */
+#define KX_STUB_INTERNAL_NAME "kxstub"
 
 #define KX_VERSION_MAJOR 6
 #define KX_VERSION_MINOR 0

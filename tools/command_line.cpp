@@ -25,6 +25,23 @@ SetValue StoreCodec(Codec& target) {
   };
 }
 
+SetValue StoreProductVersion(std::string& target) {
+  return [&target](const std::string& value) {
+    if (!ParseVersionNumbers(value))
+      throw ValueError("a version is four whole numbers from 0 to 65535 with dots between, as "
+                       "6.1.2.0");
+    target = value;
+  };
+}
+
+SetValue StoreStampText(std::string& target) {
+  return [&target](const std::string& value) {
+    const std::string problem = StampTextProblem(value);
+    if (!problem.empty()) throw ValueError(problem);
+    target = value;
+  };
+}
+
 OptionTable BuildOptions(CommandLine& c) {
   BuildRequest& r = c.build;
   return {
@@ -46,12 +63,22 @@ OptionTable BuildOptions(CommandLine& c) {
       {{"--allow-overlap"}, "",
        "two items may deliver the same file (a warning names the one\nthe installer keeps, instead of a refusal)",
        StoreFlag(r.allowOverlap, true)},
+      {{"--product-version"}, "X.Y.Z.W",
+       "the release's file and product version, in the\ninstaller's version information",
+       StoreProductVersion(r.stamp.productVersion)},
+      TextRow({{"--product-name"}, "TEXT", "the product name there", StoreStampText(r.stamp.productName)}),
+      TextRow({{"--company"}, "TEXT", "the company name there", StoreStampText(r.stamp.company)}),
+      TextRow({{"--description"}, "TEXT", "the file description there",
+               StoreStampText(r.stamp.description)}),
+      {{"--icon"}, "FILE.ico", "the installer's icon, in place of the stub's", StorePath(r.stamp.icon)},
   };
 }
 
 OptionTable ExtractOptions(CommandLine& c) {
   return {
       {{"--expand"}, "", "expand the packs as the installer does", StoreFlag(c.expand, true)},
+      {{"--force", "--overwrite"}, "", "write into a folder that is not empty, over its files",
+       StoreFlag(c.overwrite, true)},
   };
 }
 
@@ -115,14 +142,15 @@ void CheckOperands(const Command& command, const std::vector<std::string>& opera
   throw UsageError(std::string(command.name) + " takes " + named + " only; more given:" + extra);
 }
 
-CommandLine ParseFor(const Command& command, const std::vector<std::string>& args) {
+CommandLine ParseFor(const Command& command, const std::vector<std::string>& args,
+                     const std::vector<std::string>& texts) {
   CommandLine c;
   c.command = command.name;
   c.build.codec.codec = DefaultCodec();
   c.build.codec.threads = std::clamp(std::thread::hardware_concurrency(), 1u,
                                      static_cast<unsigned>(kMostThreads));
   const OptionTable table = command.options(c);
-  std::vector<std::string> operands = ParseOptions(args, table);
+  std::vector<std::string> operands = ParseOptions(args, table, texts);
   CheckOperands(command, operands);
   command.check(c);
   if (c.command == "build")
@@ -151,13 +179,14 @@ std::string OptionHelp(const OptionRow& row) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<std::string>& texts) {
   const auto end = std::find(args.begin(), args.end(), "--");
   if (std::find(args.begin(), end, "--help") != end || std::find(args.begin(), end, "-h") != end)
-    return CommandLine{"help", {}, false, {}};
+    return CommandLine{"help", {}, false, false, {}};
   if (args.empty())
     throw UsageError(std::string("no command given: ") + kCommandChoice, Hint(nullptr));
-  if (args.front() == "--version") return CommandLine{"version", {}, false, {}};
+  if (args.front() == "--version") return CommandLine{"version", {}, false, false, {}};
   const Command* command = FindCommand(args.front());
   if (!command && !args.front().empty() && args.front()[0] == '-')
     throw UsageError(args.front() + ": the command comes first (" + kCommandChoice +
@@ -166,7 +195,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (!command)
     throw UsageError(args.front() + ": no such command; write " + kCommandChoice, Hint(nullptr));
   try {
-    return ParseFor(*command, std::vector<std::string>(args.begin() + 1, args.end()));
+    const auto rest = [](const std::vector<std::string>& all) {
+      return all.empty() ? all : std::vector<std::string>(all.begin() + 1, all.end());
+    };
+    return ParseFor(*command, rest(args), texts.size() == args.size() ? rest(texts) : rest(args));
   } catch (const UsageError& e) {
     throw UsageError(e.what(), Hint(command));
   }

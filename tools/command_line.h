@@ -15,13 +15,16 @@ namespace kx::tools {
 struct CommandLine {
   std::string command;  // "build", "list", "extract", "verify", "help" or "version"
   BuildRequest build;   // build's request, items included
-  bool expand = false;  // extract: expand the packs as the installer does
+  bool expand = false;     // extract: expand the packs as the installer does
+  bool overwrite = false;  // extract: into a folder that is not empty
   std::vector<std::string> operands;  // every other command's names, in order
 };
 
 // Raises UsageError: one line of what is wrong and how to write it, and the
-// command's usage line as its hint.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// command's usage line as its hint. `texts`: the same arguments as UTF-8,
+// where the system gives them otherwise (tools/option_table.h).
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<std::string>& texts = {});
 
 // The whole usage, for --help.
 std::string UsageText();

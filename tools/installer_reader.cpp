@@ -1,5 +1,7 @@
 #include "tools/installer_reader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <iomanip>
 
 #include "core/codec_packs.h"
@@ -7,7 +9,9 @@
 #include "core/pack_targets.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
+#include "tools/program_header.h"
 #include "tools/record_writer.h"
+#include "tools/release_stamp.h"
 #include "tools/setup_verdict.h"
 #include "tools/stub_version.h"
 #include "tools/tool_support.h"
@@ -41,60 +45,92 @@ TarRules RulesFor(const InstallerPacks& installer, size_t index) {
 std::string RecordText(const TPackRecordCheck& record) {
   if (!record.present()) return "none";
   return "present (format " + std::to_string(record.version()) + ", " +
-         std::to_string(record.packCount()) + " packs with their lengths" +
+         Counted(record.packCount(), "pack") + " with their lengths" +
          (record.version() >= 2 ? ", expanded lengths" : "") +
          (record.version() >= 3 ? ", bytes delivered" : "") + " and checksums)";
 }
 
+// Where pack `index` is copied to be looked into: under a neutral name, as
+// the pack's own may hold a folder part.
+std::string CopyName(size_t index) { return "pack" + std::to_string(index + 1); }
+
 // Every pack's checksum against the record, by the kind the record gives;
-// false after naming the first pack that differs.
-bool PacksMatchRecord(File& file, InstallerPacks& installer, std::ostream& out) {
+// false after naming the first pack that differs. The packs verify looks
+// into are copied into `copies` while their sums are taken, so each pack is
+// read from the installer once, as the installer reads it.
+bool PacksMatchRecord(File& file, InstallerPacks& installer, const ScratchFolder& copies,
+                      std::ostream& out) {
   TPackRecordCheck& record = installer.record;
-  if (!record.present()) {
-    out << "integrity record: none; changed bytes inside packs go unnoticed\n";
-    return true;
-  }
   for (size_t i = 0; i < installer.packs.size(); ++i) {
     const TExtraPack& p = installer.packs[i];
-    ReadPackBlocks(file, p, record.Observe(i));
+    if (PackKindOf(p.Name)) {
+      TExtraPack copy = p;
+      copy.Name = CopyName(i);
+      CopyPackToWorkDir(copy, file, copies.path(), record.Observe(i));
+    } else if (record.present()) {
+      ReadPackBlocks(file, p, record.Observe(i));
+    }
     if (record.Matches(i, p.Name)) continue;
     out << "integrity record: " << record.problem() << "\n" << kWillNotRun;
     return false;
   }
-  out << "integrity record: " << RecordText(record) << ", all match\n";
+  if (!record.present())
+    out << "integrity record: none; changed bytes inside packs go unnoticed\n";
+  else
+    out << "integrity record: " << RecordText(record) << ", all match\n";
   return true;
 }
 
 // What pack `index` puts into the work directory, read as the installer
-// reads it: a compressed pack expanded once on trial within the record's
-// bounds (which also checks what the record's ends sum leaves to the
-// stream's own checks), a tar walked entry by entry. Raises kx::Error, or
-// DamagedData, for what the installer would not take.
-PackContents ContentsOf(File& file, const InstallerPacks& installer, size_t index) {
+// reads it from its copy in `copies`: a compressed pack expanded once on
+// trial within the record's bounds (which also checks what the record's ends
+// sum leaves to the stream's own checks), a tar walked entry by entry.
+// Raises kx::Error, or DamagedData, for what the installer would not take.
+PackContents ContentsOf(File& file, const InstallerPacks& installer, size_t index,
+                        const ScratchFolder& copies) {
   const TExtraPack& p = installer.packs[index];
-  PackContents contents{p.Name, PackLength(p), false, {}};
-  const CodecPackKind* kind = CodecPackKindOf(p.Name);
-  const bool tar = PackExtension(p.Name) == ".str";
-  if (!kind && !tar) return contents;
-  ScratchFolder scratch;
-  // Under a neutral name: the pack's own may hold a folder part.
-  TExtraPack copy = p;
-  copy.Name = "pack";
-  CopyPackToWorkDir(copy, file, scratch.path());
+  PackContents contents{p.Name, PackLength(p), false, {}, ""};
+  const CodecPackKind* kind = PackKindOf(p.Name);
+  if (!kind) {
+    if (PackLandsOnSetup(p.Name))
+      contents.head = ReadBytesAt(file, p.DataStart,
+                                  static_cast<size_t>(std::clamp<int64_t>(
+                                      PackLength(p), 0, static_cast<int64_t>(kProgramHeadBytes))));
+    return contents;
+  }
+  const std::string copy = copies / CopyName(index);
+  TarRules rules = RulesFor(installer, index);
   TarListing listing;
-  if (kind) {
-    const TrialFacts trial =
-        TryExpansion(p.Name, scratch / "pack", installer.record.Bounds(index), RulesFor(installer, index));
-    listing = trial.tar;
+  if (kind->codec) {
+    listing = TryExpansion(p.Name, copy, installer.record.Bounds(index), rules).tar;
   } else {
-    TarRules rules = RulesFor(installer, index);
     rules.ownFile = TarFileOfPack(p.Name);
-    listing = ListTar(scratch / "pack", rules);
+    listing = ListTar(copy, rules);
   }
   if (!listing.refused.empty()) throw DamagedData(listing.refused);
-  contents.holdsTar = tar || kind->holdsTar;
+  contents.holdsTar = kind->holdsTar;
   contents.items = listing.items;
   return contents;
+}
+
+// A folder that already holds something: files of the installer's would
+// replace files of the same names there, and the rest would mix with them.
+void RefuseFolderInUse(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = NativePath(dir);
+  if (!fs::exists(folder, error)) return;
+  if (!fs::is_directory(folder, error)) throw Error(dir + ": not a folder");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, error))
+    names.push_back(e.path().filename().u8string());
+  if (names.empty()) return;
+  std::sort(names.begin(), names.end());
+  std::string shown;
+  for (size_t i = 0; i < names.size() && i < 3; ++i) shown += (i ? ", " : "") + names[i];
+  if (names.size() > 3) shown += ", ...";
+  throw Error(dir + ": the folder is not empty (" + Counted(names.size(), "entry", "entries") + ": " + shown +
+              "); extract into a new or empty folder, or add --force to write over its files");
 }
 
 }  // namespace
@@ -136,19 +172,22 @@ int ListInstaller(const std::string& path, std::ostream& out) {
         << "  " << p.Name << "\n";
   out << "integrity record: " << RecordText(installer.record) << "\n";
   out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
+  out << "stamp: " << StampText(file) << "\n";
   return 0;
 }
 
-int ExtractInstaller(const std::string& path, const std::string& dir, bool expand,
+int ExtractInstaller(const std::string& path, const std::string& dir, const ExtractChoice& choice,
                      std::ostream& out) {
   File file = OpenInstaller(path);
   const InstallerPacks installer = ReadInstallerPacks(file, path);
+  if (!choice.overwrite) RefuseFolderInUse(dir);
   if (!CreateDirectories(dir)) throw Error(dir + ": cannot create the folder: " + LastErrorText());
   for (const TExtraPack& p : installer.packs) {
     CopyPackToWorkDir(p, file, dir);
-    out << "wrote " << p.Name << " (" << PackLength(p) << " bytes)\n";
+    out << "wrote " << p.Name << " (" << Counted(static_cast<uint64_t>(PackLength(p)), "byte")
+        << ")\n";
   }
-  if (!expand) return 0;
+  if (!choice.expand) return 0;
   // As the installer dispatches them, held to the record as it holds them.
   for (size_t i = 0; i < installer.packs.size(); ++i) {
     const std::string& name = installer.packs[i].Name;
@@ -163,6 +202,7 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   File file = OpenInstaller(path);
   out << "signature: " << SignatureText(file) << "\n";
   out << "stub: " << StubVersionText(ReadStubVersion(file)) << "\n";
+  out << "stamp: " << StampText(file) << "\n";
   InstallerPacks installer;
   try {
     installer = ReadInstallerPacks(file, path);
@@ -172,11 +212,12 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
   }
   out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
       << "packs: " << installer.packs.size() << "\n";
-  if (!PacksMatchRecord(file, installer, out)) return 1;
+  const ScratchFolder copies;
+  if (!PacksMatchRecord(file, installer, copies, out)) return 1;
   std::vector<PackContents> contents;
   for (size_t i = 0; i < installer.packs.size(); ++i) {
     try {
-      contents.push_back(ContentsOf(file, installer, i));
+      contents.push_back(ContentsOf(file, installer, i, copies));
     } catch (const DamagedData& e) {
       std::string why = e.what();
       if (!why.empty() && why.back() == '.') why.pop_back();
@@ -190,7 +231,9 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
     out << "setup program: " << verdict.why << "\n" << kWillNotRun;
     return 1;
   }
-  out << "setup program: setup.exe from " << verdict.from << "\nresult: the installer will run\n";
+  out << "setup program: setup.exe from " << verdict.from << "\n";
+  if (!verdict.warning.empty()) out << "warning: " << verdict.warning << "\n";
+  out << "result: the installer will run\n";
   return 0;
 }
 

@@ -26,10 +26,17 @@ InstallerPacks ReadInstallerPacks(File& file, const std::string& path);
 
 // Each returns the process exit code; failures raise kx::Error.
 int ListInstaller(const std::string& path, std::ostream& out);
-// Writes the packs into `dir` (created if missing); with `expand` also
-// expands every expanded kind (core/pack_dispatch.h) as the installer does,
-// held to the integrity record as the installer holds them.
-int ExtractInstaller(const std::string& path, const std::string& dir, bool expand,
+
+struct ExtractChoice {
+  // Also expands every expanded kind (core/pack_dispatch.h) as the
+  // installer does, held to the integrity record as the installer holds them.
+  bool expand = false;
+  // Writes into a folder that is not empty, over files of the same names;
+  // without it such a folder is refused before anything is written.
+  bool overwrite = false;
+};
+// Writes the packs into `dir` (created if missing).
+int ExtractInstaller(const std::string& path, const std::string& dir, const ExtractChoice& choice,
                      std::ostream& out);
 // 0 only when the installer would run: payload end found, pack table sound,
 // every pack as its integrity record (if any) says, every compressed pack

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -21,8 +22,13 @@
 #include "tools/pack_stream.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
+#include "tools/le_fields.h"
+#include "tools/pe_layout.h"
+#include "tools/our_programs.h"
+#include "tools/program_header.h"
 #include "tools/record_writer.h"
 #include "tools/setup_verdict.h"
+#include "tools/stub_version.h"
 #include "tools/tar_writer.h"
 #include "tools/tool_support.h"
 
@@ -56,8 +62,16 @@ class StagedOutput : public ByteSink {
 
   void Write(const char* data, size_t size) override {
     size_ += size;
+    if (checksum_) checksum_->Add(data, size);
     if (!file_.Write(data, static_cast<int32_t>(size)))
       Refuse(target_, "cannot be written: " + LastErrorText());
+  }
+
+  // The whole file's image checksum goes into the field at `at` (written
+  // as zero) when it is committed.
+  void KeepChecksum(size_t at) {
+    checksum_.emplace();
+    checksumAt_ = at;
   }
   void Write(std::string_view s) { Write(s.data(), s.size()); }
   uint64_t size() const { return size_; }
@@ -69,6 +83,7 @@ class StagedOutput : public ByteSink {
   }
 
   void Commit() {
+    if (checksum_) WriteChecksum();
     Close();
     fs::permissions(temp_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
@@ -80,17 +95,30 @@ class StagedOutput : public ByteSink {
   }
 
  private:
+  void WriteChecksum() {
+    std::string field(4, '\0');
+    PutLe32(field, 0, checksum_->Value());
+    if (file_.Seek(static_cast<int64_t>(checksumAt_), SeekOrigin::Begin) < 0 ||
+        !file_.Write(field.data(), 4))
+      Refuse(target_, "cannot be written: " + LastErrorText());
+  }
+
   fs::path target_;
   std::string temp_;
   File file_;
   uint64_t size_ = 0;
+  std::optional<PeChecksumSum> checksum_;
+  size_t checksumAt_ = 0;
 };
 
 // Passes a pack's data through, refusing the start marker anywhere in it:
 // the stub's scan would take it for the next pack.
 class PackDataSink : public ByteSink {
  public:
-  PackDataSink(ByteSink& out, const fs::path& source) : out_(out), source_(source) {}
+  // `ours`: the installers of ours the source is or holds, in words; the
+  // likely owners of a marker found.
+  PackDataSink(ByteSink& out, const fs::path& source, const std::vector<std::string>& ours)
+      : out_(out), source_(source), ours_(ours) {}
 
   void Write(const char* data, size_t size) override {
     const std::string& start = Markers().start;
@@ -119,12 +147,16 @@ class PackDataSink : public ByteSink {
   static constexpr size_t kKeep = 8;
 
   [[noreturn]] void RefuseMarker(uint64_t offset) const {
+    std::string owners;
+    for (const std::string& words : ours_) owners += (owners.empty() ? ": " : "; ") + words;
     Refuse(source_, "the pack data holds the start marker \"" + Markers().start + "\" at byte " +
-                        std::to_string(offset) + "; the installer would split the pack there");
+                        std::to_string(offset) + "; the installer would split the pack there" +
+                        owners + (owners.empty() ? "" : "; leave it out of the inputs"));
   }
 
   ByteSink& out_;
   fs::path source_;
+  const std::vector<std::string>& ours_;
   std::string tail_;
   uint64_t written_ = 0;
 };
@@ -136,6 +168,7 @@ struct PlannedPack {
   uint64_t size = 0;              // for a file: its length when planned
   PackFacts facts;                // for the record
   PackContents contents;          // for the setup program's verdict
+  std::vector<std::string> ours;  // installers and stubs of ours it is or holds, in words
 };
 
 std::string ReadStub(const fs::path& path) {
@@ -143,6 +176,10 @@ std::string ReadStub(const fs::path& path) {
   if (!file.IsOpen()) Refuse(path, "cannot be read: " + LastErrorText());
   const PeImage image = ReadPeImage(file);
   if (!image.isPe32) Refuse(path, "the stub is not a PE32 executable: " + image.problem);
+  const StubVersion version = ReadStubVersion(file);
+  if (!IsInstallerStub(version))
+    Refuse(path, "not this product's installer stub: it is " + ProgramInWords(version) +
+                     "; give the stub the Windows build makes (kxstub.exe)");
   if (image.certificateOffset != 0)
     Refuse(path, "the stub is signed; build from the unsigned stub and sign the installer");
   if (LocatePayloadEnd(file) != kNotFound)
@@ -178,8 +215,11 @@ void PlanFolder(PlannedPack& pack, Codec codec, const TarRules& rules) {
   pack.facts.expanded = static_cast<int64_t>(LayoutOf(pack.entries).size);
   pack.facts.oneGzipMember = codec == Codec::kGzip;  // the gzip writer makes one member
   pack.contents.holdsTar = true;
-  for (const TarEntry& e : pack.entries)
-    pack.contents.items.push_back({e.name, static_cast<int64_t>(e.size)});
+  for (const TarEntry& e : pack.entries) {
+    pack.contents.items.push_back({e.name, static_cast<int64_t>(e.size), ""});
+    if (!e.isDirectory && EntryLandsOnSetup(e.name))
+      pack.contents.items.back().head = ReadBytesAt(e.source.string(), 0, kProgramHeadBytes);
+  }
 }
 
 std::string WithoutFullStop(std::string text) {
@@ -212,7 +252,7 @@ void PlanCompressedFile(PlannedPack& pack, bool record, std::vector<std::string>
   pack.facts.expanded = trial.expanded;
   pack.facts.delivered = trial.tar.delivered;
   pack.facts.oneGzipMember = trial.members == 1 && GzipHeaderWithin(path, kPackEndsSize);
-  pack.contents.holdsTar = CodecPackKindOf(name)->holdsTar;
+  pack.contents.holdsTar = PackKindOf(name)->holdsTar;
   pack.contents.items = trial.tar.items;
 }
 
@@ -220,7 +260,11 @@ void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings
   pack.size = fs::file_size(pack.item.path);
   pack.contents.length = static_cast<int64_t>(pack.size);
   if (CodecPackKindOf(pack.item.name)) return PlanCompressedFile(pack, record, warnings, rules);
-  if (PackExtension(pack.item.name) != ".str") return;
+  if (!PackKindOf(pack.item.name)) {  // a pack that stays as it is
+    if (PackLandsOnSetup(pack.item.name))
+      pack.contents.head = ReadBytesAt(pack.item.path.string(), 0, kProgramHeadBytes);
+    return;
+  }
   rules.ownFile = TarFileOfPack(pack.item.name);
   const TarListing tar = ListTar(pack.item.path.string(), rules);
   if (!tar.refused.empty())
@@ -228,6 +272,22 @@ void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings
   pack.facts.delivered = tar.delivered;
   pack.contents.holdsTar = true;
   pack.contents.items = tar.items;
+}
+
+// An installer (or the stub) among the inputs is packed like any file, but
+// said in words: often it is a leftover, the output of an earlier build.
+void FindOurPrograms(PlannedPack& pack, std::vector<std::string>& warnings) {
+  std::vector<std::string> files;
+  if (!pack.item.isFolder) files.push_back(pack.item.path.string());
+  for (const TarEntry& e : pack.entries)
+    if (!e.isDirectory) files.push_back(e.source.string());
+  for (const std::string& file : files) {
+    const std::string words = OursInWords(file);
+    if (words.empty()) continue;
+    pack.ours.push_back(file + " is " + words);
+    warnings.push_back("warning: " + file + " is " + words + "; it goes into " + pack.item.name +
+                       " as it is");
+  }
 }
 
 std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std::string>& warnings) {
@@ -267,6 +327,7 @@ std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std:
       PlanFolder(packs[i], codec, rules);
     else
       PlanFile(packs[i], request.record, warnings, rules);
+    FindOurPrograms(packs[i], warnings);
   }
   return packs;
 }
@@ -278,6 +339,7 @@ void CheckSetupProgram(const BuildRequest& request, const std::vector<PlannedPac
   std::vector<PackContents> contents;
   for (const PlannedPack& p : packs) contents.push_back(p.contents);
   const SetupVerdict verdict = JudgeSetup(contents);
+  if (!verdict.warning.empty()) warnings.push_back("warning: " + verdict.warning);
   if (verdict.starts) return;
   const std::string what = "the installer would not start setup.exe: " + verdict.why;
   if (!request.withoutSetup)
@@ -305,7 +367,7 @@ uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, cons
   out.Write(markers.start);
   out.Write(std::string_view("\x40\0", 1));
   out.Write(pack.item.name + "\n");
-  PackDataSink data(out, pack.item.path);
+  PackDataSink data(out, pack.item.path, pack.ours);
   if (pack.item.isFolder)
     WriteFolderPack(pack.entries, codec, progress, data);
   else
@@ -317,6 +379,43 @@ uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, cons
                                "\"; once signed, the installer would cut the pack short");
   out.Write(markers.end);
   return data.written();
+}
+
+// Whether `file` would stand inside `folder`, whatever links or letter case
+// lead there.
+bool LiesWithin(const fs::path& file, const fs::path& folder) {
+  std::error_code error;
+  // Without a trailing delimiter: the Windows C runtime finds no "app/".
+  fs::path whole = fs::absolute(folder, error).lexically_normal();
+  if (!whole.has_filename() && whole.has_relative_path()) whole = whole.parent_path();
+  fs::path at = fs::weakly_canonical(fs::absolute(file).parent_path(), error);
+  for (;;) {
+    if (fs::equivalent(at, whole, error)) return true;
+    if (at == at.parent_path() || at.empty()) return false;
+    at = at.parent_path();
+  }
+}
+
+// The output written into an input folder replaces the app's own files, or
+// goes into the next build's packs; over an input file or the stub, it
+// destroys what it is built from.
+void RefuseOutputAmongInputs(const BuildRequest& request) {
+  const fs::path& out = request.output;
+  std::error_code error;
+  if (fs::equivalent(out, request.stub, error))
+    Refuse(out, "the output is the stub " + request.stub.string() +
+                    ": the build would destroy it; name another output");
+  for (const std::string& text : request.items) {
+    const PackItem item = ParseItem(text);
+    if (!fs::exists(item.path, error)) continue;
+    if (item.isFolder && LiesWithin(out, item.path))
+      Refuse(out, "the output lies inside the input folder " + item.path.string() +
+                      ": it would replace the app's own files or go into the next build; write it "
+                      "outside that folder");
+    if (!item.isFolder && fs::equivalent(out, item.path, error))
+      Refuse(out, "the output is the input file " + item.path.string() +
+                      ": the build would destroy it; name another output");
+  }
 }
 
 // Named as what it is, before anything is written beside it.
@@ -392,7 +491,12 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
                 (request.record ? ", the integrity record among them (--no-record frees its place)"
                                 : ""));
   RefuseMissingOutputFolder(request.output);
-  const std::string stub = ReadStub(request.stub);
+  RefuseOutputAmongInputs(request);
+  std::string stub = StampStub(ReadStub(request.stub), request.stamp, request.stub.string());
+  // A stamped stub is ours to change: its checksum is made right for the
+  // whole installer (the field is summed as zero, then written).
+  const size_t checksumAt = request.stamp.Any() ? ReadPeLayout(stub)->ChecksumAt() : 0;
+  if (checksumAt) PutLe32(stub, checksumAt, 0);
   BuildSummary summary;
   const std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);
   CheckOverlaps(request, packs, summary.warnings);
@@ -402,6 +506,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   // is computed from what the stub will read there.
   StagedOutput spool(request.record ? fs::path(request.output.string() + ".packs")
                                     : request.output);
+  if (checksumAt && !request.record) spool.KeepChecksum(checksumAt);
   spool.Write(stub);
   for (size_t i = 0; i < packs.size(); ++i)
     summary.packDataBytes +=
@@ -418,6 +523,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   std::vector<PackFacts> facts;
   for (const PlannedPack& p : packs) facts.push_back(p.facts);
   StagedOutput out(request.output);
+  if (checksumAt) out.KeepChecksum(checksumAt);
   out.Write(stub);
   out.Write(RecordPackFor(spooled, facts));
   PourFileFrom(spooled, stub.size(), out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/codec_writer.h"
+#include "tools/release_stamp.h"
 
 namespace kx::tools {
 
@@ -42,6 +43,7 @@ struct BuildRequest {
   // refusal.
   bool allowOverlap = false;
   CodecChoice codec;                // for folders
+  ReleaseStamp stamp;               // the release's version, names and icon
   std::ostream* progress = nullptr;  // the live progress line, on a terminal only
 };
 

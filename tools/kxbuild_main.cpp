@@ -10,6 +10,9 @@
 #include "core/pack_record.h"
 #include "i18n/product_settings.h"
 #include "platform/file_io.h"
+#ifdef _WIN32
+#include "platform/program.h"
+#endif
 #include "tools/build_summary.h"
 #include "tools/command_line.h"
 #include "tools/installer_reader.h"
@@ -18,6 +21,16 @@
 namespace {
 
 constexpr int kUsageError = 2;
+
+// The arguments whole, for the texts a stamp writes: on Windows the ANSI
+// ones lose every character outside the code page.
+std::vector<std::string> TextArguments() {
+#ifdef _WIN32
+  return kx::ProgramArguments();
+#else
+  return {};
+#endif
+}
 
 int Build(kx::tools::BuildRequest& request) {
   // The live line only where a person watches; logs and pipes stay clean.
@@ -41,7 +54,7 @@ int Run(kx::tools::CommandLine& c) {
   }
   if (c.command == "build") return Build(c.build);
   if (c.command == "extract")
-    return kx::tools::ExtractInstaller(names[0], names[1], c.expand, std::cout);
+    return kx::tools::ExtractInstaller(names[0], names[1], {c.expand, c.overwrite}, std::cout);
   if (c.command == "list") return kx::tools::ListInstaller(names[0], std::cout);
   return kx::tools::VerifyInstaller(names[0], std::cout);
 }
@@ -51,7 +64,8 @@ int Run(kx::tools::CommandLine& c) {
 int main(int argc, char** argv) {
   kx::tools::CommandLine command;
   try {
-    command = kx::tools::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    command = kx::tools::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                          TextArguments());
   } catch (const kx::tools::UsageError& e) {
     std::cerr << "kxbuild: " << e.what() << "\n" << e.hint() << "\n";
     return kUsageError;

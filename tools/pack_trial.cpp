@@ -1,5 +1,6 @@
 #include "tools/pack_trial.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "archive/gunzip.h"
@@ -9,6 +10,8 @@
 #include "core/pack_targets.h"
 #include "platform/file_io.h"
 #include "platform/temp_dir.h"
+#include "tools/program_header.h"
+#include "tools/tool_support.h"
 
 namespace kx::tools {
 
@@ -44,7 +47,12 @@ TarListing ListTar(const std::string& path, const TarRules& rules) {
         return listing;
       }
       const bool data = EntryTypeCarriesData(entry.EntryType);
-      listing.items.push_back({entry.EntryName, data ? entry.DataSize : 0});
+      listing.items.push_back({entry.EntryName, data ? entry.DataSize : 0, ""});
+      // The data follows its header block.
+      if (data && EntryLandsOnSetup(entry.EntryName))
+        listing.items.back().head = ReadBytesAt(
+            path, entry.HeaderOffset + kTarBlock,
+            static_cast<size_t>(std::min<int64_t>(entry.DataSize, kProgramHeadBytes)));
     }
   } catch (const DamagedData& e) {
     listing.refused = std::string("content: ") + e.what();

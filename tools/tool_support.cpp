@@ -40,6 +40,24 @@ std::string Lower(std::string s) {
   return s;
 }
 
+std::string Counted(uint64_t n, const std::string& noun, const std::string& plural) {
+  if (n == 1) return "1 " + noun;
+  return std::to_string(n) + " " + (plural.empty() ? noun + "s" : plural);
+}
+
+std::string ReadBytesAt(File& file, int64_t offset, size_t most) {
+  std::string bytes(most, '\0');
+  if (!file.IsOpen() || file.Seek(offset, SeekOrigin::Begin) != offset) return "";
+  const int32_t n = file.Read(bytes.data(), static_cast<int32_t>(most));
+  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return bytes;
+}
+
+std::string ReadBytesAt(const std::string& path, int64_t offset, size_t most) {
+  File file = File::OpenRead(path);
+  return ReadBytesAt(file, offset, most);
+}
+
 void PourFileFrom(const std::filesystem::path& path, uint64_t from, ByteSink& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in.seekg(static_cast<std::streamoff>(from))) Refuse(path, "cannot be read");

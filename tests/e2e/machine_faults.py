@@ -357,11 +357,13 @@ def work_dir_not_enterable(h):
 @case
 def setup_not_startable(h):
     """A setup.exe that is no program: the missing-setup report, under the
-    code of a setup.exe that is there but does not start; the packs stay."""
+    code of a setup.exe that is there but does not start; the packs stay.
+    The builder refuses such a setup.exe unless told it is meant."""
     folder = h.setup_folder()
     (folder / "setup.exe").write_bytes(b"no program at all\r\n" * 40)
     manual = h.write("manual.txt", b"manual\r\n")
-    checks, _ = run_to_report(h, h.build("KX6Setup.exe", [folder, manual]), CAPTION_WARNING,
+    installer = h.build("KX6Setup.exe", [folder, manual], flags=("--without-setup",))
+    checks, _ = run_to_report(h, installer, CAPTION_WARNING,
                               TEXT_NO_SETUP, EXIT_SETUP_NOT_STARTABLE, left={**tree(folder), "manual.txt": digest(b"manual\r\n")})
     checks.done()
 

@@ -12,12 +12,16 @@ hand), runs it through the window driver, and checks what the user would see
 
 import gzip
 import json
+import os
 import re
 import shutil
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+# The icon files the builder's tests make.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from make_stamped_installers import icon_file  # noqa: E402
 from e2e_harness import (CaseFailure, ansi, case_table, digest, main, pack, tree, unix_path,
                          win_path, x_error_hint)
 from e2e_texts import (CAPTION_DECOMPRESSION, CAPTION_WARNING, END_MARKER, EXIT_DAMAGED,
@@ -168,6 +172,21 @@ def full_payload(h):
     (left, top, right, bottom), (width, height) = result.report["main"]["rect"], result.report["screen"]
     checks.that(abs(left - (width - (right - left)) // 2) <= 1, f"window left {left} not centred")
     checks.that(abs(top - (height - (bottom - top)) // 2) <= 1, f"window top {top} not centred")
+    checks.done()
+
+
+@case
+def stamped_release(h):
+    """An installer stamped with its release's version, names and icon (its
+    resources rewritten, its relocations moved) runs as any other."""
+    items, expected = shipped_like(h)
+    icon = h.write("release.ico", icon_file({16: (200, 30, 30), 32: (30, 120, 200)}))
+    stamp = ("--product-version", "2.3.4.5", "--product-name", "Acme Tool",
+             "--company", "Società Ωμέγα", "--description", "Acme Tool Setup", "--icon", str(icon))
+    result = h.run(h.build("AcmeSetup.exe", items, flags=stamp))
+    checks = Checks(result)
+    check_ran_through(checks, result, [], expected)
+    checks.equal(result.dialogs, [], "message boxes")
     checks.done()
 
 

@@ -107,8 +107,9 @@ std::string PeImage(const PeOptions& o) {
   s[1] = 'Z';
   Put32(s, 0x3C, kPeAt);
   s.replace(kPeAt, 4, std::string("PE\0\0", 4));
-  Put16(s, kPeAt + 4, 0x14C);  // i386
+  Put16(s, kPeAt + 4, o.machine);
   Put16(s, kPeAt + 4 + 16, o.optionalHeaderSize);
+  Put16(s, kPeAt + 4 + 18, o.characteristics);
   Put16(s, kOptionalAt, o.magic);
   Put32(s, kOptionalAt + 92, o.directoryCount);
   return s;

@@ -14,6 +14,8 @@ struct PeOptions {
   uint16_t magic = 0x10B;
   uint32_t directoryCount = 16;
   int32_t imageSize = 1024;  // header plus filler: the "program image"
+  uint16_t machine = 0x14C;  // i386
+  uint16_t characteristics = 0x0102;  // a program for a 32-bit machine
 };
 
 // The program image alone; the certificate table entry is left zero.

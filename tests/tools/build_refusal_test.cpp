@@ -11,6 +11,7 @@
 
 #include "core/pack_format.h"
 #include "platform/file_io.h"
+#include "tests/support/installer_image.h"
 #include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
@@ -369,6 +370,15 @@ const RefusalCase kCases[] = {
        return s.Build({s.Manifest()}, s.Write("x64.exe", StubWithMagic(0x20B)));
      },
      "x64.exe", "not a 32-bit (PE32) image"},
+    {"StubOfAnotherMaker",
+     [](const Scene& s) { return s.Build({s.Manifest()}, ToolFixture("other.exe")); },
+     "other.exe: not this product's installer stub: ",
+     "it is Editor Plus 8.6.0 (Other Maker), \"A text editor\"; give the stub the Windows build "
+     "makes (kxstub.exe)"},
+    {"StubWithoutVersionInformation",
+     [](const Scene& s) { return s.Build({s.Manifest()}, ToolFixture("plain.exe")); },
+     "plain.exe: not this product's installer stub: ",
+     "it is a Windows program without version information"},
     {"StubMissing", [](const Scene& s) { return s.Build({s.Manifest()}, s.Path("none.exe")); },
      "none.exe", "cannot be read"},
     {"StubIsSigned",
@@ -443,6 +453,82 @@ const RefusalCase kCases[] = {
      [](const Scene& s) { return s.BuildExpectingSetup({s.Write("setup.exe", "")}); },
      "the installer would not start setup.exe: setup.exe from setup.exe would be an empty file",
      "--without-setup"},
+    {"SetupProgramIsText",
+     [](const Scene& s) {
+       return s.BuildExpectingSetup({s.Write("setup.exe", "no program at all\r\n")});
+     },
+     "the installer would not start setup.exe: setup.exe from setup.exe is no program the "
+     "installer can start: it is text (\"no program at all  \")",
+     "--without-setup"},
+    {"SetupProgramInAFolderIsADll",
+     [](const Scene& s) {
+       PeOptions dll;
+       dll.characteristics = 0x2102;
+       WriteSetupTree(s.Path("app"), PeImage(dll));
+       return s.BuildExpectingSetup({s.Path("app")});
+     },
+     "setup.exe from app.stz is no program the installer can start: it is a DLL, not a program",
+     "--without-setup"},
+    // The output never lands on what the build is made from.
+    {"OutputInsideTheInputFolder",
+     [](const Scene& s) {
+       return std::vector<std::string>{"build", "--stub", ToolFixture("stub.exe"), "-o",
+                                       s.Path("setup/setup.exe"), s.Folder()};
+     },
+     "setup/setup.exe: the output lies inside the input folder ",
+     "/setup: it would replace the app's own files or go into the next build; write it outside "
+     "that folder"},
+    {"OutputDeepInsideTheInputFolder",
+     [](const Scene& s) {
+       return std::vector<std::string>{"build", "--stub", ToolFixture("stub.exe"), "-o",
+                                       s.Path("setup/lib/nested/KX6Setup.exe"), s.Folder()};
+     },
+     "setup/lib/nested/KX6Setup.exe: the output lies inside the input folder ", "/setup: "},
+    {"OutputInsideTheInputFolderThroughALink",
+     [](const Scene& s) {
+       const std::string folder = s.Folder();
+       fs::create_directory_symlink(folder, s.Path("linked"));
+       return std::vector<std::string>{"build", "--stub", ToolFixture("stub.exe"), "-o",
+                                       s.Path("linked/KX6Setup.exe"), folder};
+     },
+     "linked/KX6Setup.exe: the output lies inside the input folder ", "/setup: "},
+    {"OutputIsAnInputFile",
+     [](const Scene& s) {
+       const std::string manifest = s.Manifest();
+       return std::vector<std::string>{"build",  "--without-setup", "--stub", ToolFixture("stub.exe"),
+                                       "-o",     manifest,          "list.txt=" + manifest};
+     },
+     "m.txt: the output is the input file ", "/m.txt: the build would destroy it; name another output"},
+    {"OutputIsTheStub",
+     [](const Scene& s) {
+       const std::string stub = s.Write("kxstub.exe", Stub());
+       return std::vector<std::string>{"build", "--without-setup", "--stub", stub, "-o", stub,
+                                       s.Manifest()};
+     },
+     "kxstub.exe: the output is the stub ", "/kxstub.exe: the build would destroy it"},
+    // The release's icon must be an icon file.
+    {"IconMissing",
+     [](const Scene& s) { return s.Build({"--icon", s.Path("none.ico"), s.Manifest()}); },
+     "none.ico: ", "cannot be read"},
+    {"IconIsAPng",
+     [](const Scene& s) {
+       return s.Build({"--icon", s.Write("logo.ico", "\x89PNG\r\n\x1A\n" + std::string(40, '\0')),
+                       s.Manifest()});
+     },
+     "logo.ico: ", "a PNG picture, not an icon file (.ico)"},
+    {"IconIsACursor",
+     [](const Scene& s) {
+       return s.Build({"--icon", s.Write("arrow.ico", std::string("\0\0\2\0\1\0", 6) +
+                                                          std::string(40, '\0')),
+                       s.Manifest()});
+     },
+     "arrow.ico: ", "a cursor file (.cur), not an icon file (.ico)"},
+    {"IconCutShort",
+     [](const Scene& s) {
+       const std::string icon = ReadWholeFile(ToolFixture("release.ico"));
+       return s.Build({"--icon", s.Write("cut.ico", icon.substr(0, icon.size() / 2)), s.Manifest()});
+     },
+     "cut.ico: ", "picture 3 lies past the end of the file (cut short?)"},
     {"OutputFolderMissing",
      [](const Scene& s) {
        return std::vector<std::string>{"build", "--stub", ToolFixture("stub.exe"), "-o",
@@ -475,6 +561,69 @@ TEST(BuildRefusal, LeavesAnEarlierOutputAsItWas) {
   const ProgramRun run = RunKxbuild(scene.Build({scene.Write("bad.bin", Markers().start)}));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ReadWholeFile(scene.Output()), "earlier build");
+}
+
+// The build that once replaced the app's own setup.exe with the installer.
+TEST(BuildRefusal, AnOutputInsideTheInputFolderLeavesTheAppAsItWas) {
+  const Scene scene;
+  const std::string folder = scene.Folder();
+  const std::string before = ListTree(folder);
+  const ProgramRun run = RunKxbuild({"build", "--stub", ToolFixture("stub.exe"), "-o",
+                                     folder + "/setup.exe", folder + "/"});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(ReadWholeFile(folder + "/setup.exe"), SetupProgram());
+  EXPECT_EQ(ListTree(folder), before);
+}
+
+// An installer (or the stub) among the inputs is packed as it is, and said
+// in words; where its packs' markers would split a pack, the refusal names it.
+TEST(BuildRefusal, AnInstallerAmongTheInputsIsToldInWords) {
+  const Scene scene;
+  const std::string folder = scene.Folder();
+  const std::string earlier = folder + "/old/KX6Setup.exe";
+  fs::create_directories(folder + "/old");
+  ASSERT_EQ(RunKxbuild({"build", "--codec", "gzip", "--stub", ToolFixture("stub.exe"), "-o",
+                        earlier, scene.Path("setup/version.txt"), scene.Path("setup/setup.exe")})
+                .exitCode,
+            0);
+  scene.Write("setup/kxstub.exe", Stub());
+  const std::string words = " is an installer built by kxbuild (stub: Calderion 6.0.1.0 (Norvelcast))";
+  const ProgramRun packed = RunKxbuild(scene.BuildExpectingSetup({folder}));
+  EXPECT_EQ(packed.exitCode, 0) << packed.output;
+  EXPECT_NE(packed.output.find("kxbuild: warning: " + earlier + words + "; it goes into setup.stz as "
+                               "it is\n"),
+            std::string::npos)
+      << packed.output;
+  EXPECT_NE(packed.output.find("kxbuild: warning: " + folder + "/kxstub.exe is this product's "
+                               "installer stub (Calderion 6.0.1.0 (Norvelcast)); it goes into "
+                               "setup.stz as it is\n"),
+            std::string::npos)
+      << packed.output;
+
+  // As a plain file its packs' markers stand in the pack.
+  const ProgramRun plain = RunKxbuild(scene.Build({earlier}));
+  EXPECT_EQ(plain.exitCode, 1) << plain.output;
+  EXPECT_NE(plain.output.find(earlier + ": the pack data holds the start marker \"PCK_START\" at "
+                              "byte "),
+            std::string::npos)
+      << plain.output;
+  EXPECT_NE(plain.output.find("; the installer would split the pack there: " + earlier + words +
+                              "; leave it out of the inputs\n"),
+            std::string::npos)
+      << plain.output;
+}
+
+TEST(BuildRefusal, ASixtyFourBitSetupIsBuiltWithAWarning) {
+  const Scene scene;
+  PeOptions x64;
+  x64.machine = 0x8664;
+  x64.magic = 0x20B;
+  const ProgramRun run = RunKxbuild(scene.BuildExpectingSetup({scene.Write("setup.exe", PeImage(x64))}));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("kxbuild: warning: setup.exe from setup.exe is a 64-bit x64 program: "
+                            "32-bit Windows cannot run it, as it runs the installer\n"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST(BuildRefusal, AnInstallerWithoutSetupIsBuiltWithAWarningWhenMeant) {

@@ -69,7 +69,7 @@ TEST_P(CodecBuildTest, QuietWithoutATerminalAndOneSummaryLine) {
   EXPECT_EQ(build.output.find('\r'), std::string::npos) << build.output;
   EXPECT_EQ(build.output.find("packing"), std::string::npos) << build.output;
   const std::string size = std::to_string(fs::file_size(Path("kx.exe")));
-  EXPECT_EQ(build.output.rfind("wrote " + Path("kx.exe") + ": 1 packs, ", 0), 0u) << build.output;
+  EXPECT_EQ(build.output.rfind("wrote " + Path("kx.exe") + ": 1 pack, ", 0), 0u) << build.output;
   EXPECT_NE(build.output.find("(ratio 0."), std::string::npos) << build.output;
   EXPECT_NE(build.output.find("installer " + size + " bytes\n"), std::string::npos) << build.output;
   EXPECT_EQ(std::count(build.output.begin(), build.output.end(), '\n'), 1) << build.output;

@@ -79,6 +79,19 @@ const CommandLineCase kCases[] = {
                                      "--without-setup", "-notes.txt={notes}"}, 2,
      "kxbuild: -notes.txt={notes}: no such option (a file name that begins with \"-\" goes after "
      "\"--\")\n"},
+    // The release's stamp.
+    {"ProductVersionOfThreeNumbers", {"build", "--product-version", "6.1.2"}, 2,
+     "kxbuild: --product-version 6.1.2: a version is four whole numbers from 0 to 65535 with dots "
+     "between, as 6.1.2.0\n"},
+    {"ProductVersionPastTheMost", {"build", "--product-version=6.1.2.65536"}, 2,
+     "kxbuild: --product-version=6.1.2.65536: a version is four whole numbers from 0 to 65535 "
+     "with dots between, as 6.1.2.0\n"},
+    {"CompanyWithATab", {"build", "--company", "Acme\tLtd"}, 2,
+     "kxbuild: --company Acme\tLtd: the text holds a control character\n"},
+    {"ProductNameNotUtf8", {"build", "--product-name=Soci\xE9t\xE9"}, 2,
+     "kxbuild: --product-name=Soci\xE9t\xE9: the text is not UTF-8\n"},
+    {"DescriptionTooLong", {"build", "--description", std::string(257, 'd')}, 2,
+     "kxbuild: --description {257 d}: the text is longer than 256 characters\n"},
     // Every command's own mistakes.
     {"NoCommand", {}, 2, "kxbuild: no command given: build, list, extract or verify\n"},
     {"NoSuchCommand", {"pack", "x"}, 2,
@@ -125,9 +138,10 @@ TEST_P(CommandLineTest, SaysWhatIsWrongInOneLineThenTheUsageLine) {
   const std::string notes = dir.path() + "/notes.txt";
   WriteWholeFile(notes, "notes\n");
   const auto fill = [&](const std::string& text) {
-    return Replaced(Replaced(Replaced(text, "{stub}", ToolFixture("stub.exe")), "{out}",
-                             dir.path() + "/out.exe"),
-                    "{notes}", notes);
+    return Replaced(Replaced(Replaced(Replaced(text, "{stub}", ToolFixture("stub.exe")), "{out}",
+                                      dir.path() + "/out.exe"),
+                             "{notes}", notes),
+                    "{257 d}", std::string(257, 'd'));
   };
   std::vector<std::string> args;
   for (const std::string& a : c.args) args.push_back(fill(a));

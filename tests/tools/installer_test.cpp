@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -140,6 +141,52 @@ TEST_F(InstallerTest, ExtractWithoutExpandLeavesPacksAsBuilt) {
   const ProgramRun tar = RunProgram({"tar", "-tzf", Path("raw/setup.stz")});
   EXPECT_EQ(tar.exitCode, 0) << tar.output;
   EXPECT_NE(tar.output.find("./lib/nested/deep/core.bin"), std::string::npos) << tar.output;
+}
+
+// Files already in the folder are not written over unless that is asked
+// for; one pack is "1 pack".
+TEST_F(InstallerTest, ExtractIntoAFolderThatIsNotEmptyOnlyWhenForced) {
+  WriteWholeFile(Path("notes.txt"), "from the installer");
+  std::vector<std::string> args{"build",  "--without-setup",   "--stub", ToolFixture("stub.exe"),
+                                "-o",     Path("kx.exe"),       Path("notes.txt")};
+  const ProgramRun build = RunKxbuild(args);
+  ASSERT_EQ(build.exitCode, 0) << build.output;
+  EXPECT_NE(build.output.find(": 1 pack, 18 bytes packed"), std::string::npos) << build.output;
+  const ProgramRun verify = RunKxbuild({"verify", Path("kx.exe")});
+  EXPECT_NE(verify.output.find("(format 3, 1 pack with their lengths"), std::string::npos)
+      << verify.output;
+
+  const struct {
+    const char* option;  // empty: none
+    int exitCode;
+    const char* output;
+  } cases[] = {
+      {"", 1, "/out: the folder is not empty (2 entries: mine.txt, notes.txt); extract into a new "
+              "or empty folder, or add --force to write over its files\n"},
+      {"--force", 0, "wrote notes.txt (18 bytes)\n"},
+      {"--overwrite", 0, "wrote notes.txt (18 bytes)\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(Path("out"));
+    fs::create_directories(Path("out"));
+    WriteWholeFile(Path("out/notes.txt"), "mine, older");
+    WriteWholeFile(Path("out/mine.txt"), "mine");
+    std::vector<std::string> extract{"extract", Path("kx.exe"), Path("out")};
+    if (*c.option) extract.push_back(c.option);
+    const ProgramRun run = RunKxbuild(extract);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.option << run.output;
+    EXPECT_TRUE(run.output.size() >= strlen(c.output) &&
+                run.output.compare(run.output.size() - strlen(c.output), std::string::npos,
+                                   c.output) == 0)
+        << c.option << run.output;
+    EXPECT_EQ(ReadWholeFile(Path("out/notes.txt")), *c.option ? "from the installer" : "mine, older");
+    EXPECT_EQ(ReadWholeFile(Path("out/mine.txt")), "mine");
+  }
+  // An empty folder, and one that is not there yet, are taken as they are.
+  fs::remove_all(Path("out"));
+  fs::create_directories(Path("out"));
+  EXPECT_EQ(RunKxbuild({"extract", Path("kx.exe"), Path("out")}).exitCode, 0);
+  EXPECT_EQ(RunKxbuild({"extract", Path("kx.exe"), Path("new/out")}).exitCode, 0);
 }
 
 TEST_F(InstallerTest, SameInputsGiveTheSameBytes) {

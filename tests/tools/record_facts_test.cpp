@@ -163,25 +163,40 @@ TEST_F(RecordFactsTest, VerifyAndExtractHoldEveryPackToItsRecord) {
 }
 
 // The verdict on setup.exe is the installer's: a plain pack of that name,
-// or the entry at the top of a tar pack, starts; anything else does not.
+// or the entry at the top of a tar pack, starts when it is a program the
+// installer can start; anything else does not.
 TEST_F(RecordFactsTest, VerifySaysWhetherTheInstallerStartsSetup) {
-  const std::string tar = ReadWholeFile(Fixture("setup.tar"));  // ./setup.exe, ./version.txt
+  const std::string program = SetupProgram();
+  const std::string tar = TarEntry(TarEntrySpec("./", "", '5')) +
+                          TarEntry(TarEntrySpec("./setup.exe", program)) + TarEnd();
+  PeOptions x64;
+  x64.machine = 0x8664;
+  x64.magic = 0x20B;
   const struct {
     const char* title;
     std::string payload;
     const char* says;
     int exitCode;
   } rows[] = {
-      {"a plain pack", Pack("setup.exe\n", "MZ") + Pack("KX6\n", "x"),
+      {"a plain pack", Pack("setup.exe\n", program) + Pack("KX6\n", "x"),
        "setup program: setup.exe from setup.exe\nresult: the installer will run", 0},
       {"in a tar pack", Pack("KX6\n", "x") + Pack("setup.str\n", tar),
        "setup program: setup.exe from setup.str\nresult: the installer will run", 0},
+      {"a 64-bit program", Pack("setup.exe\n", PeImage(x64)),
+       "setup program: setup.exe from setup.exe\nwarning: setup.exe from setup.exe is a 64-bit x64 "
+       "program: 32-bit Windows cannot run it, as it runs the installer\nresult: the installer will "
+       "run", 0},
       {"no such pack or entry", Pack("bundle.str\n", ReadWholeFile(Fixture("files_only.tar"))),
        "setup program: no pack delivers setup.exe", 1},
       {"a folder of that name", Pack("bundle.str\n", TarEntry(TarEntrySpec("setup.exe/", "", '5')) + TarEnd()),
        "setup program: setup.exe would be a folder, made by bundle.str", 1},
       {"an empty plain pack", Pack("setup.exe\n", "") + Pack("KX6\n", "x"),
        "setup program: setup.exe from setup.exe would be an empty file", 1},
+      {"a plain pack that is no program", Pack("setup.exe\n", "MZ setup"),
+       "setup program: setup.exe from setup.exe is no program the installer can start: it is cut "
+       "short inside its \"MZ\" header\nresult: the installer will NOT run", 1},
+      {"a tar entry that is no program", Pack("setup.str\n", ReadWholeFile(Fixture("setup.tar"))),
+       "setup program: setup.exe from setup.str is no program the installer can start", 1},
   };
   for (const auto& r : rows) {
     const ProgramRun verify = RunKxbuild({"verify", Installer(r.payload)});

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The two builders agree: kxbuild.exe under Wine and the Linux kxbuild make
 byte-identical installers from the same inputs, codec, level and thread
-count, for every codec and their default one, and each lists, verifies and
+count, for every codec and their default one, also with a release's stamp
+(names outside the ANSI code page, an icon), and each lists, verifies and
 extracts the other's installer.
 
 usage: round_trip.py --linux KXBUILD --windows KXBUILD.EXE --stub KXSTUB.EXE
@@ -15,6 +16,9 @@ import random
 import shutil
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from make_stamped_installers import icon_file  # noqa: E402
 
 RUN_TIMEOUT_S = 120  # one builder command; Wine's first start is the slow part
 
@@ -51,7 +55,12 @@ BYTE_CASES = [
     ("xz", 1, 2, "main"),
     ("zstd", 5, 1, "notes"),
     (None, None, 2, "main"),
+    ("gzip", 1, 1, "main", "stamped"),
 ]
+# The stamp's texts: the Windows builder must read them whole, not through
+# the ANSI code page.
+STAMP = ["--product-version", "2.3.4.5", "--product-name", "Acme Tool",
+         "--company", "Società Ωμέγα", "--description", "Acme Tool Setup"]
 FOLDER_PACK = {None: "setup.szt", "gzip": "setup.stz", "zstd": "setup.szt", "xz": "setup.sxt"}
 
 
@@ -84,11 +93,13 @@ def expect(condition, what):
         raise AssertionError(what)
 
 
-def build(builder, stub, items, output, codec, level, threads):
+def build(builder, stub, items, output, codec, level, threads, icon=None):
     # The payloads hold no setup program: the builders are compared, not a run.
     options = ["--without-setup", "--threads", str(threads)]
     if codec:
         options += ["--codec", codec, "--level", str(level)]
+    if icon:
+        options += STAMP + ["--icon", builder.spell(icon)]
     rc, out, err = builder.run("build", *options, "--stub", builder.spell(stub),
                                "-o", builder.spell(output),
                                *[builder.spell(i) for i in items])
@@ -129,6 +140,30 @@ def check_reads(reader, installer, folder_pack, inputs_root, scratch):
                f"{reader.name} extract: {relative} differs from its source")
 
 
+def check_stamp(reader, installer):
+    """The Windows builder reads the Linux builder's stamp."""
+    rc, out, err = reader.run("list", reader.spell(installer))
+    stamp = ('stamp: product version 2.3.4.5, product name "Acme Tool", company '
+             '"Società Ωμέγα", description "Acme Tool Setup", icon of 16 pixels')
+    expect(rc == 0 and stamp in out.encode("latin-1").decode("utf-8"),
+           f"{reader.name} list shows no stamp:\n{out}{err}")
+
+
+def check_refusals(builder, stub, inputs):
+    """Both builders keep the output off the inputs, also where a folder is
+    written with a trailing delimiter or in other letter case (which
+    Windows' C runtime and file system treat otherwise)."""
+    setup = inputs / "setup"
+    delimiter = "\\" if builder.name == "windows" else "/"
+    for folder, output in ((builder.spell(setup) + delimiter, setup / "KX6Setup.exe"),
+                           (builder.spell(setup), setup / "docs" / "KX6Setup.exe")):
+        rc, out, err = builder.run("build", "--stub", builder.spell(stub), "-o",
+                                   builder.spell(output), folder)
+        expect(rc == 1 and "the output lies inside the input folder" in err,
+               f"{builder.name} wrote into its input folder {folder}: {rc} {out}{err}")
+        expect(not output.exists(), f"{builder.name} left {output}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--linux", "--windows", "--stub", "--setup", "--scratch"):
@@ -150,20 +185,28 @@ def main():
     # Every case is built by both; all differences are reported together.
     made = {}  # codec -> {builder name: installer}, for the main inputs
     differences = []
-    for codec, level, threads, which in BYTE_CASES:
-        case = f"{codec or 'default'}-{level}-t{threads}-{which}"
+    icon = inputs / "release.ico"
+    icon.write_bytes(icon_file({16: (30, 200, 10)}))
+    for codec, level, threads, which, *stamped in BYTE_CASES:
+        case = f"{codec or 'default'}-{level}-t{threads}-{which}{'-stamped' if stamped else ''}"
         outputs = {}
         for builder in (linux, windows):
             outputs[builder.name] = scratch / f"{case}-by-{builder.name}.exe"
-            build(builder, args.stub, items[which], outputs[builder.name], codec, level, threads)
+            build(builder, args.stub, items[which], outputs[builder.name], codec, level, threads,
+                  icon if stamped else None)
         linux_bytes, windows_bytes = (outputs[n].read_bytes() for n in ("linux", "windows"))
         expect(len(linux_bytes) > os.path.getsize(args.stub), f"{case}: the installer holds no payload")
         difference = first_difference(linux_bytes, windows_bytes)
         if difference:
             differences.append(f"{case}: the installers {difference}")
-        if which == "main":
+        if which == "main" and not stamped:
             made.setdefault(codec, outputs)
+        if stamped:
+            check_stamp(windows, outputs["linux"])
     expect(not differences, "\n  ".join(["the builders disagree:"] + differences))
+
+    for builder in (linux, windows):
+        check_refusals(builder, args.stub, inputs)
 
     # Each builder reads the other's installer, with each codec's folder pack;
     # the default codec's pack is zstd's.

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/installer_image.h"
 #include "tests/support/test_support.h"
 
 namespace kx::test {
@@ -57,10 +58,12 @@ std::string NoiseBytes(size_t n, unsigned seed) {
   return bytes;
 }
 
-void WriteSetupTree(const std::string& dir) {
+std::string SetupProgram() { return PeImage(); }
+
+void WriteSetupTree(const std::string& dir, const std::string& setup) {
   fs::create_directories(dir + "/lib/nested/deep");
   fs::create_directories(dir + "/lib/empty");
-  WriteWholeFile(dir + "/setup.exe", "MZ pretend setup program");
+  WriteWholeFile(dir + "/setup.exe", setup);
   WriteWholeFile(dir + "/version.txt", "version 6.0.1\r\n");
   WriteWholeFile(dir + "/blank.txt", "");
   std::string text;

@@ -18,12 +18,17 @@ ProgramRun RunKxbuild(const std::vector<std::string>& args);
 // A file the tool fixture script made (stub.exe, stub_signed.exe, cert.pem, key.pem).
 std::string ToolFixture(const std::string& name);
 
+// The headers of a 32-bit Windows program and some filler: what setup.exe
+// must start with.
+std::string SetupProgram();
+
 // n bytes that do not compress, the same on every run.
 std::string NoiseBytes(size_t n, unsigned seed);
 
-// A setup folder as a release engineer hands it over: setup.exe, text, an
-// empty file, an empty folder, nested folders, bytes that do not compress.
-void WriteSetupTree(const std::string& dir);
+// A setup folder as a release engineer hands it over: setup.exe (a 32-bit
+// program's headers unless `setup` says otherwise), text, an empty file, an
+// empty folder, nested folders, bytes that do not compress.
+void WriteSetupTree(const std::string& dir, const std::string& setup = SetupProgram());
 
 // Same files and folders with the same bytes.
 void ExpectSameTree(const std::string& expected, const std::string& actual);

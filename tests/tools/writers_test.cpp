@@ -121,7 +121,7 @@ TEST(TarWriterTest, LayoutGivesTheStreamsSizeAndWhereEachFileEnds) {
 // always was: installers built before keep their bytes.
 TEST(TarWriterTest, PlainTreeKeepsItsBytes) {
   ScratchDir dir;
-  WriteSetupTree(dir.path() + "/setup");
+  WriteSetupTree(dir.path() + "/setup", "MZ pretend setup program");
   const std::string tar = TarOf(dir.path() + "/setup");
   EXPECT_EQ(tar.size(), 287232u);
   EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(tar.data()), static_cast<uInt>(tar.size())),

@@ -9,6 +9,7 @@
 #include "tools/pe_image.h"
 #include "tools/record_writer.h"
 #include "tools/setup_verdict.h"
+#include "tools/signature_facts.h"
 #include "tools/stub_version.h"
 #include "tools/tool_support.h"
 
@@ -159,8 +160,11 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
     out << "payload: " << e.what() << "\n" << kWillNotRun;
     return 1;
   }
-  out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
-      << "packs: " << installer.packs.size() << "\n";
+  out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n";
+  const SignatureFacts signature = ReadSignatureFacts(file, installer.payloadEnd);
+  for (const std::string& line : signature.lines) out << "signature: " << line << "\n";
+  for (const std::string& line : signature.warnings) out << "warning: signature: " << line << "\n";
+  out << "packs: " << installer.packs.size() << "\n";
   if (!PacksMatchRecord(file, installer, out)) return 1;
   std::vector<PackContents> contents;
   for (size_t i = 0; i < installer.packs.size(); ++i) {

@@ -16,6 +16,8 @@
 #include "tools/installer_reader.h"
 #include "tools/installer_writer.h"
 #include "tools/build_summary.h"
+#include "tools/stub_location.h"
+#include "tools/winget_manifest.h"
 
 namespace {
 
@@ -23,11 +25,14 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage:\n"
-    "  kxbuild build --stub STUB.exe -o OUT.exe [--codec gzip|zstd|xz] [--level N]\n"
-    "                [--threads N] [--no-record] [--without-setup] ITEM...\n"
+    "  kxbuild build [--stub STUB.exe | --language it|en|de|fr] -o OUT.exe\n"
+    "                [--codec gzip|zstd|xz] [--level N] [--threads N] [--no-record]\n"
+    "                [--without-setup] ITEM...\n"
     "      ITEM: a folder (packed as a tar in \"<folder>.szt\" with zstd, \".stz\"\n"
     "            with gzip, \".sxt\" with xz), a file (packed under its name), or\n"
     "            NAME=PATH; packs follow in the order given\n"
+    "      --stub: the installer stub; without it, the stub shipped with kxbuild\n"
+    "            (--version says which), in the --language given\n"
     "      --codec: default zstd\n"
     "      --level: gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)\n"
     "      --threads: zstd and xz use this many cores (default: all); the same\n"
@@ -40,6 +45,9 @@ const char kUsage[] =
     "  kxbuild list INSTALLER\n"
     "  kxbuild extract INSTALLER DIR [--expand]\n"
     "  kxbuild verify INSTALLER\n"
+    "  kxbuild manifest --winget INSTALLER\n"
+    "      the installer's entry for a winget manifest (YAML): its hash, switches\n"
+    "      and exit codes; make it of the signed installer\n"
     "  kxbuild --help | --version\n";
 
 int Usage() {
@@ -49,7 +57,7 @@ int Usage() {
 
 // Asked for, the usage is the answer, not an error.
 int Help() {
-  std::cout << kUsage;
+  std::cout << kUsage << kx::tools::ShippedStubText() << "\n";
   return 0;
 }
 
@@ -77,6 +85,7 @@ bool CodecOption(const std::string& flag, const std::string& value,
 
 int Build(const std::vector<std::string>& args) {
   kx::tools::BuildRequest request;
+  std::string language;
   request.codec.codec = kx::tools::DefaultCodec();
   request.codec.threads = std::max(1u, std::thread::hardware_concurrency());
   for (size_t i = 0; i < args.size(); ++i) {
@@ -84,6 +93,8 @@ int Build(const std::vector<std::string>& args) {
     const bool codecFlag = args[i] == "--codec" || args[i] == "--level" || args[i] == "--threads";
     if (args[i] == "--stub" && hasValue) {
       request.stub = args[++i];
+    } else if (args[i] == "--language" && hasValue) {
+      language = args[++i];
     } else if (args[i] == "-o" && hasValue) {
       request.output = args[++i];
     } else if (args[i] == "--no-record") {
@@ -93,13 +104,13 @@ int Build(const std::vector<std::string>& args) {
     } else if (codecFlag && hasValue) {
       if (!CodecOption(args[i], args[i + 1], request.codec)) return Usage();
       ++i;
-    } else if (args[i] == "--stub" || args[i] == "-o" || codecFlag) {
+    } else if (args[i] == "--stub" || args[i] == "--language" || args[i] == "-o" || codecFlag) {
       return Usage();
     } else {
       request.items.push_back(args[i]);
     }
   }
-  if (request.stub.empty() || request.output.empty()) return Usage();
+  if (request.output.empty()) return Usage();
   const std::string problem = LevelProblem(request.codec.codec, request.codec.level);
   if (!problem.empty()) {
     std::cerr << "kxbuild: " << problem << "\n";
@@ -107,9 +118,12 @@ int Build(const std::vector<std::string>& args) {
   }
   // The live line only where a person watches; logs and pipes stay clean.
   if (isatty(STDERR_FILENO)) request.progress = &std::cerr;
+  const kx::tools::StubChoice stub = kx::tools::ChooseStub(request.stub, language);
+  request.stub = stub.path;
   const kx::tools::BuildSummary summary = kx::tools::BuildInstaller(request);
   for (const std::string& warning : summary.warnings) std::cerr << "kxbuild: " << warning << "\n";
-  std::cout << kx::tools::SummaryLine(request.output.string(), summary) << "\n";
+  std::cout << kx::tools::SummaryLine(request.output.string(), summary) << ", stub "
+            << stub.path.string() << " (" << stub.origin << ")\n";
   return 0;
 }
 
@@ -126,9 +140,15 @@ int Extract(const std::vector<std::string>& args) {
   return kx::tools::ExtractInstaller(paths[0], paths[1], expand, std::cout);
 }
 
+int Manifest(const std::vector<std::string>& args) {
+  if (args.size() != 2 || args[0] != "--winget") return Usage();
+  return kx::tools::PrintWingetManifest(args[1], std::cout);
+}
+
 int Run(const std::string& command, const std::vector<std::string>& args) {
   if (command == "build") return Build(args);
   if (command == "extract") return Extract(args);
+  if (command == "manifest") return Manifest(args);
   if (args.size() != 1) return Usage();
   if (command == "list") return kx::tools::ListInstaller(args[0], std::cout);
   if (command == "verify") return kx::tools::VerifyInstaller(args[0], std::cout);
@@ -143,7 +163,8 @@ int main(int argc, char** argv) {
   if (std::find(all.begin(), all.end(), "--help") != all.end() || all.front() == "-h") return Help();
   if (all.front() == "--version") {
     std::cout << "kxbuild " << KX_VERSION_TEXT << " (integrity record format "
-              << kx::kPackRecordVersion << ")\n";
+              << kx::kPackRecordVersion << ")\n"
+              << kx::tools::ShippedStubText() << "\n";
     return 0;
   }
   try {

@@ -39,10 +39,12 @@ constexpr WingetReturnCode kWorkFolderUnusable{0x2000000D, "invalidParameter",
                                                "the work folder given by --workdir cannot be "
                                                "made or written"};
 
-// Not the installer's: setup.exe's own, passed on by "--wait".
-constexpr WingetReturnCode kRestartCodes[] = {
+// Not the installer's: the codes setup programs commonly end with, which
+// "--wait" passes on unchanged.
+constexpr WingetReturnCode kSetupCodes[] = {
     {3010, "rebootRequiredToFinish", "setup.exe: a restart is needed to finish"},
     {1641, "rebootInitiated", "setup.exe: it started a restart"},
+    {1618, "installInProgress", "setup.exe: another installation is in progress"},
 };
 
 // One YAML scalar in single quotes, so the switches' own quotes stay as
@@ -67,7 +69,7 @@ std::vector<WingetReturnCode> WingetReturnCodes() {
   for (const OutcomeResponse& row : kOutcomeResponses)
     rows.push_back({ExitCodeOf(row.outcome), row.response, OutcomeWords(row.outcome)});
   rows.push_back(kWorkFolderUnusable);
-  rows.insert(rows.end(), std::begin(kRestartCodes), std::end(kRestartCodes));
+  rows.insert(rows.end(), std::begin(kSetupCodes), std::end(kSetupCodes));
   return rows;
 }
 

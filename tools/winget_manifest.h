@@ -17,8 +17,9 @@ struct WingetReturnCode {
   std::string_view words;     // what the code says, for the manifest's reader
 };
 
-// Every exit code of the installer's own, then the restart codes setup.exe
-// commonly passes through "--wait", each with winget's nearest response.
+// Every exit code of the installer's own, then the codes setup programs
+// commonly end with ("--wait" passes them on), each with winget's nearest
+// response.
 std::vector<WingetReturnCode> WingetReturnCodes();
 
 // Prints the fragment, YAML, for the installer at `path`: an entry of an

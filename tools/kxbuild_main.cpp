@@ -2,20 +2,18 @@
 // verifies them through the installer's own payload code.
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/pack_record.h"
 #include "i18n/product_settings.h"
 #include "platform/file_io.h"
+#include "tools/build_summary.h"
+#include "tools/command_line.h"
 #include "tools/installer_reader.h"
 #include "tools/installer_writer.h"
-#include "tools/build_summary.h"
 #include "tools/stub_location.h"
 #include "tools/winget_manifest.h"
 
@@ -23,99 +21,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-const char kUsage[] =
-    "usage:\n"
-    "  kxbuild build [--stub STUB.exe | --language it|en|de|fr] -o OUT.exe\n"
-    "                [--codec gzip|zstd|xz] [--level N] [--threads N] [--no-record]\n"
-    "                [--without-setup] ITEM...\n"
-    "      ITEM: a folder (packed as a tar in \"<folder>.szt\" with zstd, \".stz\"\n"
-    "            with gzip, \".sxt\" with xz), a file (packed under its name), or\n"
-    "            NAME=PATH; packs follow in the order given\n"
-    "      --stub: the installer stub; without it, the stub shipped with kxbuild\n"
-    "            (--version says which), in the --language given\n"
-    "      --codec: default zstd\n"
-    "      --level: gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)\n"
-    "      --threads: zstd and xz use this many cores (default: all); the same\n"
-    "            level and thread count always give the same bytes\n"
-    "      --no-record: no integrity record before the packs (the plain pack format)\n"
-    "      --without-setup: the installer is meant not to start setup.exe (a warning\n"
-    "            instead of a refusal)\n"
-    "      Every compressed file given is expanded once on trial, as the installer\n"
-    "      would; the build ends with the check verify ends with.\n"
-    "  kxbuild list INSTALLER\n"
-    "  kxbuild extract INSTALLER DIR [--expand]\n"
-    "  kxbuild verify INSTALLER\n"
-    "  kxbuild manifest --winget INSTALLER\n"
-    "      the installer's entry for a winget manifest (YAML): its hash, switches\n"
-    "      and exit codes; make it of the signed installer\n"
-    "  kxbuild --help | --version\n";
-
-int Usage() {
-  std::cerr << kUsage;
-  return kUsageError;
-}
-
-// Asked for, the usage is the answer, not an error.
-int Help() {
-  std::cout << kUsage << kx::tools::ShippedStubText() << "\n";
-  return 0;
-}
-
-// A whole decimal number from `low` up, or -1.
-int Number(const std::string& text, int low) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
-  const int n = std::stoi(text);
-  return n >= low ? n : -1;
-}
-
-// The codec options; false for a value that does not parse.
-bool CodecOption(const std::string& flag, const std::string& value,
-                 kx::tools::CodecChoice& choice) {
-  if (flag == "--codec") {
-    const auto codec = kx::tools::ParseCodec(value);
-    if (codec) choice.codec = *codec;
-    return codec.has_value();
-  }
-  const int n = Number(value, 1);
-  if (flag == "--level") choice.level = n;
-  if (flag == "--threads") choice.threads = static_cast<unsigned>(n);
-  return n > 0;
-}
-
-int Build(const std::vector<std::string>& args) {
-  kx::tools::BuildRequest request;
-  std::string language;
-  request.codec.codec = kx::tools::DefaultCodec();
-  request.codec.threads = std::max(1u, std::thread::hardware_concurrency());
-  for (size_t i = 0; i < args.size(); ++i) {
-    const bool hasValue = i + 1 < args.size();
-    const bool codecFlag = args[i] == "--codec" || args[i] == "--level" || args[i] == "--threads";
-    if (args[i] == "--stub" && hasValue) {
-      request.stub = args[++i];
-    } else if (args[i] == "--language" && hasValue) {
-      language = args[++i];
-    } else if (args[i] == "-o" && hasValue) {
-      request.output = args[++i];
-    } else if (args[i] == "--no-record") {
-      request.record = false;
-    } else if (args[i] == "--without-setup") {
-      request.withoutSetup = true;
-    } else if (codecFlag && hasValue) {
-      if (!CodecOption(args[i], args[i + 1], request.codec)) return Usage();
-      ++i;
-    } else if (args[i] == "--stub" || args[i] == "--language" || args[i] == "-o" || codecFlag) {
-      return Usage();
-    } else {
-      request.items.push_back(args[i]);
-    }
-  }
-  if (request.output.empty()) return Usage();
-  const std::string problem = LevelProblem(request.codec.codec, request.codec.level);
-  if (!problem.empty()) {
-    std::cerr << "kxbuild: " << problem << "\n";
-    return kUsageError;
-  }
+int Build(kx::tools::BuildRequest& request, const std::string& language) {
   // The live line only where a person watches; logs and pipes stay clean.
   if (isatty(STDERR_FILENO)) request.progress = &std::cerr;
   const kx::tools::StubChoice stub = kx::tools::ChooseStub(request.stub, language);
@@ -127,48 +33,39 @@ int Build(const std::vector<std::string>& args) {
   return 0;
 }
 
-int Extract(const std::vector<std::string>& args) {
-  std::vector<std::string> paths;
-  bool expand = false;
-  for (const std::string& a : args) {
-    if (a == "--expand")
-      expand = true;
-    else
-      paths.push_back(a);
+int Run(kx::tools::CommandLine& c) {
+  const std::vector<std::string>& names = c.operands;
+  if (c.command == "help") {
+    // Asked for, the usage is the answer, not an error.
+    std::cout << kx::tools::UsageText() << kx::tools::ShippedStubText() << "\n";
+    return 0;
   }
-  if (paths.size() != 2) return Usage();
-  return kx::tools::ExtractInstaller(paths[0], paths[1], expand, std::cout);
-}
-
-int Manifest(const std::vector<std::string>& args) {
-  if (args.size() != 2 || args[0] != "--winget") return Usage();
-  return kx::tools::PrintWingetManifest(args[1], std::cout);
-}
-
-int Run(const std::string& command, const std::vector<std::string>& args) {
-  if (command == "build") return Build(args);
-  if (command == "extract") return Extract(args);
-  if (command == "manifest") return Manifest(args);
-  if (args.size() != 1) return Usage();
-  if (command == "list") return kx::tools::ListInstaller(args[0], std::cout);
-  if (command == "verify") return kx::tools::VerifyInstaller(args[0], std::cout);
-  return Usage();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::vector<std::string> all(argv + 1, argv + argc);
-  if (std::find(all.begin(), all.end(), "--help") != all.end() || all.front() == "-h") return Help();
-  if (all.front() == "--version") {
+  if (c.command == "version") {
     std::cout << "kxbuild " << KX_VERSION_TEXT << " (integrity record format "
               << kx::kPackRecordVersion << ")\n"
               << kx::tools::ShippedStubText() << "\n";
     return 0;
   }
+  if (c.command == "build") return Build(c.build, c.language);
+  if (c.command == "manifest") return kx::tools::PrintWingetManifest(names[0], std::cout);
+  if (c.command == "extract")
+    return kx::tools::ExtractInstaller(names[0], names[1], c.expand, std::cout);
+  if (c.command == "list") return kx::tools::ListInstaller(names[0], std::cout);
+  return kx::tools::VerifyInstaller(names[0], std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kx::tools::CommandLine command;
   try {
-    return Run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    command = kx::tools::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const kx::tools::UsageError& e) {
+    std::cerr << "kxbuild: " << e.what() << "\n" << e.hint() << "\n";
+    return kUsageError;
+  }
+  try {
+    return Run(command);
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "kxbuild: " << e.what() << "\n";

@@ -68,15 +68,19 @@ std::optional<fs::path> ShippedStub(const fs::path& program, std::string_view la
   return std::nullopt;
 }
 
-StubChoice ChooseStub(const fs::path& given, const std::string& language) {
-  if (!given.empty() && !language.empty())
-    throw Error("--stub and --language both choose the stub: give one of them");
-  if (!given.empty()) return {given, "given with --stub"};
+const char kStubChosenTwice[] = "--stub and --language both choose the stub: give one of them";
+
+std::string StubLanguageProblem(const std::string& language) {
   const std::vector<std::string> languages = StubLanguages();
-  if (!language.empty() &&
-      std::find(languages.begin(), languages.end(), language) == languages.end())
-    throw Error("--language " + language + ": stubs are made in " + Joined(languages, ", ") +
-                " only; give another stub with --stub");
+  if (std::find(languages.begin(), languages.end(), language) != languages.end()) return "";
+  return "stubs are made in " + Joined(languages, ", ") + " only; give another stub with --stub";
+}
+
+StubChoice ChooseStub(const fs::path& given, const std::string& language) {
+  if (!given.empty() && !language.empty()) throw Error(kStubChosenTwice);
+  if (!given.empty()) return {given, "given with --stub"};
+  const std::string problem = language.empty() ? "" : StubLanguageProblem(language);
+  if (!problem.empty()) throw Error("--language " + language + ": " + problem);
   const std::string code = language.empty() ? std::string(LanguageCode) : language;
   const fs::path program = ThisProgram();
   const std::optional<fs::path> stub = ShippedStub(program, code);

@@ -41,6 +41,11 @@ struct StubChoice {
   std::string origin;  // "given with --stub", "shipped with kxbuild"
 };
 
+// Why `language` names no stub that is made; empty when it names one.
+std::string StubLanguageProblem(const std::string& language);
+// The refusal of --stub and --language together: both choose the stub.
+extern const char kStubChosenTwice[];
+
 // The stub a build takes: `given` when there is one, else the shipped stub
 // of `language` (the build's own when empty). Raises kx::Error when both
 // are named, for a language no stub is made in, or when no folder holds the

@@ -122,29 +122,13 @@ TEST_F(ShippedBuilderTest, VersionAndHelpNameTheStub) {
       << none.output;
 }
 
-TEST_F(ShippedBuilderTest, AStubThatIsNotThereOrTwoChoicesAreRefused) {
-  const struct {
-    std::vector<std::string> options;
-    std::string message;
-  } cases[] = {
-      {{"--language", "de"},
-       "kxbuild: no kxstub-de.exe shipped beside this kxbuild (looked in " + Usr("share/kxbuild") +
-           ", " + Usr("bin") + "); give the stub with --stub\n"},
-      {{"--language", "es"},
-       "kxbuild: --language es: stubs are made in it, en, de, fr only; give another stub with "
-       "--stub\n"},
-      {{"--language", "it", "--stub", ToolFixture("stub.exe")},
-       "kxbuild: --stub and --language both choose the stub: give one of them\n"},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args{"build"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    args.insert(args.end(), {"-o", At("x.exe"), At("app")});
-    const ProgramRun run = Shipped(args);
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_EQ(run.output, c.message);
-    EXPECT_FALSE(fs::exists(At("x.exe")));
-  }
+TEST_F(ShippedBuilderTest, AStubThatIsNotShippedIsRefusedNamingWhereItWasLookedFor) {
+  const ProgramRun run = Shipped({"build", "--language", "de", "-o", At("x.exe"), At("app")});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(run.output, "kxbuild: no kxstub-de.exe shipped beside this kxbuild (looked in " +
+                            Usr("share/kxbuild") + ", " + Usr("bin") +
+                            "); give the stub with --stub\n");
+  EXPECT_FALSE(fs::exists(At("x.exe")));
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ OptionTable BuildOptions(CommandLine& c) {
        "the installer stub the packs follow; without it, the stub\n"
        "shipped with kxbuild (--version says which)",
        StorePath(r.stub)},
-      {{"--language"}, "it|en|de|fr", "the shipped stub of this language, not the build's",
-       StoreLanguage(c.language)},
+      {{"--language"}, "it|en|de|fr",
+       "the stub shipped in this language (default: the build's own)", StoreLanguage(c.language)},
       {{"-o", "--output"}, "OUT.exe", "the installer to write", StorePath(r.output), true},
       {{"--codec"}, "gzip|zstd|xz", "for folders; default zstd", StoreCodec(r.codec.codec)},
       {{"--level"}, "N", "gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)",

@@ -73,7 +73,8 @@ def install_as_winget_does(h, installer, entry, log, expect_setup=True):
     command = " ".join(["%1", entry["InstallerSwitches"]["Silent"],
                         entry["InstallerSwitches"]["Log"].replace("<LOGPATH>", win_path(log))])
     batch = h.write("winget.cmd", (command + "\r\n").encode())
-    return h.run(installer, caller=("cmd", "/c", win_path(batch)), expect_setup=expect_setup), command
+    result = h.run(installer, caller=("cmd", "/c", win_path(batch)), expect_setup=expect_setup)
+    return result, command
 
 
 @case
@@ -128,7 +129,8 @@ def winget_failure_code_is_in_the_entry(h):
     result, command = install_as_winget_does(h, installer, entry, log, expect_setup=False)
     checks = Checks(result)
     checks.equal(result.report["exit_code"], EXIT_SETUP_MISSING, f"the exit code of {command!r}")
-    codes = {row["InstallerReturnCode"]: row["ReturnResponse"] for row in entry["ExpectedReturnCodes"]}
+    codes = {row["InstallerReturnCode"]: row["ReturnResponse"]
+             for row in entry["ExpectedReturnCodes"]}
     checks.equal(codes.get(result.report["exit_code"]), "contactSupport", "winget's response")
     checks.equal(result.dialogs, [], "message boxes")
     checks.that(log.is_file() and "exit code 536870920 (setup.exe is missing)" in

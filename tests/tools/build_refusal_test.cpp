@@ -441,9 +441,9 @@ TEST(BuildRefusal, AGzipPackThatIsNotGzipIsBuiltWithAWarningWithoutARecord) {
 TEST(BuildRefusal, HelpAndVersionAreAnswersNotErrors) {
   const ProgramRun help = RunKxbuild({"--help"});
   EXPECT_EQ(help.exitCode, 0) << help.output;
-  EXPECT_EQ(help.output.rfind("usage:\n  kxbuild build [--stub STUB.exe | --language CODE] -o OUT.exe",
-                              0),
-            0u)
+  const std::string synopsis =
+      "usage:\n  kxbuild build [--stub STUB.exe | --language CODE] -o OUT.exe";
+  EXPECT_EQ(help.output.rfind(synopsis, 0), 0u)
       << help.output;
   EXPECT_NE(help.output.find("--without-setup"), std::string::npos) << help.output;
   EXPECT_EQ(RunKxbuild({"build", "--help"}).output, help.output);

@@ -213,8 +213,8 @@ TEST_F(InstallerTest, VerifySaysWhetherTheSignatureCoversThePacksAndWhatFollowsI
   const ProgramRun verify = RunKxbuild({"verify", signed_});
   EXPECT_EQ(verify.exitCode, 0) << verify.output;
   for (const std::string& line :
-       {std::string("signature: an Authenticode signature (PKCS #7); osslsigncode verify or signtool verify "
-        "/pa checks the signature itself\n"),
+       {std::string("signature: an Authenticode signature (PKCS #7); osslsigncode verify or "
+                    "signtool verify /pa checks the signature itself\n"),
         "signature: its hash covers every pack: the packs end at byte " +
             std::to_string(packsEnd) + ", before the certificate table\n"})
     EXPECT_NE(verify.output.find(line), std::string::npos) << line << verify.output;

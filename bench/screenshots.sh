@@ -67,6 +67,7 @@ installers "$work/it" "$stub" "$gallery" "$controls"
 installers "$work/de" "$de_tree/app/kxstub.exe" "$de_tree/bench/box_gallery.exe" \
   "$de_tree/bench/controls_gallery.exe"
 rm "$work/KX6.itz"
+printf 'a file where a folder should be\r\n' > "$work/blocker"
 
 # What a German translator puts beside each program (the domain is the
 # program's name): the button captions as Windows says them.
@@ -160,6 +161,8 @@ program_shots() {  # suffix, folder
   shoot "box-setup-missing-$suffix" 6 "$dir/nosetup.exe"
   shoot "box-debug-missing-$suffix" 4 "$dir/nopayload.exe" --debug
   shoot "box-nodelete-$suffix" 3 "$dir/nosetup.exe" --nodelete
+  # A "--workdir" folder below a file: the folder named, with the reason.
+  shoot "box-workdir-$suffix" 3 "$dir/nosetup.exe" "--workdir=Z:${work//\//\\}\\blocker\\KX6 Setup"
   gallery_shots "$suffix" "$dir"
   shoot "controls-$suffix" 3 "$dir/controls_gallery.exe"
 }

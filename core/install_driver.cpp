@@ -339,6 +339,8 @@ void TInstallDriver::FailStart(const std::string& setup, const TProgramStart& st
     // Not "not found": the user's administrator can act on the system's own words.
     std::string text = Msg(G_Lang_SetupBloccato) + "\r\n\r\n" + setup;
     if (!start.reason.empty()) text += "\r\n\r\n" + start.reason;
+    // The way out, where the policy forbids programs in the temp folder.
+    text += "\r\n\r\n" + Msg(G_Lang_SuggerimentoCartella);
     return Fail(TOutcome::SetupBlockedByPolicy, G_Lang_Attenzione, text, detail);
   }
   const TOutcome outcome = FileExists(setup) ? TOutcome::SetupNotStartable : TOutcome::SetupMissing;

@@ -1,7 +1,5 @@
 #include "core/run_outcome.h"
 
-#include <iterator>
-
 namespace kx {
 
 namespace {
@@ -31,12 +29,13 @@ constexpr OutcomeRow kOutcomes[] = {
     {TOutcome::SetupBlockedByPolicy, kApplicationBit | 10, "a system policy refused to start setup.exe"},
     {TOutcome::SetupNotAwaited, kApplicationBit | 11, "the end of setup.exe cannot be awaited"},
     {TOutcome::UnexpectedError, kApplicationBit | 12, "an unexpected error"},
+    {TOutcome::WorkFolderUnusable, kApplicationBit | 13, "the --workdir folder cannot be made or written"},
 };
 
 const OutcomeRow& RowOf(TOutcome outcome) {
   for (const OutcomeRow& row : kOutcomes)
     if (row.outcome == outcome) return row;
-  return kOutcomes[std::size(kOutcomes) - 1];
+  return RowOf(TOutcome::UnexpectedError);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ enum class TOutcome {
   SetupBlockedByPolicy,  // a system policy refused the start (error 1260)
   SetupNotAwaited,       // "--wait": setup.exe started, but its end or code cannot be had
   UnexpectedError,       // anything else: the general error report
+  WorkFolderUnusable,    // "--workdir": the folder named cannot be made, or nothing made in it
 };
 
 // The exit code of an outcome; SetupEnded has none of its own (0 here).

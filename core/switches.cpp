@@ -7,6 +7,13 @@ namespace kx {
 namespace {
 
 constexpr std::string_view kLogSwitch = "--log=";
+constexpr std::string_view kWorkFolderSwitch = "--workdir=";
+
+// The name after `prefix` when `argument` begins with it and `value` has
+// none yet: the first switch that names something counts.
+void TakeName(const std::string& argument, std::string_view prefix, std::string& value) {
+  if (value.empty() && argument.compare(0, prefix.size(), prefix) == 0) value = argument.substr(prefix.size());
+}
 
 }  // namespace
 
@@ -17,8 +24,8 @@ TSwitches ParseSwitches(const std::vector<std::string>& arguments) {
     if (a == "--debug") s.debug = true;
     if (a == "--wait") s.wait = true;
     if (a == "--quiet") s.quiet = true;
-    if (s.logFile.empty() && a.compare(0, kLogSwitch.size(), kLogSwitch) == 0)
-      s.logFile = a.substr(kLogSwitch.size());
+    TakeName(a, kLogSwitch, s.logFile);
+    TakeName(a, kWorkFolderSwitch, s.workFolder);
   }
   return s;
 }

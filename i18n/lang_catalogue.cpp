@@ -12,7 +12,7 @@ namespace {
 // bytes are exact whatever the compiler's charsets. A literal is cut after an
 // escape whenever a hex digit follows, which would otherwise join the escape.
 // Used: \xe0 a-grave, \xe4 a-umlaut, \xe8 e-grave, \xe9 e-acute,
-// \xf6 o-umlaut, \xfc u-umlaut, \x85 ellipsis (one character, not "...").
+// \xf6 o-umlaut, \xf9 u-grave, \xfc u-umlaut, \x85 ellipsis (one character, not "...").
 
 // The Italian texts that the French list holds unchanged.
 constexpr const char kItAnnotareIlPath[] = "Si prega di annotare il seguente path";
@@ -103,6 +103,23 @@ constexpr CatalogueRow kCatalogue[] = {
       "A system policy prevents the installation program from starting.",
       "Eine Systemrichtlinie verhindert den Start des Installationsprogramms.",
       "Une strat\xe9gie syst\xe8me emp\xea" "che le d\xe9marrage du programme d'installation."}},
+    {G_Lang_SuggerimentoCartella,
+     {"Se il criterio blocca i programmi in questa cartella, avviare di nuovo l'installazione con "
+      "--workdir=<cartella>, indicando una cartella in cui i programmi possono essere eseguiti.",
+      "If the policy blocks programs in this folder, start the installation again with "
+      "--workdir=<folder>, naming a folder where programs may run.",
+      "Sperrt die Richtlinie Programme in diesem Ordner, starten Sie die Installation erneut mit "
+      "--workdir=<Ordner> und geben Sie einen Ordner an, in dem Programme ausgef\xfchrt werden d\xfcrfen.",
+      "Si la strat\xe9gie bloque les programmes de ce dossier, relancez l'installation avec "
+      "--workdir=<dossier> en indiquant un dossier o\xf9 les programmes peuvent s'ex\xe9" "cuter."}},
+    {G_Lang_CartellaLavoroNonValida,
+     {"Impossibile creare la cartella %1 indicata con --workdir o scrivere al suo interno. "
+      "Indicare un'altra cartella.",
+      "The folder %1 given with --workdir cannot be created or written to. Name another folder.",
+      "Der mit --workdir angegebene Ordner %1 kann nicht angelegt oder beschrieben werden. "
+      "Bitte geben Sie einen anderen Ordner an.",
+      "Impossible de cr\xe9" "er le dossier %1 indiqu\xe9 par --workdir ou d'y \xe9" "crire. "
+      "Indiquez un autre dossier."}},
     {G_Lang_AttesaSetup,
      {"In attesa del programma di installazione...", "Waiting for the installation program...",
       "Warten auf das Installationsprogramm...", "En attente du programme d'installation..."}},

@@ -31,6 +31,12 @@ inline constexpr std::string_view G_Lang_SpazioInsufficiente = "G_Lang_SpazioIns
 // A system policy refused to start the setup program (the system's error
 // 1260); the setup program's path and the system's text follow it.
 inline constexpr std::string_view G_Lang_SetupBloccato = "G_Lang_SetupBloccato";
+// After the policy report: a work folder of the user's choice ("--workdir")
+// is the way out of a policy that forbids programs where setup.exe stood.
+inline constexpr std::string_view G_Lang_SuggerimentoCartella = "G_Lang_SuggerimentoCartella";
+// The folder named with "--workdir" cannot be made, or nothing can be made
+// in it: %1 the folder; the system's reason follows it.
+inline constexpr std::string_view G_Lang_CartellaLavoroNonValida = "G_Lang_CartellaLavoroNonValida";
 // The status line while the installer waits for the setup program to end ("--wait").
 inline constexpr std::string_view G_Lang_AttesaSetup = "G_Lang_AttesaSetup";
 // Nothing in this program asks for the next four; they are kept all the same.

@@ -5,6 +5,7 @@
 #include "platform/digits.h"
 #include "platform/file_calls_win32.h"
 #include "platform/file_io.h"
+#include "platform/private_security_win32.h"
 #include "platform/temp_dir.h"
 #include "platform/wide_path_win32.h"
 
@@ -40,6 +41,12 @@ std::string TempFolderSetting() {
   return std::string();
 }
 
+// Without a trailing delimiter, but "C:\" keeps its own.
+std::string WithoutTrailingDelimiter(std::string folder) {
+  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
+}
+
 // The user's temporary directory without a trailing delimiter (but "C:\"
 // keeps its own).
 std::string TempFolder() {
@@ -56,11 +63,8 @@ std::string TempFolder() {
       throw TempFolderUnusable("Cannot find the temp folder. " + LastErrorText());
     }
   }
-  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder;
+  return WithoutTrailingDelimiter(folder);
 }
-
-}  // namespace
 
 // The directory is made at once under a name of GetTempFileName's form
 // (prefix, four hex digits, ".tmp") instead of through a reserved file: a
@@ -68,12 +72,8 @@ std::string TempFolder() {
 // its deletion, which leaves the name taken, and GetTempFileName fails in a
 // temp folder of more than MAX_PATH - 14 units. CreateDirectory fails when
 // anything stands at the name, so a directory made here is new and empty.
-std::string CreateFreshTempDirectory(const std::string& prefix) {
-  const std::string folder = TempFolder();
-  // Cleaning tools delete the temp folder itself; make it again, with its
-  // missing parents (CreateDirectory never replaces anything).
-  if (!CreateDirectories(folder))
-    throw TempFolderUnusable("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
+// Empty when none could be made (GetLastError says why).
+std::string FreshDirectoryIn(const std::string& folder, const std::string& prefix, SECURITY_ATTRIBUTES* security) {
   const std::string base = folder + (folder.back() == '\\' ? "" : "\\") + prefix;
   const DWORD start = GetTickCount() ^ (GetCurrentProcessId() << 4);
   int refused = 0;
@@ -83,13 +83,42 @@ std::string CreateFreshTempDirectory(const std::string& prefix) {
     const std::string path = base + Digits(number, 4, 16) + ".tmp";
     WideString name;
     if (!SystemPath(path, name)) break;
-    if (SystemFileCalls().createDirectory(name.c_str(), nullptr)) return path;
+    if (SystemFileCalls().createDirectory(name.c_str(), security)) return path;
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS) continue;
     const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
     if (!held || ++refused == kRefusedNames) break;
   }
-  throw Error("Cannot create a folder in the temp folder \"" + folder + "\". " + LastErrorText());
+  return std::string();
+}
+
+}  // namespace
+
+std::string CreateFreshTempDirectory(const std::string& prefix) {
+  const std::string folder = TempFolder();
+  // Cleaning tools delete the temp folder itself; make it again, with its
+  // missing parents (CreateDirectory never replaces anything).
+  if (!CreateDirectories(folder))
+    throw TempFolderUnusable("Cannot create the temp folder \"" + folder + "\". " + LastErrorText());
+  const std::string path = FreshDirectoryIn(folder, prefix, nullptr);
+  if (path.empty())
+    throw Error("Cannot create a folder in the temp folder \"" + folder + "\". " + LastErrorText());
+  return path;
+}
+
+std::string CreateFreshDirectoryIn(const std::string& named, const std::string& prefix) {
+  const std::string folder = WithoutTrailingDelimiter(named);
+  if (!CreateDirectories(folder)) {
+    const std::string reason = LastErrorText();
+    throw WorkFolderUnusable("Cannot create the folder \"" + folder + "\". " + reason, reason);
+  }
+  PrivateSecurity security;
+  const std::string path = security.Attributes() ? FreshDirectoryIn(folder, prefix, security.Attributes()) : "";
+  if (path.empty()) {
+    const std::string reason = LastErrorText();
+    throw WorkFolderUnusable("Cannot create a folder in \"" + folder + "\". " + reason, reason);
+  }
+  return path;
 }
 
 }  // namespace kx

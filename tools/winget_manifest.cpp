@@ -31,13 +31,10 @@ constexpr OutcomeResponse kOutcomeResponses[] = {
     {TOutcome::SetupBlockedByPolicy, "blockedByPolicy"},
     {TOutcome::SetupNotAwaited, "custom"},
     {TOutcome::UnexpectedError, "contactSupport"},
+    // "--workdir=DIR" names a folder that cannot be made or written: the
+    // administrator's parameter is at fault.
+    {TOutcome::WorkFolderUnusable, "invalidParameter"},
 };
-
-// "--workdir=DIR" names a folder that cannot be made or written: the
-// administrator's parameter is at fault.
-constexpr WingetReturnCode kWorkFolderUnusable{0x2000000D, "invalidParameter",
-                                               "the work folder given by --workdir cannot be "
-                                               "made or written"};
 
 // Not the installer's: the codes setup programs commonly end with, which
 // "--wait" passes on unchanged.
@@ -68,7 +65,6 @@ std::vector<WingetReturnCode> WingetReturnCodes() {
   std::vector<WingetReturnCode> rows;
   for (const OutcomeResponse& row : kOutcomeResponses)
     rows.push_back({ExitCodeOf(row.outcome), row.response, OutcomeWords(row.outcome)});
-  rows.push_back(kWorkFolderUnusable);
   rows.insert(rows.end(), std::begin(kSetupCodes), std::end(kSetupCodes));
   return rows;
 }

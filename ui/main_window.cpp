@@ -5,13 +5,13 @@
 
 #include "core/run_log.h"
 #include "core/switches.h"
+#include "core/work_dir.h"
 #include "framework/application.h"
 #include "framework/dpi_scale.h"
 #include "i18n/build_settings.h"
 #include "i18n/lang_msg.h"
 #include "platform/file_io.h"
 #include "platform/program.h"
-#include "platform/temp_dir.h"
 #include "platform/wide_path_win32.h"
 #include "skin/skin_assign.h"
 #include "skin/skin_properties.h"
@@ -118,18 +118,12 @@ void TfmMain::PrepareRun() {
   noDelete_ = switches.noDelete;
   debug_ = switches.debug;
   quiet_ = switches.quiet;
-  try {
-    workDir_ = CreateFreshTempDirectory("KX");
-  } catch (const Error& e) {
-    // No temp folder to work in: the box names it and the system's reason.
-    // The program start sees the empty path and ends without a run.
-    startFailure_ = dynamic_cast<const TempFolderUnusable*>(&e) ? TOutcome::TempFolderUnusable
-                                                                : TOutcome::WorkDirNotMade;
-    Note("failed: " + std::string(OutcomeWords(startFailure_)) + ": " + e.what());
-    ShowStop(GetLangMsg(G_Lang_Errore), GetLangMsg(G_Lang_ErroreCartella) + "\r\n\r\n" + e.what());
-    return;
-  }
-  Note("work directory: " + workDir_);
+  const TWorkDirectory made = MakeWorkDirectory(*this, switches.workFolder);
+  // No work directory: the box said why. The program start sees the empty
+  // path and ends without a run.
+  workDir_ = made.path;
+  startFailure_ = made.failure;
+  if (workDir_.empty()) return;
   if (noDelete_) {
     if (quiet_) {
       Note("message (not shown, --quiet): " + Application().Title() + ": " + GetLangMsg(G_Lang_AnnotareIlPath) +

@@ -30,6 +30,10 @@ constexpr const char* kPolicyHeadline =
     "ATTENZIONE | Un criterio di sistema impedisce l'avvio del programma di installazione.";
 constexpr const char* kPolicyReason =
     "This program is blocked by group policy. For more information, contact your system administrator.";
+// The way out the report names last.
+constexpr const char* kPolicyWayOut =
+    "Se il criterio blocca i programmi in questa cartella, avviare di nuovo l'installazione con "
+    "--workdir=<cartella>, indicando una cartella in cui i programmi possono essere eseguiti.";
 
 class DriverWaitTest : public test::DriverRun {
  protected:
@@ -177,7 +181,7 @@ TEST_F(DriverWaitTest, AStartRefusedByPolicySaysSoWithTheSystemsText) {
       host_.startReason = r.reason;
       RunWith(Shipped(), Settings(wait, false));
       const std::string report = r.error == 1260 ? std::string(kPolicyHeadline) + "\r\n\r\n" + work_ + setup +
-                                                       "\r\n\r\n" + kPolicyReason
+                                                       "\r\n\r\n" + kPolicyReason + "\r\n\r\n" + kPolicyWayOut
                                                  : r.report;
       EXPECT_EQ(host_.stops, std::vector<std::string>{report}) << r.error;
       EXPECT_EQ(exitCode_, r.exitCode) << r.error;

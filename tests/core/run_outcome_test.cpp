@@ -30,6 +30,7 @@ TEST(ExitCodeTest, EveryOutcomeHasItsDocumentedCodeAndWords) {
       {TOutcome::SetupBlockedByPolicy, 536870922, "a system policy refused to start setup.exe"},
       {TOutcome::SetupNotAwaited, 536870923, "the end of setup.exe cannot be awaited"},
       {TOutcome::UnexpectedError, 536870924, "an unexpected error"},
+      {TOutcome::WorkFolderUnusable, 536870925, "the --workdir folder cannot be made or written"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(ExitCodeOf(r.outcome), r.code) << r.words;
@@ -44,7 +45,8 @@ TEST(ExitCodeTest, NoFailureLooksLikeWhatSetupProgramsReturn) {
                                      13,   87,   259,  1223, 1602, 1603, 1605, 1618, 1619, 1620,
                                      1633, 1638, 1641, 3010, 3011, 0x80070643, 0xC0000005};
   std::set<uint32_t> ours;
-  for (int i = static_cast<int>(TOutcome::SourceUnreadable); i <= static_cast<int>(TOutcome::UnexpectedError); ++i) {
+  const int last = static_cast<int>(TOutcome::WorkFolderUnusable);
+  for (int i = static_cast<int>(TOutcome::SourceUnreadable); i <= last; ++i) {
     const uint32_t code = ExitCodeOf(static_cast<TOutcome>(i));
     EXPECT_NE(code, 0u);
     EXPECT_EQ(theirs.count(code), 0u) << code;
@@ -52,7 +54,7 @@ TEST(ExitCodeTest, NoFailureLooksLikeWhatSetupProgramsReturn) {
     EXPECT_EQ(code & 0xE0000000u, 0x20000000u) << code;
     ours.insert(code);
   }
-  EXPECT_EQ(ours.size(), 12u) << "each failure its own code";
+  EXPECT_EQ(ours.size(), 13u) << "each failure its own code";
 }
 
 }  // namespace

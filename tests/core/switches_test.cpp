@@ -43,5 +43,33 @@ TEST(SwitchesTest, EachSwitchIsAWholeArgumentInItsOwnCase) {
   }
 }
 
+// The folder is everything after "=", as given: a relative one is taken
+// from the starting folder later, when the work directory is made.
+TEST(SwitchesTest, TheFirstWorkdirThatNamesAFolderCounts) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* folder;
+  };
+  const Row rows[] = {
+      {{}, ""},
+      {{"--workdir=D:\\Setup work\\a=b"}, "D:\\Setup work\\a=b"},
+      {{"--workdir=..\\work"}, "..\\work"},
+      {{"--workdir=\xe7\x94\xa8\xe6\x88\xb7 \xc3\xbc dir"}, "\xe7\x94\xa8\xe6\x88\xb7 \xc3\xbc dir"},
+      {{"--workdir=", "--workdir=first", "--workdir=second"}, "first"},
+      // Look-alikes name nothing.
+      {{"--workdir", "--WORKDIR=x", "--work-dir=x", "--workdir x", "-workdir=x", "/workdir=x", " --workdir=x"},
+       ""},
+      // Beside the other switches, each keeps its own.
+      {{"--log=--workdir=x", "--workdir=--log=y"}, "--log=y"},
+  };
+  for (const Row& r : rows) {
+    const TSwitches s = ParseSwitches(r.args);
+    const std::string what = r.args.empty() ? "(none)" : r.args[0];
+    EXPECT_EQ(s.workFolder, r.folder) << what;
+    EXPECT_FALSE(s.noDelete || s.debug || s.wait || s.quiet) << what;
+  }
+  EXPECT_EQ(ParseSwitches({"--log=--workdir=x", "--workdir=--log=y"}).logFile, "--workdir=x");
+}
+
 }  // namespace
 }  // namespace kx

@@ -110,6 +110,23 @@ const CatalogueCase kCases[] = {
         "A system policy prevents the installation program from starting.",
         "Eine Systemrichtlinie verhindert den Start des Installationsprogramms.",
         "Une stratégie système empêche le démarrage du programme d'installation."),
+    ROW(G_Lang_SuggerimentoCartella,
+        "Se il criterio blocca i programmi in questa cartella, avviare di nuovo l'installazione con "
+        "--workdir=<cartella>, indicando una cartella in cui i programmi possono essere eseguiti.",
+        "If the policy blocks programs in this folder, start the installation again with "
+        "--workdir=<folder>, naming a folder where programs may run.",
+        "Sperrt die Richtlinie Programme in diesem Ordner, starten Sie die Installation erneut mit "
+        "--workdir=<Ordner> und geben Sie einen Ordner an, in dem Programme ausgeführt werden dürfen.",
+        "Si la stratégie bloque les programmes de ce dossier, relancez l'installation avec "
+        "--workdir=<dossier> en indiquant un dossier où les programmes peuvent s'exécuter."),
+    ROW(G_Lang_CartellaLavoroNonValida,
+        "Impossibile creare la cartella %1 indicata con --workdir o scrivere al suo interno. "
+        "Indicare un'altra cartella.",
+        "The folder %1 given with --workdir cannot be created or written to. Name another folder.",
+        "Der mit --workdir angegebene Ordner %1 kann nicht angelegt oder beschrieben werden. "
+        "Bitte geben Sie einen anderen Ordner an.",
+        "Impossible de créer le dossier %1 indiqué par --workdir ou d'y écrire. "
+        "Indiquez un autre dossier."),
     ROW(G_Lang_AttesaSetup, "In attesa del programma di installazione...",
         "Waiting for the installation program...", "Warten auf das Installationsprogramm...",
         "En attente du programme d'installation..."),
@@ -200,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(AllKeys, CatalogueTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.keyName); });
 
 TEST(CatalogueSizeTest, ItalianAndEnglishHoldAllKeysGermanAndFrenchThreeFewer) {
-  const int expected[4] = {24, 24, 21, 21};
+  const int expected[4] = {26, 26, 23, 23};
   for (int language = 0; language < 4; ++language) {
     int held = 0;
     for (const CatalogueCase& c : kCases) {

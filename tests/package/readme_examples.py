@@ -20,7 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "e2e"))
-from e2e_harness import CaseFailure, case_table, main
+from e2e_harness import CaseFailure, case_table, main, wine_prefix
 from package_cases import DEB, SOURCE_ROOT, VERSION, ZIP, packages, run
 
 CASES, case = case_table()
@@ -36,6 +36,8 @@ BLOCKS = {
     "build/host/tools/kxbuild build -o KX6Setup.exe": ("bash", "root"),
     "build/host/tools/kxbuild build --no-record": ("bash", "root"),
     "start /wait KX6Setup.exe --quiet --wait --log=kx6-setup.log": ("cmd", "root"),
+    "KX6Setup.exe --quiet --wait --workdir=": ("cmd", "root"),
+    "... failed: the --workdir folder": ("not run", "a log's lines"),
     "2025-03-07 14:03:07.123 +01:00 [4012] started:": ("not run", "a log's lines"),
     "... failed: not enough disk space": ("not run", "a log's lines"),
     "bash scripts/package.sh": ("not run", "the package_made fixture runs it once per test run"),
@@ -50,6 +52,10 @@ BLOCKS = {
     "$packageArgs = @{": ("not run", "a Chocolatey package's PowerShell"),
     "bash bench/bench_host_extract.sh": ("not run", "benchmarks: minutes each, they measure"),
 }
+
+# A folder an example makes in the Wine prefix ("--workdir" keeps its DIR),
+# removed after the run when it was not there before.
+PREFIX_FOLDERS = ["drive_c/Program Files/KX6 Setup"]
 
 # What the examples leave, by folder, when each did what the README says.
 MADE = {
@@ -140,6 +146,15 @@ def run_block(how, text, folder):
 
 @case
 def as_written(h):
+    made = [wine_prefix() / f for f in PREFIX_FOLDERS if not (wine_prefix() / f).exists()]
+    try:
+        try_every_block(h)
+    finally:
+        for folder in made:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def try_every_block(h):
     folders = {"root": repository_root(h), "user": fresh_folder(h)}
     blocks = readme_blocks()
     named = set()

@@ -1,11 +1,14 @@
 // The work directory's folder: the user's temp folder, wherever TMP points,
-// made when it is gone; a fresh directory named like a temp file.
+// made when it is gone, or a folder named to work in; a fresh directory
+// named like a temp file, the user's alone in a named folder.
 #include <windows.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/file_calls_win32.h"
 #include "platform/file_io.h"
@@ -138,6 +141,120 @@ TEST(TempDirTest, TakenOrRefusedNamesArePassedOver) {
           << e.what();
       EXPECT_EQ(Answers::calls, r.refusals);
     }
+  }
+  SystemFileCalls() = saved;
+}
+
+// Each CreateDirectoryW: the name's last part, then what the directory was
+// to be secured with, as SDDL ("none" for nothing).
+struct Security {
+  static inline std::vector<std::string> given;
+  static BOOL WINAPI CreateDirectory(LPCWSTR name, LPSECURITY_ATTRIBUTES sa) {
+    const std::string path = Utf8Text(name);
+    std::string sddl = "none";
+    wchar_t* text = nullptr;
+    if (sa && ConvertSecurityDescriptorToStringSecurityDescriptorW(sa->lpSecurityDescriptor, SDDL_REVISION_1,
+                                                                   DACL_SECURITY_INFORMATION, &text, nullptr)) {
+      sddl = Utf8Text(text);
+      LocalFree(text);
+    }
+    given.push_back(path.substr(path.rfind('\\') + 1) + " " + sddl);
+    return ::CreateDirectoryW(name, sa);
+  }
+};
+
+// The creations in `given`, a work directory's number written "hhhh".
+std::vector<std::string> Creations() {
+  std::vector<std::string> out;
+  for (const std::string& g : Security::given)
+    out.push_back(std::regex_replace(g, std::regex("^KX[0-9A-F]{4}\\.tmp"), "KXhhhh.tmp"));
+  return out;
+}
+
+std::string UserSid() {
+  HANDLE token = nullptr;
+  OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+  char buffer[256];
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+  CloseHandle(token);
+  wchar_t* text = nullptr;
+  ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text);
+  const std::string sid = text ? Utf8Text(text) : "";
+  LocalFree(text);
+  return sid;
+}
+
+// A named folder may be one every user writes to: the work directory in it
+// takes nothing from it, and only the user, the system and administrators
+// may use it. The folder itself, made with its parents, is made as any.
+TEST(WorkFolderTest, AFreshDirectoryOfTheUsersOwnBelowAFolderOfAnyName) {
+  const FileCalls saved = SystemFileCalls();
+  SystemFileCalls().createDirectory = &Security::CreateDirectory;
+  const std::string sid = UserSid();
+  ASSERT_EQ(sid.rfind("S-1-5-", 0), 0u) << sid;
+  const std::string owned = "D:P(A;OICI;FA;;;" + sid + ")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+  ScratchDir scratch;
+  const struct {
+    std::string folder;
+    std::vector<std::string> made;  // the folders made on the way, parents first
+  } rows[] = {
+      {scratch / kUserName, {kUserName}},
+      {scratch / "made\\with\\parents", {"made", "with", "parents"}},
+      {scratch / (std::string(200, 'l') + "\\" + std::string(100, 'o')),  // past MAX_PATH
+       {std::string(200, 'l'), std::string(100, 'o')}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.folder);
+    Security::given.clear();
+    const std::string first = CreateFreshDirectoryIn(r.folder, "KX");
+    std::vector<std::string> expected;
+    for (const std::string& name : r.made) expected.push_back(name + " none");
+    expected.push_back("KXhhhh.tmp " + owned);
+    EXPECT_EQ(Creations(), expected);
+    EXPECT_TRUE(IsWorkDirectoryIn(first, r.folder)) << first;
+    EXPECT_TRUE(ListDirectory(first).empty());
+    Security::given.clear();
+    const std::string second = CreateFreshDirectoryIn(r.folder + "\\", "KX");
+    EXPECT_TRUE(IsWorkDirectoryIn(second, r.folder)) << second;
+    EXPECT_NE(first, second);
+    // Every name tried (one that stands is passed over) is the user's alone.
+    for (const std::string& g : Creations()) EXPECT_EQ(g, "KXhhhh.tmp " + owned);
+  }
+  // The temp folder is the user's already: as before.
+  TempSetting temp(scratch / "temp");
+  Security::given.clear();
+  CreateFreshTempDirectory("KX");
+  EXPECT_EQ(Creations(), (std::vector<std::string>{"temp none", "KXhhhh.tmp none"}));
+  SystemFileCalls() = saved;
+}
+
+// Nothing made in the folder, or the folder not made: the folder named with
+// the system's reason, which the error also gives alone.
+TEST(WorkFolderTest, AFolderThatCannotBeMadeOrRefusesANewDirectoryIsNamed) {
+  ScratchDir scratch;
+  test::WriteWholeFile(scratch / "taken", "a file where a folder should be");
+  try {
+    CreateFreshDirectoryIn(scratch / "taken\\work", "KX");
+    ADD_FAILURE() << "no error";
+  } catch (const WorkFolderUnusable& e) {
+    const std::string head = "Cannot create the folder \"" + scratch / "taken\\work" + "\". ";
+    EXPECT_EQ(std::string(e.what()), head + e.Reason());
+    EXPECT_GT(e.Reason().size(), 3u);
+  }
+  EXPECT_EQ(test::ReadWholeFile(scratch / "taken"), "a file where a folder should be");
+
+  const FileCalls saved = SystemFileCalls();
+  SystemFileCalls().createDirectory = &Answers::CreateDirectory;
+  Answers::left = 1;
+  Answers::error = ERROR_WRITE_PROTECT;
+  try {
+    CreateFreshDirectoryIn(scratch.path(), "KX");
+    ADD_FAILURE() << "no error";
+  } catch (const WorkFolderUnusable& e) {
+    SetLastError(ERROR_WRITE_PROTECT);
+    EXPECT_EQ(e.Reason(), LastErrorText());
+    EXPECT_EQ(std::string(e.what()), "Cannot create a folder in \"" + scratch.path() + "\". " + e.Reason());
   }
   SystemFileCalls() = saved;
 }

@@ -1,6 +1,7 @@
 #include "archive/tar_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/new_file.h"
@@ -135,6 +136,17 @@ bool IsExtendedFlag(unsigned char flag) {
   return flag == 'x' || flag == 'g' || flag == 'L' || flag == 'K';
 }
 
+// The most a size may be and still be rounded up to a whole block.
+constexpr int64_t kMaxBlockedSize = INT64_MAX - (kTarBlock - 1);
+
+// A size whose data and filler no 64-bit position can pass over (a
+// base-256 field near 2^63, or one read as negative) is damage, not an end.
+void RefuseUnblockableSize(const TTarDirRec& entry, unsigned char flag) {
+  const bool data = IsExtendedFlag(flag) || EntryTypeCarriesData(entry.EntryType);
+  if (data && (entry.DataSize < 0 || entry.DataSize > kMaxBlockedSize))
+    Damaged("the entry \"" + entry.EntryName + "\" has a size no archive can hold");
+}
+
 }  // namespace
 
 TarEntryType EntryTypeFor(char flag) {
@@ -267,6 +279,13 @@ bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
     ReportProgress(progress_, source_.Done(), source_.Total());
     ParseTarHeader(block, at, entry);
     const unsigned char flag = block[156];
+    RefuseUnblockableSize(entry, flag);
+    if (flag == 'V') {
+      // A volume label names the archive, not a file: passed over, as GNU
+      // tar and bsdtar do, with what extended headers said of it.
+      x = Extended();
+      continue;
+    }
     if (!IsExtendedFlag(flag)) {
       ApplyExtended(x, entry);
       if (flag == 'S' || x.sparse)
@@ -276,7 +295,8 @@ bool TTarArchive::ReadNextHeader(TTarDirRec& entry) {
       return true;
     }
     if (flag == 'g') {
-      bytesToGo_ = entry.DataSize;  // passed over whole
+      bytesToGo_ = entry.DataSize;  // passed over whole, but never cut short
+      if (!SkipRest()) Damaged("the archive ends inside an extended header");
       continue;
     }
     const std::string data = ReadExtendedData(entry);

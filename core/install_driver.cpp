@@ -113,10 +113,12 @@ void TInstallDriver::RemoveWorkDirectoryAfterWait() {
 }
 
 bool TInstallDriver::RoomForTheRun(const TPackRecordCheck& record) {
-  std::vector<int64_t> expanded;
-  if (record.present() && record.version() >= 2)
-    for (size_t i = 0; i < record.packCount(); ++i) expanded.push_back(record.recorded(i).expanded);
-  const SpaceNeed need = PlanSpace(scan_.table, expanded);
+  std::vector<int64_t> expanded, delivered;
+  for (size_t i = 0; record.present() && i < record.packCount(); ++i) {
+    if (record.version() >= 2) expanded.push_back(record.recorded(i).expanded);
+    if (record.version() >= 3) delivered.push_back(record.recorded(i).delivered);
+  }
+  const SpaceNeed need = PlanSpace(scan_.table, expanded, delivered);
   const VolumeSpace volume = host_.WorkVolume(settings_.workDir);
   // A volume that does not say how much it holds is left to the run.
   if (volume.freeBytes < 0 || volume.freeBytes >= need.Total()) return true;
@@ -154,7 +156,14 @@ TExtractResult TInstallDriver::ExtractPacks() {
   recorded_ = record.present();
   if (!PackTableProblem(scan_.table).empty()) return TExtractResult::PayloadDamaged;
   bounds_.clear();
-  for (size_t i = 0; i < scan_.table.size(); ++i) bounds_.push_back(record.Bounds(i));
+  tarRules_.clear();
+  for (size_t i = 0; i < scan_.table.size(); ++i) {
+    bounds_.push_back(record.Bounds(i));
+    TarRules rules = LaterPackRules(scan_.table, i);
+    rules.budget = record.Delivered(i);
+    rules.room = [this] { return host_.WorkVolume(settings_.workDir); };
+    tarRules_.push_back(std::move(rules));
+  }
   if (!RoomForTheRun(record)) return TExtractResult::RunEnded;
   progress_.Plan(PacksPlan(scan_.table, recorded_));
 
@@ -265,6 +274,13 @@ void TInstallDriver::RunAndReport() {
     // files already written: they go too.
     if (recorded_ || streamed_) RemoveTreeContents(settings_.workDir);
     FailDamaged(e.what());
+  } catch (const SpaceShort& e) {
+    // A tar's hard-link copy that would not fit, known before it is
+    // written: the space report, and nothing of the run left behind.
+    RemoveTreeContents(settings_.workDir);
+    const VolumeSpace& v = e.volume();
+    Fail(TOutcome::DiskSpaceShort, G_Lang_Errore, SpaceShortText(v.root, e.needed(), v.freeBytes),
+         e.what());
   } catch (const Error& e) {
     // A pack that cannot be written or read whole ends the run: the setup
     // program must never start with half of its files. The headline is in
@@ -291,9 +307,10 @@ void TInstallDriver::Run() {
     if (IsStreamedPack(pack.Name)) {
       streamed_ = true;
       const StreamSpan span{SourceFile(), pack.DataStart, PackLength(pack)};
-      StreamPack(span, settings_.workDir, pack.Name, &progress_, bounds_.at(i));
+      StreamPack(span, settings_.workDir, pack.Name, &progress_, bounds_.at(i), PipeShape(),
+                 tarRules_.at(i));
     } else {
-      DispatchPack(settings_.workDir, pack.Name, &progress_, bounds_.at(i));
+      DispatchPack(settings_.workDir, pack.Name, &progress_, bounds_.at(i), tarRules_.at(i));
     }
     progress_.NextPhase();
     host_.ProcessMessages();

@@ -115,6 +115,7 @@ class TInstallDriver {
   TRunSettings settings_;
   PackScan scan_;
   std::vector<ExpansionBounds> bounds_;  // per table entry, from the record
+  std::vector<TarRules> tarRules_;       // per table entry: later packs, the record's figure
   TRunProgress progress_;
   bool started_ = false;
   bool recorded_ = false;  // the payload carried an integrity record

@@ -20,14 +20,14 @@ std::string FileNamePart(const std::string& name) {
 // somebody watches the progress.
 void DispatchCompressedPack(const CodecPackKind& kind, const std::string& w, const std::string& n,
                             const std::string& b, TProgress* progress,
-                            const ExpansionBounds& bounds) {
+                            const ExpansionBounds& bounds, const TarRules& rules) {
   const std::string target = w + "\\" + b + (kind.holdsTar ? ".tar" : "");
   TProgressPart expansion(progress, 0, kind.expansionShare, 100);
   TProgressPart extraction(progress, kind.expansionShare, 100, 100);
   ExpandCodecPack(kind, w + "\\" + n, target, &expansion, bounds);
   RemoveFileInSteps(w + "\\" + n, progress ? &expansion : nullptr);
   if (!kind.holdsTar) return;
-  UntarFile(target, &extraction);
+  UntarFile(target, &extraction, rules);
   RemoveFileInSteps(target, progress ? &extraction : nullptr);
 }
 
@@ -39,16 +39,16 @@ bool IsExpandedPack(const std::string& name) {
 }
 
 void DispatchPack(const std::string& workDir, const std::string& name, TProgress* progress,
-                  const ExpansionBounds& bounds) {
+                  const ExpansionBounds& bounds, const TarRules& rules) {
   RefuseUnsafeTarget(name);
   const std::string& w = workDir;
   const std::string& n = name;
   const std::string b = n.size() >= 4 ? n.substr(0, n.size() - 4) : std::string();
   const std::string ext = PackExtension(n);
   if (const CodecPackKind* kind = FindCodecPackKind(ext)) {
-    DispatchCompressedPack(*kind, w, n, b, progress, bounds);
+    DispatchCompressedPack(*kind, w, n, b, progress, bounds, rules);
   } else if (ext == ".str") {
-    UntarFile(w + "\\" + n, progress);
+    UntarFile(w + "\\" + n, progress, rules);
     RemoveFileInSteps(w + "\\" + n, progress);
   } else if (FileNamePart(n) != n) {
     CopyFileReplacing(w + "\\" + n, w + "\\" + FileNamePart(n));

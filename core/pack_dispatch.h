@@ -7,6 +7,7 @@
 
 #include "archive/expansion_bounds.h"
 #include "archive/progress.h"
+#include "archive/untar.h"
 #include "core/codec_packs.h"  // PackExtension
 
 namespace kx {
@@ -24,8 +25,10 @@ bool IsExpandedPack(const std::string& name);
 // data, for a tar entry or an expansion target whose name is refused, and
 // Error when the machine fails (a file cannot be made, no memory, a path too
 // long for the work directory): a half-expanded pack never passes unnoticed.
-// `progress` is told how far the whole of the pack's expansion has come.
+// `progress` is told how far the whole of the pack's expansion has come. A
+// tar is extracted under `rules` (its own name is added here).
 void DispatchPack(const std::string& workDir, const std::string& name,
-                  TProgress* progress = nullptr, const ExpansionBounds& bounds = {});
+                  TProgress* progress = nullptr, const ExpansionBounds& bounds = {},
+                  const TarRules& rules = {});
 
 }  // namespace kx

@@ -45,15 +45,15 @@
 //
 // The integrity record (core/pack_record.h), written by the builder unless
 // told not to: one more pack, standing first, that any reader of the packs
-// above takes for an ordinary pack. The builder writes version 2; the
-// installer reads versions 1 and 2.
+// above takes for an ordinary pack. The builder writes version 3; the
+// installer reads versions 1, 2 and 3.
 //
 //   +--------------------------+
 //   | "PCK_START" 0x40         |  start marker and separator, as for any pack
 //   | "kx-pack-record" LF      |  the reserved name (no other pack may take it)
-//   | "kx-pack-record 2" LF    |  the record's first line: its format version
+//   | "kx-pack-record 3" LF    |  the record's first line: its format version
 //   | KIND SP SUM SP LEN SP    |  one line per other pack, in payload order:
-//   |   EXP SP NAME LF         |    KIND "crc32": SUM covers every byte;
+//   |   EXP SP DLV SP NAME LF  |    KIND "crc32": SUM covers every byte;
 //   |                          |    KIND "crc32-ends": SUM covers the first
 //   |                          |      64 and last 64 bytes, the gzip stream's
 //   |                          |      own CRC-32 the rest; only for a gzip
@@ -69,7 +69,14 @@
 //   |                          |         gives: the decoded stream of a ".stz",
 //   |                          |         ".sgz", ".szt", ".szs", ".sxt" or
 //   |                          |         ".sxs" pack; LEN for every other pack;
-//   |                          |    LEN, EXP  decimal, no leading zero, at most
+//   |                          |    DLV  the bytes of the files the pack leaves
+//   |                          |         in the work directory: for a tar pack
+//   |                          |         (".str", ".stz", ".szt", ".sxt") the
+//   |                          |         data of its entries, each hard-link
+//   |                          |         copy counted again (a link costs the
+//   |                          |         tar a header, the disk a whole file);
+//   |                          |         EXP for every other pack;
+//   |                          |    LEN, EXP, DLV  decimal, no leading zero, at most
 //   |                          |         2^63 - 1 (the installer refuses what
 //   |                          |         its 32-bit offsets cannot reach);
 //   |                          |    NAME the pack name as trimmed from its name line
@@ -78,19 +85,24 @@
 //   +--------------------------+
 //   | pack 1 ... pack k        |  the release engineer's packs, unchanged
 //
-// Version 1 ("kx-pack-record 1" LF) has no EXP field, its LEN stays below
-// 2^31, and it says "crc32-ends" for every gzip pack.
+// Version 2 ("kx-pack-record 2" LF) has no DLV field. Version 1 has neither
+// DLV nor EXP, its LEN stays below 2^31, and it says "crc32-ends" for every
+// gzip pack.
 //
 // ASCII, single blanks, LF line ends, nothing else: any other text is a
-// damaged record, and so is "crc32-ends" for a pack that is not gzip, or an
-// EXP other than LEN for a pack that is not expanded. The record takes one
+// damaged record, and so is "crc32-ends" for a pack that is not gzip, an
+// EXP other than LEN for a pack that is not expanded, or a DLV other than
+// EXP for a pack that holds no tar. The record takes one
 // of the kMaxPacks places. The packs are held to it while they are copied:
 // a pack missing, extra, renamed, resized or changed, or the record's own
 // frame damaged (its text ending the first pack's data or standing before
 // the first start marker), makes the payload damaged. With a record, every
 // compressed pack must be whole (gzip input is not copied through, and no
-// bytes may follow its last member), and with version 2 its expansion must
-// give exactly EXP bytes: one more stops it at once. A payload whose first
+// bytes may follow its last member), and from version 2 its expansion must
+// give exactly EXP bytes: one more stops it at once. From version 3 a tar
+// pack's extraction must write exactly DLV bytes of files, and the room
+// the run needs counts them; one more stops it at once. Without DLV each
+// hard-link copy is held to the room left on the disk before it is written. A payload whose first
 // pack has another name has no record and is read as above.
 #pragma once
 

@@ -16,11 +16,11 @@ constexpr std::string_view kCrc32 = "crc32";
 constexpr std::string_view kCrc32Ends = "crc32-ends";
 constexpr std::string_view kHeaderStart = "kx-pack-record ";
 constexpr size_t kChecksumDigits = 8;
-// Version 1 lengths stay below 2 GiB: ten decimal digits. Version 2 takes
-// lengths up to 2^63 - 1 (19 digits), so that larger installers need no
+// Version 1 lengths stay below 2 GiB: ten decimal digits. Later versions
+// take lengths up to 2^63 - 1 (19 digits), so that larger installers need no
 // new format; what this installer cannot address simply does not match.
-constexpr size_t kMaxLengthDigits[] = {0, 10, 19};
-constexpr int64_t kMaxLength[] = {0, INT32_MAX, INT64_MAX};
+constexpr size_t kMaxLengthDigits[] = {0, 10, 19, 19};
+constexpr int64_t kMaxLength[] = {0, INT32_MAX, INT64_MAX, INT64_MAX};
 
 uint32_t Crc(uint32_t crc, const char* data, size_t size) {
   // zlib takes a 32-bit count; packs are fed in blocks far below that.
@@ -75,17 +75,21 @@ bool ParseKind(std::string_view word, PackCheckKind& kind) {
 }
 
 // What no builder writes, whatever the text's form: the ends of a pack that
-// carries no checksum of its own, or an expanded length for a pack that is
-// not expanded.
+// carries no checksum of its own, an expanded length for a pack that is not
+// expanded, or a delivered length beside the expanded one for a pack that
+// extracts no tar.
 bool LineIsSound(const RecordedPack& pack, int version) {
   if (pack.kind == PackCheckKind::Crc32Ends && !IsGzipPackName(pack.name)) return false;
-  return version < 2 || CodecPackKindOf(pack.name) != nullptr || pack.expanded == pack.length;
+  if (version >= 2 && CodecPackKindOf(pack.name) == nullptr && pack.expanded != pack.length)
+    return false;
+  return version < 3 || HoldsTarPack(pack.name) || pack.delivered == pack.expanded;
 }
 
 bool ParseLine(std::string_view line, int version, RecordedPack& pack) {
-  std::string_view kind, checksum, length, expanded;
+  std::string_view kind, checksum, length, expanded, delivered;
   if (!TakeField(line, ' ', kind) || !TakeField(line, ' ', checksum) ||
-      !TakeField(line, ' ', length) || (version >= 2 && !TakeField(line, ' ', expanded)))
+      !TakeField(line, ' ', length) || (version >= 2 && !TakeField(line, ' ', expanded)) ||
+      (version >= 3 && !TakeField(line, ' ', delivered)))
     return false;
   // Pack names never hold control bytes (a CR would be trimmed from the name line).
   for (char c : line)
@@ -95,6 +99,7 @@ bool ParseLine(std::string_view line, int version, RecordedPack& pack) {
       !ParseLength(length, version, pack.length))
     return false;
   if (version >= 2 && !ParseLength(expanded, version, pack.expanded)) return false;
+  if (version >= 3 && !ParseLength(delivered, version, pack.delivered)) return false;
   return LineIsSound(pack, version);
 }
 
@@ -115,6 +120,11 @@ std::string PackRecordHeader(int version) {
   return std::string(kHeaderStart) + std::to_string(version) + "\n";
 }
 
+bool HoldsTarPack(const std::string& name) {
+  const CodecPackKind* kind = CodecPackKindOf(name);
+  return kind ? kind->holdsTar : PackExtension(name) == ".str";
+}
+
 bool IsGzipPackName(const std::string& name) {
   const CodecPackKind* kind = CodecPackKindOf(name);
   return kind != nullptr && std::string_view(kind->codec) == "gzip";
@@ -133,6 +143,7 @@ std::string FormatPackRecord(const PackRecord& record) {
     text += p.kind == PackCheckKind::Crc32 ? kCrc32 : kCrc32Ends;
     text += ' ' + HexChecksum(p.checksum) + ' ' + std::to_string(p.length);
     if (record.version >= 2) text += ' ' + std::to_string(p.expanded);
+    if (record.version >= 3) text += ' ' + std::to_string(p.delivered);
     text += ' ' + p.name + '\n';
   }
   text += kPackRecordTrailer;

@@ -1,8 +1,9 @@
 // The integrity record: a text pack that the builder puts first in the
-// payload, naming every other pack with its length, a checksum and (from
-// format version 2) the length its expansion gives, so that a cut, a lost or
-// an extra pack, a changed byte, or an expansion that runs past what was
-// built is found. The layout is drawn in pack_format.h. Pure text and
+// payload, naming every other pack with its length, a checksum, (from
+// format version 2) the length its expansion gives and (from version 3) the
+// bytes of files it delivers, so that a cut, a lost or an extra pack, a
+// changed byte, or an expansion that runs past what was built is found, and
+// the room a tar's hard links take is known before the run. The layout is drawn in pack_format.h. Pure text and
 // arithmetic: no files here.
 #pragma once
 
@@ -18,8 +19,9 @@ namespace kx {
 // The record pack's name; the builder refuses it for any other pack (case
 // ignored). A payload whose first pack has another name carries no record.
 constexpr std::string_view kPackRecordName = "kx-pack-record";
-// The version the builder writes; the installer reads this one and version 1.
-constexpr int kPackRecordVersion = 2;
+// The version the builder writes; the installer reads this one and the
+// earlier ones.
+constexpr int kPackRecordVersion = 3;
 constexpr int kPackRecordFirstVersion = 1;
 // The record's last line; its first is "kx-pack-record " and its version.
 constexpr std::string_view kPackRecordTrailer = "end kx-pack-record\n";
@@ -41,6 +43,11 @@ struct RecordedPack {
   // length for every other pack; kUnknownLength in a version 1 record.
   int64_t expanded = kUnknownLength;
   std::string name;
+  // The bytes of the files the pack leaves in the work directory: for a tar
+  // (".str" or a compressed tar) its files' data, each hard-link copy
+  // counted again; `expanded` for every other pack; kUnknownLength before
+  // version 3.
+  int64_t delivered = kUnknownLength;
 };
 
 struct PackRecord {
@@ -50,6 +57,10 @@ struct PackRecord {
 
 // The record's first line for `version`.
 std::string PackRecordHeader(int version);
+
+// Whether pack `name` holds a tar whose entries its expansion extracts:
+// ".str", ".stz", ".szt", ".sxt".
+bool HoldsTarPack(const std::string& name);
 
 // Whether pack `name` is a gzip pack (".stz", ".sgz"): the only kind whose
 // record line may say "crc32-ends", because only gzip carries its own
@@ -61,9 +72,10 @@ std::string FormatPackRecord(const PackRecord& record);
 
 // Only the exact text FormatPackRecord would write is a record: false for
 // anything else (an unknown version, a stray blank, a missing trailer), and
-// for lines no builder writes: "crc32-ends" for a pack that is not gzip, or
-// (version 2) an expanded length other than the length for a pack that is
-// not expanded by a codec.
+// for lines no builder writes: "crc32-ends" for a pack that is not gzip,
+// (from version 2) an expanded length other than the length for a pack that
+// is not expanded by a codec, or (version 3) a delivered length other than
+// the expanded one for a pack that holds no tar.
 bool ParsePackRecord(std::string_view text, PackRecord& record);
 
 // A record whose own frame was damaged leaves its text where a reader of the

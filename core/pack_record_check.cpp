@@ -93,6 +93,12 @@ ExpansionBounds TPackRecordCheck::Bounds(size_t index) const {
   return bounds;
 }
 
+int64_t TPackRecordCheck::Delivered(size_t index) const {
+  if (!present_ || index >= record_.packs.size() || !HoldsTarPack(record_.packs[index].name))
+    return kUnknownLength;
+  return record_.packs[index].delivered;
+}
+
 CopyObserver TPackRecordCheck::Observe(size_t index) {
   if (!present_ || index >= sums_.size()) return CopyObserver();
   PackSum* sum = &sums_[index];

@@ -39,6 +39,9 @@ class TPackRecordCheck {
   // What is known of table entry `index`'s expansion: with a record, that
   // it is whole, and (version 2) its length; nothing without one.
   ExpansionBounds Bounds(size_t index) const;
+  // The bytes of files table entry `index`'s tar delivers, each hard-link
+  // copy counted (version 3); kUnknownLength otherwise.
+  int64_t Delivered(size_t index) const;
 
   // Feeds table entry `index`'s bytes to its checksum while it is copied;
   // empty without a record.

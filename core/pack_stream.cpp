@@ -19,11 +19,14 @@ constexpr int32_t kWriteBlock = 1 << 20;
 // The tar inside extracted as it is decoded. A tar that ends early or
 // refuses an entry may have met the decoder's own failure: that one is said.
 void ExtractStreamedTar(DecodingSource& source, const std::string& path, const std::string& workDir,
-                        TProgress* progress, const char* codec) {
+                        TProgress* progress, const char* codec, const TarRules& rules) {
   try {
     TTarArchive tar(source);
     tar.SetProgress(progress);
-    ExtractTar(tar, workDir, path);
+    ExtractTar(tar, workDir, path, rules);
+  } catch (const SpaceShort&) {
+    source.Stop();  // the room is what ended it, whatever the stream holds
+    throw;
   } catch (const Error&) {  // damaged data too
     RaiseForOutcome(source.Stop(), path, path, codec);
     throw;
@@ -57,7 +60,8 @@ void WriteStreamedFile(DecodingSource& source, const std::string& path, const st
 }  // namespace
 
 void StreamPack(const StreamSpan& span, const std::string& workDir, const std::string& name,
-                TProgress* progress, const ExpansionBounds& bounds, PipeShape shape) {
+                TProgress* progress, const ExpansionBounds& bounds, PipeShape shape,
+                const TarRules& rules) {
   RefuseUnsafeTarget(name);
   const CodecPackKind* kind = CodecPackKindOf(name);
   const std::string path = workDir + "\\" + name;
@@ -67,7 +71,7 @@ void StreamPack(const StreamSpan& span, const std::string& workDir, const std::s
   if (!decoder) RaiseForOutcome(failure, path, path, kind->codec);
   DecodingSource source(span, std::move(decoder), bounds, shape);
   source.SetWaiting(progress);
-  if (kind->holdsTar) return ExtractStreamedTar(source, path, workDir, progress, kind->codec);
+  if (kind->holdsTar) return ExtractStreamedTar(source, path, workDir, progress, kind->codec, rules);
   WriteStreamedFile(source, path, workDir + "\\" + ExpansionTarget(name), progress, kind->codec);
 }
 

@@ -11,6 +11,7 @@
 #include "archive/decoding_source.h"
 #include "archive/expansion_bounds.h"
 #include "archive/progress.h"
+#include "archive/untar.h"
 
 namespace kx {
 
@@ -19,9 +20,10 @@ namespace kx {
 // DispatchPack does: DamagedData for damaged data (found as late as the
 // stream's end: what the pack wrote is then already on disk, and the caller
 // removes it), Error when the machine fails. Both threads have ended when it
-// returns or raises. `progress` is told the compressed bytes decoded.
+// returns or raises. `progress` is told the compressed bytes decoded. The tar
+// inside is extracted under `rules`.
 void StreamPack(const StreamSpan& span, const std::string& workDir, const std::string& name,
                 TProgress* progress = nullptr, const ExpansionBounds& bounds = {},
-                PipeShape shape = PipeShape());
+                PipeShape shape = PipeShape(), const TarRules& rules = {});
 
 }  // namespace kx

@@ -2,6 +2,7 @@
 
 #include "core/codec_packs.h"
 #include "core/pack_dispatch.h"
+#include "platform/case_fold.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
 
@@ -11,24 +12,9 @@ namespace {
 
 constexpr const char* kSetupProgram = "setup.exe";
 
-// Windows-1252 upper case: ASCII, the accented letters from 0xE0 (but the
-// division sign 0xF7), and the four letters the code page places elsewhere.
-char UpperCp1252(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 0x20);
-  switch (u) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return c;
-  }
-}
-
 std::string FoldedComponent(std::string part) {
   while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
-  for (char& c : part) c = UpperCp1252(c);
-  return part;
+  return FoldCase(part);
 }
 
 std::string TargetReason(const std::string& target) {
@@ -92,6 +78,19 @@ std::string PackTableProblem(const std::vector<TExtraPack>& table) {
     if (!other.empty()) return what + ", which Windows takes for " + other;
   }
   return "";
+}
+
+TarRules LaterPackRules(const std::vector<TExtraPack>& table, size_t index) {
+  TarRules rules;
+  for (size_t j = index + 1; j < table.size(); ++j) {
+    const std::string& name = table[j].Name;
+    if (!IsExpandedPack(name)) continue;
+    rules.reserved.emplace(TarNameKey(name), "the pack " + Quoted(name));
+    const std::string target = ExpansionTarget(name);
+    if (!target.empty())
+      rules.reserved.emplace(TarNameKey(target), "what the pack " + Quoted(name) + " expands into");
+  }
+  return rules;
 }
 
 void RefuseUnsafeTarget(const std::string& name) {

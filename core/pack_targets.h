@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/untar.h"
 #include "core/pack_table.h"
 
 namespace kx {
@@ -28,8 +29,14 @@ std::string PackTableProblem(const std::vector<TExtraPack>& table);
 void RefuseUnsafeTarget(const std::string& name);
 
 // The name as Windows compares it: "." components and empty ones dropped,
-// trailing dots and blanks of each component dropped, letters of
-// Windows-1252 in upper case, "\" between components.
+// trailing dots and blanks of each component dropped, letters folded as NTFS
+// folds them (platform/case_fold.h), "\" between components.
 std::string FoldedName(const std::string& name);
+
+// What the tar of table entry `index` (if it holds one) may not write: the
+// names of the packs after it that are still to be expanded, and what they
+// expand into. An entry there would replace a pack before its turn, and the
+// pack would then deliver what the entry held.
+TarRules LaterPackRules(const std::vector<TExtraPack>& table, size_t index);
 
 }  // namespace kx

@@ -42,46 +42,51 @@ struct Disk {
 
 int64_t SpaceNeed::Total() const { return Add(peak, margin); }
 
-SpaceNeed PlanSpace(const std::vector<TExtraPack>& table, const std::vector<int64_t>& expanded) {
+SpaceNeed PlanSpace(const std::vector<TExtraPack>& table, const std::vector<int64_t>& expanded,
+                    const std::vector<int64_t>& delivered) {
   SpaceNeed need;
   need.complete = expanded.size() == table.size();
+  // What a tar's extraction writes: its files, or at most its own bytes.
+  const auto files = [&](size_t i, int64_t tar) {
+    return delivered.size() == table.size() ? std::max<int64_t>(delivered[i], 0) : tar;
+  };
   Disk disk;
-  int64_t files = 0, tarBytes = 0;
+  int64_t fileCount = 0, tarBytes = 0;
   for (const TExtraPack& p : table) {
     if (IsStreamedPack(p.Name)) continue;  // never copied
     disk.Write(std::max<int64_t>(PackLength(p), 0));
-    ++files;
+    ++fileCount;
   }
   for (size_t i = 0; need.complete && i < table.size(); ++i) {
     const int64_t length = std::max<int64_t>(PackLength(table[i]), 0);
     const CodecPackKind* kind = CodecPackKindOf(table[i].Name);
     if (kind && IsStreamedPack(table[i].Name)) {
-      // Straight into the files, which come to at most the expansion's bytes.
+      // Straight into the files.
       const int64_t e = std::max<int64_t>(expanded[i], 0);
-      disk.Write(e);
-      if (kind->holdsTar) tarBytes = Add(tarBytes, e);
-      else ++files;
+      const int64_t written = kind->holdsTar ? files(i, e) : e;
+      disk.Write(written);
+      if (kind->holdsTar) tarBytes = Add(tarBytes, written);
+      else ++fileCount;
     } else if (kind) {
       const int64_t e = std::max<int64_t>(expanded[i], 0);
       disk.Write(e);  // the expansion beside its pack
-      ++files;
+      ++fileCount;
       disk.Delete(length);
       if (!kind->holdsTar) continue;
-      // The extracted files come to at most the tar's bytes, which stay
-      // beside them until the extraction ends.
-      disk.Write(e);
-      tarBytes = Add(tarBytes, e);
+      // The extracted files; the tar stays beside them until the end.
+      disk.Write(files(i, e));
+      tarBytes = Add(tarBytes, files(i, e));
       disk.Delete(e);
     } else if (PackExtension(table[i].Name) == ".str") {
-      disk.Write(length);
-      tarBytes = Add(tarBytes, length);
+      disk.Write(files(i, length));
+      tarBytes = Add(tarBytes, files(i, length));
       disk.Delete(length);
     }
     // Other packs stay as copied; one with a folder part is copied onto
     // itself (the copy cannot make a folder first).
   }
   need.peak = disk.peak;
-  need.margin = Add(Add(files * kClusterSlack, tarBytes / kTarOverheadShare), kFixedMargin);
+  need.margin = Add(Add(fileCount * kClusterSlack, tarBytes / kTarOverheadShare), kFixedMargin);
   return need;
 }
 

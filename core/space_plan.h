@@ -29,8 +29,11 @@ struct SpaceNeed {
 
 // `expanded[i]`: what table entry i's expansion gives (its length for packs
 // that are not expanded), all of them known from a version 2 record; empty
-// without one, when only the copies count.
-SpaceNeed PlanSpace(const std::vector<TExtraPack>& table, const std::vector<int64_t>& expanded);
+// without one, when only the copies count. `delivered[i]`: the bytes of files
+// entry i's tar writes, hard-link copies included (version 3); empty
+// without it, when a tar is taken to write at most its own bytes.
+SpaceNeed PlanSpace(const std::vector<TExtraPack>& table, const std::vector<int64_t>& expanded,
+                    const std::vector<int64_t>& delivered = {});
 
 // "12,5 MB": `bytes` in kilo-, mega-, giga- or terabytes of 1024, one
 // decimal, in the language's way (a decimal comma but in English, French

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "platform/error.h"
 
 namespace kx {
 
@@ -13,5 +16,22 @@ struct VolumeSpace {
 
 // The volume holding `directory`, which exists.
 VolumeSpace FreeSpaceOf(const std::string& directory);
+
+// Raised before a write that the volume is known to have no room for: the
+// user is told how much is needed and how much is free, not that a file
+// could not be written.
+class SpaceShort : public Error {
+ public:
+  SpaceShort(VolumeSpace volume, int64_t needed)
+      : Error(std::to_string(needed) + " bytes needed on " + volume.root + ", " +
+              std::to_string(volume.freeBytes) + " free"),
+        volume_(std::move(volume)), needed_(needed) {}
+  const VolumeSpace& volume() const { return volume_; }
+  int64_t needed() const { return needed_; }
+
+ private:
+  VolumeSpace volume_;
+  int64_t needed_;
+};
 
 }  // namespace kx

@@ -127,6 +127,22 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::string MapCodePoints(std::string_view text, char32_t (*map)(char32_t)) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    char32_t cp = 0;
+    const size_t length = DecodeOne(text, at, cp);
+    if (length == 0) {
+      out += text[at++];
+      continue;
+    }
+    AppendUtf8(map(cp), out);
+    at += length;
+  }
+  return out;
+}
+
 size_t Utf16Length(std::string_view text) {
   size_t units = 0;
   char32_t cp;

@@ -29,6 +29,10 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out);
 // The UTF-8 of UTF-16; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Each code point of `text` through `map`, as UTF-8; a byte that is not part
+// of a well-formed sequence is kept as it is.
+std::string MapCodePoints(std::string_view text, char32_t (*map)(char32_t));
+
 // How many UTF-16 units well-formed UTF-8 takes: the unit in which Windows
 // measures a name (a component holds at most 255 of them).
 size_t Utf16Length(std::string_view text);

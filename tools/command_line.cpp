@@ -57,6 +57,9 @@ OptionTable BuildOptions(CommandLine& c) {
       {{"--without-setup"}, "",
        "the installer is meant not to start setup.exe (a warning\ninstead of a refusal)",
        StoreFlag(r.withoutSetup, true)},
+      {{"--allow-overlap"}, "",
+       "two items may deliver the same file (a warning names the one\nthe installer keeps, instead of a refusal)",
+       StoreFlag(r.allowOverlap, true)},
   };
 }
 

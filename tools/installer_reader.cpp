@@ -32,11 +32,19 @@ std::string SignatureText(File& file) {
          std::to_string(image.certificateSize) + " bytes";
 }
 
+// What the installer's extraction of pack `index`'s tar keeps to.
+TarRules RulesFor(const InstallerPacks& installer, size_t index) {
+  TarRules rules = LaterPackRules(installer.packs, index);
+  rules.budget = installer.record.Delivered(index);
+  return rules;
+}
+
 std::string RecordText(const TPackRecordCheck& record) {
   if (!record.present()) return "none";
   return "present (format " + std::to_string(record.version()) + ", " +
          std::to_string(record.packCount()) + " packs with their lengths" +
-         (record.version() >= 2 ? ", expanded lengths" : "") + " and checksums)";
+         (record.version() >= 2 ? ", expanded lengths" : "") +
+         (record.version() >= 3 ? ", bytes delivered" : "") + " and checksums)";
 }
 
 // Every pack's checksum against the record, by the kind the record gives;
@@ -76,10 +84,13 @@ PackContents ContentsOf(File& file, const InstallerPacks& installer, size_t inde
   CopyPackToWorkDir(copy, file, scratch.path());
   TarListing listing;
   if (kind) {
-    const TrialFacts trial = TryExpansion(p.Name, scratch / "pack", installer.record.Bounds(index));
+    const TrialFacts trial =
+        TryExpansion(p.Name, scratch / "pack", installer.record.Bounds(index), RulesFor(installer, index));
     listing = trial.tar;
   } else {
-    listing = ListTar(scratch / "pack", TarFileOfPack(p.Name));
+    TarRules rules = RulesFor(installer, index);
+    rules.ownFile = TarFileOfPack(p.Name);
+    listing = ListTar(scratch / "pack", rules);
   }
   if (!listing.refused.empty()) throw DamagedData(listing.refused);
   contents.holdsTar = tar || kind->holdsTar;
@@ -143,7 +154,7 @@ int ExtractInstaller(const std::string& path, const std::string& dir, bool expan
   for (size_t i = 0; i < installer.packs.size(); ++i) {
     const std::string& name = installer.packs[i].Name;
     if (!IsExpandedPack(name)) continue;
-    DispatchPack(dir, name, nullptr, installer.record.Bounds(i));
+    DispatchPack(dir, name, nullptr, installer.record.Bounds(i), RulesFor(installer, i));
     out << "expanded " << name << "\n";
   }
   return 0;

@@ -11,11 +11,13 @@
 #include "core/pack_record.h"
 #include "core/pack_targets.h"
 #include "core/pack_table.h"
+#include "platform/case_fold.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
 #include "platform/unique_file.h"
 #include "tools/build_progress.h"
 #include "tools/byte_sink.h"
+#include "tools/delivery_overlap.h"
 #include "tools/pack_stream.h"
 #include "tools/pack_trial.h"
 #include "tools/pe_image.h"
@@ -128,6 +130,7 @@ class PackDataSink : public ByteSink {
 };
 
 struct PlannedPack {
+  std::string given;  // the item as given, to name it
   PackItem item;
   std::vector<TarEntry> entries;  // for a folder
   uint64_t size = 0;              // for a file: its length when planned
@@ -156,9 +159,22 @@ std::string ReadStub(const fs::path& path) {
   return bytes;
 }
 
-// The folder's tar, as the installer will read it.
-void PlanFolder(PlannedPack& pack, Codec codec) {
+// The folder's tar, as the installer will read it: each entry through the
+// installer's own check, which also counts what the tar delivers.
+void PlanFolder(PlannedPack& pack, Codec codec, const TarRules& rules) {
   pack.entries = CollectTarEntries(pack.item.path);
+  TarEntryCheck check(rules);
+  for (const TarEntry& e : pack.entries) {
+    TTarDirRec entry;
+    entry.EntryName = e.name;
+    entry.EntryType = e.isDirectory ? tetDirectory : tetRegular;
+    entry.DataSize = static_cast<int64_t>(e.size);
+    const std::string reason = check.Check(entry);
+    if (!reason.empty())
+      Refuse(e.source, "the installer would refuse its entry \"" + e.name + "\" in " + pack.item.name +
+                           ": " + reason);
+  }
+  pack.facts.delivered = check.delivered();
   pack.facts.expanded = static_cast<int64_t>(LayoutOf(pack.entries).size);
   pack.facts.oneGzipMember = codec == Codec::kGzip;  // the gzip writer makes one member
   pack.contents.holdsTar = true;
@@ -175,37 +191,41 @@ std::string WithoutFullStop(std::string text) {
 // Without a record the installer takes a gzip pack that is not whole gzip
 // (it copies it through, or drops bytes after its members): built all the
 // same, with a warning.
-void PlanCompressedFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings) {
+void PlanCompressedFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings,
+                        const TarRules& rules) {
   const std::string path = pack.item.path.string();
   const std::string& name = pack.item.name;
   ExpansionBounds whole;
   whole.whole = true;
   TrialFacts trial;
   try {
-    trial = TryExpansion(name, path, whole);
+    trial = TryExpansion(name, path, whole, rules);
   } catch (const DamagedData& e) {
     const std::string why = WithoutFullStop(e.what());
     if (record) Refuse(pack.item.path, why + "; the installer would report a damaged archive");
-    trial = TryExpansion(name, path, ExpansionBounds());
+    trial = TryExpansion(name, path, ExpansionBounds(), rules);
     warnings.push_back("warning: " + path + ": " + why +
                        "; the installer takes it as it is only without an integrity record");
   }
   if (!trial.tar.refused.empty())
     Refuse(pack.item.path, "the installer would refuse its tar's " + trial.tar.refused);
   pack.facts.expanded = trial.expanded;
+  pack.facts.delivered = trial.tar.delivered;
   pack.facts.oneGzipMember = trial.members == 1 && GzipHeaderWithin(path, kPackEndsSize);
   pack.contents.holdsTar = CodecPackKindOf(name)->holdsTar;
   pack.contents.items = trial.tar.items;
 }
 
-void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings) {
+void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings, TarRules rules) {
   pack.size = fs::file_size(pack.item.path);
   pack.contents.length = static_cast<int64_t>(pack.size);
-  if (CodecPackKindOf(pack.item.name)) return PlanCompressedFile(pack, record, warnings);
+  if (CodecPackKindOf(pack.item.name)) return PlanCompressedFile(pack, record, warnings, rules);
   if (PackExtension(pack.item.name) != ".str") return;
-  const TarListing tar = ListTar(pack.item.path.string(), TarFileOfPack(pack.item.name));
+  rules.ownFile = TarFileOfPack(pack.item.name);
+  const TarListing tar = ListTar(pack.item.path.string(), rules);
   if (!tar.refused.empty())
     Refuse(pack.item.path, "the installer would refuse its tar's " + tar.refused);
+  pack.facts.delivered = tar.delivered;
   pack.contents.holdsTar = true;
   pack.contents.items = tar.items;
 }
@@ -217,12 +237,13 @@ std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std:
   std::set<std::string> names;
   for (const std::string& text : request.items) {
     PlannedPack pack;
+    pack.given = text;
     pack.item = ParseItem(text, tarExtension);
     const PackItem& item = pack.item;
     if (!fs::exists(item.path)) Refuse(item.path, "no such file or folder");
     const std::string problem = PackNameProblem(item.name);
     if (!problem.empty()) Refuse(item.path, "pack name \"" + item.name + "\": " + problem);
-    if (!names.insert(Lower(item.name)).second)
+    if (!names.insert(FoldCase(item.name)).second)
       Refuse(item.path, "pack name \"" + item.name +
                             "\": another pack has this name (case ignored); one would overwrite "
                             "the other in the work directory");
@@ -238,12 +259,14 @@ std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std:
   for (const PlannedPack& p : packs) table.push_back(TExtraPack{p.item.name});
   const std::string problem = PackTableProblem(table);
   if (!problem.empty()) throw Error("the installer would refuse these packs: " + problem);
-  // The names are sound: now what the packs hold.
-  for (PlannedPack& pack : packs) {
-    if (pack.item.isFolder)
-      PlanFolder(pack, codec);
+  // The names are sound: now what the packs hold, each tar kept off the
+  // packs after it that are still to be expanded, as the installer keeps it.
+  for (size_t i = 0; i < packs.size(); ++i) {
+    const TarRules rules = LaterPackRules(table, i);
+    if (packs[i].item.isFolder)
+      PlanFolder(packs[i], codec, rules);
     else
-      PlanFile(pack, request.record, warnings);
+      PlanFile(packs[i], request.record, warnings, rules);
   }
   return packs;
 }
@@ -260,6 +283,20 @@ void CheckSetupProgram(const BuildRequest& request, const std::vector<PlannedPac
   if (!request.withoutSetup)
     throw Error(what + " (build with --without-setup if an installer without it is meant)");
   warnings.push_back("warning: " + what);
+}
+
+// Two items that leave the same file: refused unless the request says it is
+// meant; a file of one where another makes a folder: always refused.
+void CheckOverlaps(const BuildRequest& request, const std::vector<PlannedPack>& packs,
+                   std::vector<std::string>& warnings) {
+  std::vector<DeliveredItem> items;
+  for (const PlannedPack& p : packs) items.push_back({p.given, p.contents});
+  const OverlapVerdict verdict = FindOverlaps(items);
+  if (!verdict.conflicts.empty()) throw Error(verdict.conflicts.front());
+  if (verdict.overlaps.empty()) return;
+  if (!request.allowOverlap)
+    throw Error(verdict.overlaps.front() + " (build with --allow-overlap if that is meant)");
+  for (const std::string& overlap : verdict.overlaps) warnings.push_back("warning: " + overlap);
 }
 
 uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, const CodecChoice& codec,
@@ -334,7 +371,7 @@ std::string PackNameProblem(const std::string& name) {
   if (static_cast<unsigned char>(name.front()) <= 0x20 ||
       static_cast<unsigned char>(name.back()) <= 0x20)
     return "the installer trims leading and trailing blanks from pack names";
-  if (Lower(name) == kPackRecordName)
+  if (FoldCase(name) == kPackRecordName)
     return "the name is reserved for the integrity record the builder writes";
   if (name.find(Markers().start) != std::string::npos)
     return "the name holds the start marker; the installer would split the pack there";
@@ -358,6 +395,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   const std::string stub = ReadStub(request.stub);
   BuildSummary summary;
   const std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);
+  CheckOverlaps(request, packs, summary.warnings);
   CheckSetupProgram(request, packs, summary.warnings);
   BuildProgress progress = MakeProgress(request, packs);
   // With a record, the packs go to a spool first: the record before them

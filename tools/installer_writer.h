@@ -38,6 +38,9 @@ struct BuildRequest {
   // An installer that would not start setup.exe is meant: a warning, not
   // a refusal.
   bool withoutSetup = false;
+  // Two items that deliver the same file are meant: a warning each, not a
+  // refusal.
+  bool allowOverlap = false;
   CodecChoice codec;                // for folders
   std::ostream* progress = nullptr;  // the live progress line, on a terminal only
 };

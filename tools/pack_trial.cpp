@@ -30,10 +30,10 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(NativePath(path_), ignored);
 }
 
-TarListing ListTar(const std::string& path, const std::string& ownFile) {
+TarListing ListTar(const std::string& path, const TarRules& rules) {
   TarListing listing;
   TTarArchive tar(path, false);
-  TarEntryCheck check(ownFile);  // as the installer reads each entry
+  TarEntryCheck check(rules);  // as the installer reads each entry
   TTarDirRec entry;
   try {
     while (tar.ReadNextHeader(entry)) {
@@ -48,12 +48,16 @@ TarListing ListTar(const std::string& path, const std::string& ownFile) {
     }
   } catch (const DamagedData& e) {
     listing.refused = std::string("content: ") + e.what();
+    return listing;
   }
+  listing.delivered = check.delivered();
+  const std::string end = check.EndProblem();
+  if (!end.empty()) listing.refused = "content: " + end;
   return listing;
 }
 
 TrialFacts TryExpansion(const std::string& name, const std::string& source,
-                        const ExpansionBounds& bounds) {
+                        const ExpansionBounds& bounds, TarRules rules) {
   const CodecPackKind* kind = CodecPackKindOf(name);
   if (!kind) throw Error(name + ": not a compressed pack");
   ScratchFolder scratch;
@@ -70,7 +74,8 @@ TrialFacts TryExpansion(const std::string& name, const std::string& source,
   } catch (const Error& e) {
     throw Error(Replaced(e.what(), target, "its expansion (in the temporary folder)"));
   }
-  if (kind->holdsTar) facts.tar = ListTar(target, TarFileOfPack(name));
+  rules.ownFile = TarFileOfPack(name);
+  if (kind->holdsTar) facts.tar = ListTar(target, rules);
   return facts;
 }
 

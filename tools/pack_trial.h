@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/expansion_bounds.h"
+#include "archive/untar.h"
 #include "tools/setup_verdict.h"
 
 namespace kx::tools {
@@ -36,9 +37,12 @@ struct TarListing {
   // The first entry the installer would refuse, and why; empty when none.
   // The work directory's length is not known here: names alone count.
   std::string refused;
+  // The bytes of files its extraction writes, hard-link copies included.
+  int64_t delivered = 0;
 };
-// `ownFile` as the installer's entry check takes it (TarFileOfPack).
-TarListing ListTar(const std::string& path, const std::string& ownFile = "");
+// Walked under `rules` as the installer's entry check takes them (ownFile:
+// TarFileOfPack), a budget included.
+TarListing ListTar(const std::string& path, const TarRules& rules = {});
 
 // The name the tar of pack `name` has in the folder the installer extracts
 // it into: the pack's own for a plain tar, its expansion's for a compressed
@@ -51,10 +55,11 @@ struct TrialFacts {
   TarListing tar;        // for the kinds that hold a tar
 };
 
-// Expands pack `name`, whose data is the file `source`, within `bounds`.
+// Expands pack `name`, whose data is the file `source`, within `bounds`, and
+// walks a tar inside under `rules` (its own name is added here).
 // Raises DamagedData (the installer would report a damaged archive) or Error
 // (the machine failed), naming the pack, not the scratch files.
 TrialFacts TryExpansion(const std::string& name, const std::string& source,
-                        const ExpansionBounds& bounds);
+                        const ExpansionBounds& bounds, TarRules rules = {});
 
 }  // namespace kx::tools

@@ -72,6 +72,7 @@ std::string RecordPackFor(const std::string& path, const std::vector<PackFacts>&
       throw Error("pack \"" + p.Name + "\": its expanded length is not known");
     RecordedPack r{ends ? PackCheckKind::Crc32Ends : PackCheckKind::Crc32, 0, PackLength(p),
                    expanded ? facts[i].expanded : PackLength(p), p.Name};
+    r.delivered = HoldsTarPack(p.Name) ? facts[i].delivered : r.expanded;
     PackSum sum(r.kind, r.length);
     ReadPackBlocks(file, p, [&sum](int64_t at, const char* data, int32_t size) {
       sum.Add(at, data, static_cast<size_t>(size));

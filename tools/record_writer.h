@@ -22,6 +22,9 @@ struct PackFacts {
   // What a compressed pack expands to (from its trial, or the tar the
   // builder wrote); the other packs' lengths are their own.
   int64_t expanded = kUnknownLength;
+  // What a tar pack's extraction writes, hard-link copies included (from
+  // the tar the builder wrote, or the trial's walk of one given).
+  int64_t delivered = 0;
 };
 
 // The whole record pack (start marker, separator, name line, record text,

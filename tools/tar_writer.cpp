@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/case_fold.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
 #include "tools/tool_support.h"
@@ -45,23 +46,31 @@ std::string AsciiStandIn(const std::string& name, bool isDirectory) {
   return out;
 }
 
-// A link in the source folder: the file inside it that the link leads to.
-fs::path LinkedFile(const fs::path& link, const fs::path& root) {
-  std::error_code error;
-  const fs::path target = fs::canonical(link, error);
-  if (error)
-    Refuse(link, "a symbolic link that leads nowhere (" + fs::read_symlink(link, error).string() +
-                     "); the installer can only deliver files");
-  const fs::path top = fs::canonical(root);
+// A path as the platform layer takes it: UTF-8, as the system spells it.
+std::string SystemText(const fs::path& path) {
+  const auto text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// A link in the source folder (on Windows any reparse point: a junction too)
+// must lead to a file inside it; it is stored as that file's bytes.
+void CheckLink(const fs::path& link, const fs::path& root, const LinkProbe& links) {
+  const fs::path target = links.FinalPath(SystemText(link));
+  if (target.empty()) {
+    std::error_code error;
+    const fs::path text = fs::read_symlink(link, error);
+    Refuse(link, "a symbolic link that leads nowhere" + (error ? "" : " (" + text.string() + ")") +
+                     "; the installer can only deliver files");
+  }
+  const fs::path top = links.FinalPath(SystemText(root));
   const auto [topEnd, unused] = std::mismatch(top.begin(), top.end(), target.begin(), target.end());
   (void)unused;
-  if (topEnd != top.end())
+  if (top.empty() || topEnd != top.end())
     Refuse(link, "a symbolic link to " + target.string() +
                      ", outside the folder; the installer can only deliver what is inside it");
-  if (!fs::is_regular_file(target))
+  if (!fs::is_regular_file(link))  // followed: what the link leads to
     Refuse(link, "a symbolic link to " + target.string() +
                      ", which is not a plain file; only links to files are stored, as copies");
-  return target;
 }
 
 struct Child {
@@ -78,7 +87,7 @@ std::vector<Child> SortedChildren(const fs::path& dir) {
   // Windows folds case: two such names would land on one file.
   std::set<std::string> seen;
   for (const Child& c : children)
-    if (!seen.insert(Lower(c.name)).second)
+    if (!seen.insert(FoldCase(c.name)).second)
       Refuse(c.path,
              "another name in its folder differs only in case; on Windows one would "
              "overwrite the other");
@@ -86,19 +95,20 @@ std::vector<Child> SortedChildren(const fs::path& dir) {
 }
 
 void Collect(const fs::path& root, const fs::path& dir, const std::string& prefix,
-             std::vector<TarEntry>& out) {
+             const LinkProbe& links, std::vector<TarEntry>& out) {
   for (const Child& c : SortedChildren(dir)) {
     const fs::file_status st = fs::symlink_status(c.path);
-    if (fs::is_directory(st)) {
+    const bool link = links.IsLink(SystemText(c.path));
+    if (link || fs::is_regular_file(st)) {
+      const std::string name = prefix + c.name;
+      CheckEntryName(c.path, c.name);
+      if (link) CheckLink(c.path, root, links);
+      out.push_back({name, c.path, false, fs::file_size(c.path)});
+    } else if (fs::is_directory(st)) {
       const std::string name = prefix + c.name + "/";
       CheckEntryName(c.path, c.name);
       out.push_back({name, c.path, true, 0});
-      Collect(root, c.path, name, out);
-    } else if (fs::is_regular_file(st) || fs::is_symlink(st)) {
-      const std::string name = prefix + c.name;
-      CheckEntryName(c.path, c.name);
-      const fs::path file = fs::is_symlink(st) ? LinkedFile(c.path, root) : c.path;
-      out.push_back({name, file, false, fs::file_size(file)});
+      Collect(root, c.path, name, links, out);
     } else {
       Refuse(c.path,
              "not a plain file, folder or link to a file; the installer refuses special "
@@ -179,11 +189,11 @@ void WritePaxHeader(const TarEntry& entry, ByteSink& out) {
 
 }  // namespace
 
-std::vector<TarEntry> CollectTarEntries(const fs::path& dir) {
+std::vector<TarEntry> CollectTarEntries(const fs::path& dir, const LinkProbe& links) {
   if (!fs::is_directory(dir)) Refuse(dir, "not a folder");
   std::vector<TarEntry> entries{{"./", dir, true, 0}};
   try {
-    Collect(dir, dir, "./", entries);
+    Collect(dir, dir, "./", links, entries);
   } catch (const fs::filesystem_error& e) {
     Refuse(e.path1(), e.code().message());
   }

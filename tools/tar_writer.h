@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/link_probe.h"
 #include "tools/byte_sink.h"
 
 namespace kx::tools {
@@ -30,12 +31,13 @@ struct TarEntry {
 // The most the size field holds in octal: 11 digits.
 constexpr uint64_t kTarOctalSizeLimit = 077777777777;
 
-// The entries of `dir`, in archive order. A symbolic link to a file inside
-// `dir` is stored as that file's bytes. Raises kx::Error naming the first
-// file the installer could not extract as written: a name the installer
-// would refuse, a link that leads outside `dir`, nowhere or to a folder, a
-// special file.
-std::vector<TarEntry> CollectTarEntries(const std::filesystem::path& dir);
+// The entries of `dir`, in archive order. A link (`links` tells which: on
+// Windows every reparse point) to a file inside `dir` is stored as that
+// file's bytes. Raises kx::Error naming the first file the installer could
+// not extract as written: a name the installer would refuse, a link that
+// leads outside `dir`, nowhere or to a folder, a special file.
+std::vector<TarEntry> CollectTarEntries(const std::filesystem::path& dir,
+                                        const LinkProbe& links = SystemLinks());
 
 // One 512-byte header block with its checksum.
 std::array<char, 512> TarHeader(const TarEntry& entry);

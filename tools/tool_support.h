@@ -13,6 +13,7 @@ namespace kx::tools {
 // Raises kx::Error as "<file>: <reason>".
 [[noreturn]] void Refuse(const std::filesystem::path& file, const std::string& reason);
 
+// ASCII letters in lower case, the rest as it is: the option tables' names.
 std::string Lower(std::string s);
 
 // Streams the file into `out` in 64 KiB pieces. With `expectedSize`, a file

@@ -3,6 +3,7 @@
 // pack is copied; and what a failed run leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,80 @@ TEST_F(DriverRecordTest, TheRoomIsCheckedBeforeTheFirstPackIsCopied) {
     EXPECT_FALSE(DirectoryExists(work_)) << r.title;
     EXPECT_EQ(host_.terminations, 1) << r.title;
   }
+}
+
+// A tar whose hard links each cost a header and deliver a whole file: 300 KB
+// of data and ten links to it deliver 3.3 MB. On a disk of 2.5 MB the run
+// ends with the space report, nothing left behind, before the first copy
+// when the record states what the tar delivers, before the first copy that
+// would not fit when no record does; on a large disk every copy arrives.
+TEST_F(DriverRecordTest, HardLinkCopiesAreHeldToTheRecordOrToTheRoomLeft) {
+  const std::string big(300000, '\0');
+  std::string tar = TarEntry(TarEntrySpec("big.bin", big));
+  for (int i = 0; i < 10; ++i)
+    tar += TarEntry(TarEntrySpec("copies/c" + std::to_string(i) + ".bin", "", '1').Link("big.bin"));
+  tar += TarEnd();
+  const int64_t delivers = 11 * 300000;
+  const std::vector<RecordedData> packs{{"setup.exe", kSetup}, {"bundle.str", tar, -1, false, delivers}};
+  const std::string plain = PeImage() + Pack("setup.exe\n", kSetup) + Pack("bundle.str\n", tar);
+  const std::string small = "ERRORE | Spazio su disco insufficiente su C:\\: l'installazione richiede ";
+  const struct {
+    const char* title;
+    std::string installer;
+    int64_t disk;
+    size_t asks;         // how often the room was asked for
+    const char* needed;  // in the space report; nullptr: every copy arrives
+  } rows[] = {
+      // 8 + 306,688 copied, then 3,300,000 written (3,606,696), with two
+      // files' slack, 1/32 of the files and 1 MiB: 4,766,589 bytes.
+      {"record", PeImage() + test::RecordedPayload3(packs), 2500000, 1, "4,6 MB"},
+      // The copies fit; six link copies too, and the seventh finds 93,304
+      // bytes free of the 304,096 it needs.
+      {"no record", plain, 2500000, 8, "297,0 KB, sono disponibili 91,1 KB"},
+      {"a version 2 record", PeImage() + test::RecordedPayload2(packs), 2500000, 8,
+       "297,0 KB, sono disponibili 91,1 KB"},
+      {"record, large disk", PeImage() + test::RecordedPayload3(packs), int64_t{1} << 40, 1, nullptr},
+      {"no record, large disk", plain, int64_t{1} << 40, 11, nullptr},
+  };
+  for (const auto& r : rows) {
+    Again();
+    host_.diskBytes = r.disk;
+    Run(r.installer);
+    EXPECT_EQ(host_.volumeAskedFor.size(), r.asks) << r.title;
+    if (!r.needed) {
+      ExpectStarted(r.title);
+      for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ReadWholeFile(work_ + "\\copies\\c" + std::to_string(i) + ".bin"), big) << r.title;
+      continue;
+    }
+    ASSERT_EQ(host_.stops.size(), 1u) << r.title;
+    EXPECT_EQ(host_.stops[0].substr(0, small.size() + strlen(r.needed)), small + r.needed) << r.title;
+    EXPECT_EQ(outcome_, TOutcome::DiskSpaceShort) << r.title;
+    EXPECT_TRUE(host_.started.empty()) << r.title;
+    EXPECT_FALSE(DirectoryExists(work_)) << r.title << ": " << test::ListTree(work_);
+  }
+}
+
+// What a record says a tar delivers, it delivers: a link copy past the
+// figure is damage, found before the copy is written, and so is a tar that
+// delivers less.
+TEST_F(DriverRecordTest, ATarDeliveringMoreOrLessThanRecordedIsDamaged) {
+  const std::string tar = TarEntry(TarEntrySpec("a.bin", "12345")) +
+                          TarEntry(TarEntrySpec("b.bin", "", '1').Link("a.bin")) +
+                          TarEntry(TarEntrySpec("c.txt", "x")) + TarEnd();
+  for (const int64_t recorded : {5, 9, 10, 12}) {
+    Again();
+    host_.tick = kMessageRoundMs;  // a round of messages at every report
+    bool copied = false;
+    Run(PeImage() + test::RecordedPayload3({{"setup.exe", kSetup}, {"bundle.str", tar, -1, false, recorded}}),
+        {}, false, [&](TInstallDriver&) { copied = copied || FileExists(work_ + "\\b.bin"); });
+    ExpectDamagedAndNothingLeft("recorded as " + std::to_string(recorded));
+    EXPECT_EQ(copied, recorded >= 10) << "recorded as " << recorded;
+  }
+  Again();
+  Run(PeImage() + test::RecordedPayload3({{"setup.exe", kSetup}, {"bundle.str", tar, -1, false, 11}}));
+  ExpectStarted("recorded as 11");
+  EXPECT_EQ(ReadWholeFile(work_ + "\\b.bin"), "12345");
 }
 
 TEST_F(DriverRecordTest, WithoutAVersion2RecordAnExpansionIsNotForeseen) {

@@ -77,7 +77,21 @@ class FakeHost : public TInstallHost {
   // Noted with what the work directory held when it was asked.
   VolumeSpace WorkVolume(const std::string& workDir) override {
     volumeAskedFor.push_back(workDir + " holding " + std::to_string(ListDirectory(workDir).size()));
+    if (diskBytes > 0) return {volume.root, diskBytes - BytesBelow(workDir)};
     return volume;
+  }
+  static int64_t BytesBelow(const std::string& dir) {
+    int64_t bytes = 0;
+    for (const DirEntry& e : ListDirectory(dir)) {
+      const std::string path = dir + "\\" + e.name;
+      if (e.isDirectory) {
+        bytes += BytesBelow(path);
+      } else {
+        File f = File::OpenRead(path);
+        bytes += f.Size();
+      }
+    }
+    return bytes;
   }
 
   std::vector<std::string> statuses, stops, started, events, notes;
@@ -94,6 +108,8 @@ class FakeHost : public TInstallHost {
   std::function<void()> whileWaiting;
   // Room enough for any test's run unless a test says otherwise.
   VolumeSpace volume{"C:\\", int64_t{1} << 50};
+  // A disk of this many bytes that only the work directory uses; 0: `volume`.
+  int64_t diskBytes = 0;
   std::vector<std::string> volumeAskedFor;
   std::function<void()> onMessages;  // runs inside every round of messages
 };

@@ -62,6 +62,25 @@ TEST(SpacePlanTest, AnEarlyLargeExpansionIsThePeakEvenWhenLaterPacksGo) {
   EXPECT_EQ(PlanSpace({PackOf("a.sxt", 1000), PackOf("b.bin", 100)}, {50000, 100}).peak, 50100);
 }
 
+// A pack stays until its expansion is written: a ".sgz" of 1,000 bytes that
+// expands to 5,000 needs 6,000 at once, though 5,000 are left at the end.
+TEST(SpacePlanTest, APackStaysBesideItsExpansionUntilItIsWritten) {
+  EXPECT_EQ(PlanSpace({PackOf("manual.sgz", 1000)}, {5000}).peak, 6000);
+}
+
+// What a tar delivers counts, when the record says it: hard-link copies
+// make it more than the tar's own bytes.
+TEST(SpacePlanTest, ATarWritesWhatItDelivers) {
+  // Copies 300,050; x.str: +3,000,000 (3,300,050), -300,000.
+  const std::vector<TExtraPack> table{PackOf("x.str", 300000), PackOf("w.txt", 50)};
+  EXPECT_EQ(PlanSpace(table, {300000, 50}, {3000000, 50}).peak, 3300050);
+  // Streamed: the files alone. Without the figure, the tar's bytes.
+  EXPECT_EQ(PlanSpace({PackOf("y.szt", 400)}, {300000}, {3000000}).peak, 3000000);
+  EXPECT_EQ(PlanSpace({PackOf("y.szt", 400)}, {300000}).peak, 300000);
+  // Gzip: the tar beside its files until the end.
+  EXPECT_EQ(PlanSpace({PackOf("z.stz", 400)}, {300000}, {3000000}).peak, 3300000);
+}
+
 TEST(SpacePlanTest, LengthsBeyondAnyDiskSaturate) {
   const SpaceNeed need = PlanSpace({PackOf("a.szt", 10)}, {INT64_MAX});
   EXPECT_EQ(need.peak, INT64_MAX);

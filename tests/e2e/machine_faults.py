@@ -25,8 +25,8 @@ from e2e_texts import (CAPTION_ERROR, CAPTION_WARNING, END_MARKER, EXIT_FILE_ERR
                        EXIT_SETUP_NOT_STARTABLE, EXIT_WORK_DIR_NOT_ENTERED, EXIT_WORK_DIR_NOT_MADE,
                        NOTE_THE_PATH, OWN_OK, TEXT_CANNOT_CREATE, TEXT_CANNOT_WRITE, TEXT_FOLDER,
                        TEXT_NO_SETUP, TEXT_NO_SPACE, TITLE)
-from run_e2e import (Checks, check_failed, ended_normally, only_planned_dialogs, run_to_report,
-                     shipped_like)
+from run_e2e import (Checks, check_failed, check_ran_through, ended_normally, only_planned_dialogs,
+                     run_to_report, shipped_like)
 
 KIB = 1024
 
@@ -156,6 +156,55 @@ def disk_too_small_for_expansion(h):
         result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
     checks = Checks(result)
     check_no_space(checks, result)
+    checks.done()
+
+
+LINK_COPIES = 50
+
+
+def hard_linked_pack(h):
+    """A zstd tar made by GNU tar of one 2 MiB file of zeros and 50 hard
+    links to it: a few hundred bytes that deliver 102 MiB. Returns the pack
+    and the files it delivers, name -> digest."""
+    source = h.path("linked")
+    source.mkdir()
+    data = b"\0" * (2 * KIB * KIB)
+    (source / "data.bin").write_bytes(data)
+    for i in range(LINK_COPIES):
+        (source / f"copy{i:02}.bin").hardlink_to(source / "data.bin")
+    tar = subprocess.run(["tar", "--format=gnu", "--sort=name", "-cf", "-", "-C", str(source), "."],
+                         capture_output=True, check=True).stdout
+    pack = h.write("data.szt", subprocess.run(["zstd", "-q", "-19", "-c"], input=tar,
+                                              capture_output=True, check=True).stdout)
+    names = ["data.bin"] + [f"copy{i:02}.bin" for i in range(LINK_COPIES)]
+    return pack, {name: digest(data) for name in names}
+
+
+@case
+def hard_links_small_disk(h):
+    """Hard links cost a tar one header each and the disk a whole file: on a
+    16 MiB disk, the record's figure says so before the first pack is copied;
+    without a record each copy meets the room left before it is written.
+    Either way the space report, and nothing left behind."""
+    pack, _ = hard_linked_pack(h)
+    folder = h.setup_folder()
+    for flags in ((), ("--no-record",)):
+        installer = h.build("KX6Setup.exe", [folder, pack], flags=flags)
+        with small_disk(h.temp, 16 * KIB * KIB):
+            result = h.run(installer, answers=["click:" + OWN_OK], expect_setup=False)
+            checks = Checks(result)
+            check_no_space(checks, result)
+        checks.done()
+
+
+@case
+def hard_links_every_copy(h):
+    """The same installer on a disk with room: every copy arrives whole."""
+    pack, delivered = hard_linked_pack(h)
+    folder = h.setup_folder()
+    result = h.run(h.build("KX6Setup.exe", [folder, pack]))
+    checks = Checks(result)
+    check_ran_through(checks, result, (), {**tree(folder), **delivered})
     checks.done()
 
 

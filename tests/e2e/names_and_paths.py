@@ -112,7 +112,8 @@ def other_tools_tars(h):
         subprocess.run(["tar", f"--format={fmt}", "--sort=name", "-cf", str(pack), "-C", str(folder),
                         "."], check=True)
         items.append(pack)
-    installer = h.build("KX6Setup.exe", items)
+    # Both formats of one tree: the second delivers every file again, as meant.
+    installer = h.build("KX6Setup.exe", items, flags=("--allow-overlap",))
     result = h.run(installer)
     checks = Checks(result)
     check_ran_through(checks, result, [], {**tree(setup), **expected})

@@ -121,6 +121,43 @@ TEST(PackRecordText, IsTheDocumentedLayoutInBothVersions) {
   EXPECT_EQ(FormatPackRecord(read), first);
 }
 
+// Version 3 adds what each pack delivers: for a tar, its files' bytes with
+// every hard-link copy counted; for any other pack, what its expansion gives.
+TEST(PackRecordText, Version3StatesWhatEachPackDelivers) {
+  const std::string text =
+      "kx-pack-record 3\n"
+      "crc32 cbf43926 411 4221440 213909504 data.szt\n"
+      "crc32 00000001 9 9 9 KX6.itz\n"
+      "crc32 00000002 30 30 4000 files.str\n"
+      "crc32 00000003 30 100 100 notes.sxs\n"
+      "end kx-pack-record\n";
+  PackRecord read;
+  ASSERT_TRUE(ParsePackRecord(text, read));
+  EXPECT_EQ(read.version, 3);
+  ASSERT_EQ(read.packs.size(), 4u);
+  EXPECT_EQ(read.packs[0].expanded, 4221440);
+  EXPECT_EQ(read.packs[0].delivered, 213909504);
+  EXPECT_EQ(read.packs[2].delivered, 4000);
+  EXPECT_EQ(read.packs[3].delivered, 100);
+  EXPECT_EQ(FormatPackRecord(read), text);
+  // Earlier versions know nothing of it.
+  ASSERT_TRUE(ParsePackRecord("kx-pack-record 2\ncrc32 cbf43926 9 9 a.str\nend kx-pack-record\n", read));
+  EXPECT_EQ(read.packs[0].delivered, kUnknownLength);
+  const std::string head = "kx-pack-record 3\n", tail = "end kx-pack-record\n";
+  for (const char* line : {
+           "crc32 cbf43926 9 9 10 a.txt\n",      // a pack that stays delivers itself
+           "crc32 cbf43926 9 30 31 a.szs\n",     // one file delivers its expansion
+           "crc32 cbf43926 9 9 a.str\n",         // a version 2 line
+           "crc32 cbf43926 9 9 09 a.str\n",      // leading zero
+           "crc32 cbf43926 9 9 -1 a.str\n",
+           "crc32 cbf43926 9 9 9223372036854775808 a.str\n",
+       }) {
+    EXPECT_FALSE(ParsePackRecord(head + line + tail, read)) << line;
+  }
+  EXPECT_TRUE(ParsePackRecord(head + "crc32 cbf43926 9 9 0 A.STR\n" + tail, read));
+  EXPECT_TRUE(ParsePackRecord(head + "crc32 cbf43926 9 30 9223372036854775807 a.Sxt\n" + tail, read));
+}
+
 TEST(PackRecordText, AnythingButTheExactLayoutIsRefused) {
   const std::string tail = "end kx-pack-record\n";
   const std::string head1 = "kx-pack-record 1\n", line1 = "crc32 cbf43926 9 a.txt\n";
@@ -129,7 +166,7 @@ TEST(PackRecordText, AnythingButTheExactLayoutIsRefused) {
       "",
       head1,
       head1 + line1,                                        // no trailer
-      "kx-pack-record 3\n" + line2 + tail,                  // an unknown version
+      "kx-pack-record 4\n" + line2 + tail,                  // an unknown version
       "kx-pack-record 02\n" + line2 + tail,
       head2 + line1 + tail,                                 // a version 1 line
       head1 + line1 + tail + "x",                           // bytes after the trailer

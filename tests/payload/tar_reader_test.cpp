@@ -332,6 +332,28 @@ TEST(TarArchiveTest, RaisesDamagedDataForBrokenExtendedHeadersAndSparseEntries) 
   }
 }
 
+// Extended data is taken up to 1 MiB for one entry, whatever the machine
+// could allocate: a record at the cap is read, one byte more is damage, on
+// both trees for the cap's own reason.
+TEST(TarArchiveTest, ExtendedDataIsTakenUpToOneMebibyte) {
+  const auto record = [](size_t length) {  // "LEN comment=...\n" of `length` bytes
+    std::string r = PaxRecord("comment", std::string(length - 17, 'c'));
+    EXPECT_EQ(r.size(), length);
+    return r;
+  };
+  const std::string entry = TarEntry(TarEntrySpec("a", "1")) + TarEnd();
+  EXPECT_EQ(ReadStream(PaxEntry(record(1048576)) + entry), (std::vector<Seen>{{"a", 1, ""}}));
+  for (char type : {'x', 'L'}) {
+    try {
+      ReadStream(PaxEntry(record(1048577), type) + entry);
+      ADD_FAILURE() << type << ": read without a report";
+    } catch (const DamagedData& e) {
+      EXPECT_NE(std::string(e.what()).find("an extended header is 1048577 bytes long"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST(TarArchiveTest, SkipsDataAndFillerBetweenHeaders) {
   const std::string archive = TarEntry(TarEntrySpec("a.bin", std::string(513, 'a'))) +
                               TarEntry(TarEntrySpec("b.bin", "b")) + TarEnd();

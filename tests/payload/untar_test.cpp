@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/untar.h"
+#include "core/pack_targets.h"
 #include "platform/file_io.h"
 #include "platform/remove_tree.h"
 #include "tests/support/tar_image.h"
@@ -229,6 +230,145 @@ TEST_F(UntarFixture, RefusesAnEntryThatWouldWriteOverTheArchive) {
     EXPECT_EQ(ReadWholeFile(work() + "\\a.tar"), bytes);
     EXPECT_EQ(ListTree(work()), "a.tar\nfirst.txt\n");
     ASSERT_TRUE(RemoveTreeContents(work()));
+  }
+}
+
+// Tars that other tools or an attacker write, each as the installer, `build`,
+// `verify` and `extract --expand` read it: extracted as "a.tar" (or as
+// `archive`) in the work directory, before the packs `later` are expanded,
+// with `before` already there. An entry is extracted, or the walk ends as
+// damaged data (`damaged`) or as an error of the machine (`error`), naming
+// the entry; nothing is dropped in silence.
+TEST_F(UntarFixture, HandMadeTarsEndAsTheyMust) {
+  const std::string file = TarEntry(TarEntrySpec("a", "file a"));
+  const std::string after = TarEntry(TarEntrySpec("after.txt", "after"));
+  const std::string end = TarEnd();
+  const std::string labelled = "\xc3\x84.str";  // Ä.str
+  enum Ending { kExtracted, kDamaged, kError };
+  const struct {
+    const char* title;
+    std::string archive;
+    std::vector<std::string> later;  // packs after this one, in table order
+    Ending ending;
+    const char* words;  // in the report; or the tree left when extracted
+    std::string name = "a.tar";
+    const char* before = nullptr;  // a file of another pack already there
+  } rows[] = {
+      // An entry on a pack still to be expanded, or on its expansion.
+      {"on a later tar pack", TarEntry(TarEntrySpec("b.str", "evil")) + end, {"b.str"}, kDamaged,
+       "would replace the pack \"b.str\" before its turn"},
+      {"on a later pack, case folded", TarEntry(TarEntrySpec("./B.STR", "evil")) + end, {"x.txt", "b.str"},
+       kDamaged, "the pack \"b.str\""},
+      {"on a later pack's expansion", TarEntry(TarEntrySpec("data.tar", "evil")) + end, {"data.szt"},
+       kDamaged, "what the pack \"data.szt\" expands into"},
+      {"on a later single file's expansion", TarEntry(TarEntrySpec("Manual", "evil")) + end,
+       {"manual.sgz"}, kDamaged, "what the pack \"manual.sgz\" expands into"},
+      {"a folder where a later pack goes", TarEntry(TarEntrySpec("b.str/x", "evil")) + end, {"b.str"},
+       kDamaged, "the pack \"b.str\""},
+      {"on a later pack that stays", TarEntry(TarEntrySpec("readme.txt", "mine")) + after + end,
+       {"readme.txt"}, kExtracted, "after.txt\nreadme.txt\n"},
+      {"on an earlier pack's name", TarEntry(TarEntrySpec("b.str", "fine")) + end, {}, kExtracted, "b.str\n"},
+      // The tar against itself, and against what stands there.
+      {"a file, then a file below it", file + TarEntry(TarEntrySpec("a/b", "lost")) + after + end, {},
+       kDamaged, "its folder \"a\" is a file an earlier entry delivered"},
+      {"a file, then a folder of its name",
+       TarEntry(TarEntrySpec("d", "file d")) + TarEntry(TarEntrySpec("d/", "", '5')) + after + end, {},
+       kDamaged, "names as a folder the file \"d\""},
+      {"a folder, then a file of its name",
+       TarEntry(TarEntrySpec("d/", "", '5')) + TarEntry(TarEntrySpec("D", "file")) + after + end, {},
+       kDamaged, "names as a file a folder"},
+      {"a file below a file of another pack", TarEntry(TarEntrySpec("x/y", "lost")) + after + end, {},
+       kError, "the entry \"x/y\"", "a.tar", "x"},
+      {"a folder where another pack's file is", TarEntry(TarEntrySpec("x/", "", '5')) + after + end, {},
+       kError, "the entry \"x/\"", "a.tar", "x"},
+      // Letters of every script fold as NTFS folds them.
+      {"an entry named as its archive in another case",
+       TarEntry(TarEntrySpec("\xc3\xa4.str", "evil")) + end, {}, kDamaged,
+       "write over the archive it is read from", labelled},
+      {"on a later pack in another case", TarEntry(TarEntrySpec("\xc3\xa4.str", "evil")) + end,
+       {labelled}, kDamaged, "before its turn"},
+      {"a link to a file in another case",
+       TarEntry(TarEntrySpec("\xc3\x84.txt", "umlaut")) +
+           TarEntry(TarEntrySpec("copy.txt", "", '1').Link("\xc3\xa4.TXT")) + end,
+       {}, kExtracted, "copy.txt\n\xc3\x84.txt\n"},
+      // Sizes past what a block can round, extended headers cut short.
+      {"a base-256 size of 2^63 - 1",
+       TarEntry(TarEntrySpec("huge", "x").Size(test::Base256Size(0x7FFFFFFFFFFFFFFFull))) + after + end, {},
+       kDamaged, "has a size no archive can hold"},
+      {"a base-256 size just past the last block",
+       TarEntry(TarEntrySpec("huge", "x").Size(test::Base256Size(0x7FFFFFFFFFFFFE01ull))) + after + end,
+       {}, kDamaged, "has a size no archive can hold"},
+      {"a global header cut short",
+       file + TarEntry(TarEntrySpec("g", test::PaxRecord("comment", std::string(900, 'c')), 'g'))
+                  .substr(0, 1024),
+       {}, kDamaged, "ends inside an extended header"},
+      {"a global header running past the end",
+       file + TarEntry(TarEntrySpec("g", "", 'g').Size("00000100000")) + end, {}, kDamaged,
+       "ends inside an extended header"},
+      {"a pax header cut short", file + test::PaxEntry(test::PaxRecord("path", std::string(700, 'p'))).substr(0, 1000),
+       {}, kDamaged, "ends inside an extended header"},
+      {"a long name cut short", file + test::GnuLongEntry(std::string(700, 'n')).substr(0, 1000), {},
+       kDamaged, "ends inside an extended header"},
+      {"a long link cut short", file + test::GnuLongEntry(std::string(700, 'k'), 'K').substr(0, 1000),
+       {}, kDamaged, "ends inside an extended header"},
+      // A volume label is no file.
+      {"a GNU volume label", TarEntry(TarEntrySpec("Backup 2024", "", 'V')) + after + end, {}, kExtracted,
+       "after.txt\n"},
+      {"a volume label alone", TarEntry(TarEntrySpec("label", "", 'V')) + end, {}, kExtracted, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.title);
+    ASSERT_TRUE(RemoveTreeContents(work()));
+    if (r.before) test::WriteWholeFile(work() + "\\" + r.before, "another pack's");
+    std::vector<TExtraPack> table{{r.name}};
+    for (const std::string& name : r.later) table.push_back({name});
+    const std::string archive = work() + "\\" + r.name;
+    test::WriteWholeFile(archive, r.archive);
+    std::string report;
+    Ending ending = kExtracted;
+    try {
+      UntarFile(archive, nullptr, LaterPackRules(table, 0));
+    } catch (const DamagedData& e) {
+      ending = kDamaged, report = e.what();
+    } catch (const Error& e) {
+      ending = kError, report = e.what();
+    }
+    EXPECT_EQ(ending, r.ending) << report;
+    EXPECT_EQ(OutsideWork(), "");
+    if (ending != kExtracted) {
+      EXPECT_NE(report.find(r.words), std::string::npos) << report;
+      EXPECT_EQ(ListTree(work()).find("after.txt"), std::string::npos) << "the walk went on";
+      continue;
+    }
+    RemoveFile(archive);
+    if (r.before) RemoveFile(work() + "\\" + r.before);
+    EXPECT_EQ(ListTree(work()), r.words);
+  }
+}
+
+// A hard link to the file itself, named in another letter case: on Windows
+// one file, which a copy onto itself would empty (or wait on as held).
+TEST_F(UntarFixture, AHardLinkToItselfInAnotherCaseKeepsTheFilesBytes) {
+  const struct {
+    const char* entry;
+    const char* target;
+    const char* tree;
+  } rows[] = {
+      {"A.TXT", "./a.txt", "a.txt\n"},
+      {"./a.txt", "A.TXT", "a.txt\n"},
+      {"B.TXT", "./A.txt", "B.TXT\na.txt\n"},  // a copy under another name
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.entry);
+    ASSERT_TRUE(RemoveTreeContents(work()));
+    try {
+      Untar(TarEntry(TarEntrySpec("a.txt", "the bytes")) +
+            TarEntry(TarEntrySpec(r.entry, "", '1').Link(r.target)) + TarEnd());
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(ReadWholeFile(work() + "\\a.txt"), "the bytes");
+    EXPECT_EQ(ListTree(work()), r.tree);
   }
 }
 

@@ -51,22 +51,34 @@ std::string RecordText(const std::vector<NamedData>& packs) {
   return text + "end kx-pack-record\n";
 }
 
-std::string RecordText2(const std::vector<RecordedData>& packs) {
-  std::string text = "kx-pack-record 2\n";
+std::string RecordText2(const std::vector<RecordedData>& packs) { return RecordTextOf(2, packs); }
+std::string RecordText3(const std::vector<RecordedData>& packs) { return RecordTextOf(3, packs); }
+
+std::string RecordTextOf(int version, const std::vector<RecordedData>& packs) {
+  std::string text = "kx-pack-record " + std::to_string(version) + "\n";
   for (const RecordedData& p : packs) {
     const std::string& d = p.data;
     const std::string covered = p.ends && d.size() > 128 ? d.substr(0, 64) + d.substr(d.size() - 64) : d;
     char hex[9];
     snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Crc(covered)));
     const int64_t expanded = p.expanded < 0 ? static_cast<int64_t>(d.size()) : p.expanded;
+    const int64_t delivered = p.delivered < 0 ? expanded : p.delivered;
     text += std::string(p.ends ? "crc32-ends " : "crc32 ") + hex + " " + std::to_string(d.size()) +
-            " " + std::to_string(expanded) + " " + p.name + "\n";
+            " " + std::to_string(expanded) +
+            (version >= 3 ? " " + std::to_string(delivered) : std::string()) + " " + p.name + "\n";
   }
   return text + "end kx-pack-record\n";
 }
 
 std::string RecordedPayload2(const std::vector<RecordedData>& packs) {
-  std::string s = Pack("kx-pack-record\n", RecordText2(packs));
+  return RecordedPayloadOf(2, packs);
+}
+std::string RecordedPayload3(const std::vector<RecordedData>& packs) {
+  return RecordedPayloadOf(3, packs);
+}
+
+std::string RecordedPayloadOf(int version, const std::vector<RecordedData>& packs) {
+  std::string s = Pack("kx-pack-record\n", RecordTextOf(version, packs));
   for (const RecordedData& p : packs) s += Pack(p.name + "\n", p.data);
   return s;
 }

@@ -45,10 +45,15 @@ struct RecordedData {
   std::string data;
   int64_t expanded = -1;  // -1: the pack's own length
   bool ends = false;      // "crc32-ends"
+  int64_t delivered = -1;  // version 3: -1 for the expanded length
 };
 std::string RecordText2(const std::vector<RecordedData>& packs);
+std::string RecordText3(const std::vector<RecordedData>& packs);
+std::string RecordTextOf(int version, const std::vector<RecordedData>& packs);
 // The record's pack followed by the packs.
 std::string RecordedPayload2(const std::vector<RecordedData>& packs);
+std::string RecordedPayload3(const std::vector<RecordedData>& packs);
+std::string RecordedPayloadOf(int version, const std::vector<RecordedData>& packs);
 // The (name, data) packs one after another, each with its end marker.
 std::string Packs(const std::vector<NamedData>& packs);
 

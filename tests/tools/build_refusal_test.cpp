@@ -292,6 +292,70 @@ const RefusalCase kCases[] = {
        return s.Build({"files.str=" + s.Write("files.tar", tar)});
      },
      "files.tar", "entry \"./files.str\": it would write over the archive"},
+    // An entry on a pack still to be expanded would replace it before its
+    // turn: the installer would deliver the entry's tar, never the pack's.
+    {"PlainTarHoldingALaterPack",
+     [](const Scene& s) {
+       const std::string evil = TarEntry(TarEntrySpec("evil.txt", "evil")) + TarEnd();
+       const std::string tar = TarEntry(TarEntrySpec("b.str", evil)) + TarEnd();
+       return s.Build({"a.str=" + s.Write("a.tar", tar),
+                       "b.str=" + s.Write("b.tar", TarEntry(TarEntrySpec("good.txt", "good")) + TarEnd())});
+     },
+     "a.tar", "entry \"b.str\": it would replace the pack \"b.str\" before its turn"},
+    {"FolderHoldingALaterPacksExpansion",
+     [](const Scene& s) {
+       s.Write("app/Manual", "evil");
+       return s.Build({s.Path("app"), "manual.sgz=" + Fixture("data.sgz")});
+     },
+     "Manual", "what the pack \"manual.sgz\" expands into"},
+    // Letters outside ASCII fold as NTFS folds them.
+    {"PlainTarHoldingItselfInAnotherCase",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("\xc3\xa4.str", "2")) + TarEnd();
+       return s.Build({"\xc3\x84.str=" + s.Write("files.tar", tar)});
+     },
+     "files.tar", "it would write over the archive"},
+    {"TarEntriesDifferingInCaseOutsideAscii",
+     [](const Scene& s) {
+       s.Write("setup/\xc3\x84.txt", "1");
+       s.Write("setup/\xc3\xa4.txt", "2");
+       return s.Build({s.Path("setup")});
+     },
+     "\xc3\xa4.txt", "differs only in case"},
+    {"PackNamesDifferingInCaseOutsideAscii",
+     [](const Scene& s) { return s.Build({"\xc3\x84.txt=" + s.Manifest(), "\xc3\xa4.txt=" + s.Manifest()}); },
+     "m.txt", "another pack has this name (case ignored)"},
+    // A tar that contradicts itself would lose an entry.
+    {"PlainTarWithAFileBelowAFile",
+     [](const Scene& s) {
+       const std::string tar = TarEntry(TarEntrySpec("a", "1")) + TarEntry(TarEntrySpec("a/b", "2")) + TarEnd();
+       return s.Build({"files.str=" + s.Write("files.tar", tar)});
+     },
+     "files.tar", "entry \"a/b\": its folder \"a\" is a file an earlier entry delivered"},
+    {"PlainTarWithASizeNoBlockHolds",
+     [](const Scene& s) {
+       const std::string tar =
+           TarEntry(TarEntrySpec("huge", "x").Size(Base256Size(0x7FFFFFFFFFFFFFFFull))) + TarEnd();
+       return s.Build({"files.str=" + s.Write("files.tar", tar)});
+     },
+     "files.tar", "has a size no archive can hold"},
+    // Two items that leave the same file in the work directory: one would
+    // replace the other in silence.
+    {"TwoItemsDeliverSetupExe",
+     [](const Scene& s) { return s.Build({"setup.exe=" + s.Write("other.exe", "MZ other"), s.Folder()}); },
+     "setup.exe=", "both deliver \"./setup.exe\" in the work directory"},
+    {"TwoItemsDeliverAReadmeFoldedOutsideAscii",
+     [](const Scene& s) {
+       s.Write("app/\xc3\xa4.txt", "tar's");
+       return s.Build({"\xc3\x84.txt=" + s.Manifest(), s.Path("app")});
+     },
+     "m.txt", "both deliver \"./\xc3\xa4.txt\""},
+    {"AFileWhereAnotherItemMakesAFolder",
+     [](const Scene& s) {
+       s.Write("app/docs/a.txt", "a");
+       return s.Build({"--allow-overlap", "docs=" + s.Manifest(), s.Path("app")});
+     },
+     "docs=", "one a file, the other a folder: the installer would stop there"},
     {"StubNotAnExecutable",
      [](const Scene& s) { return s.Build({s.Manifest()}, s.Write("stub.txt", "hello")); },
      "stub.txt", "not a PE32 executable"},
@@ -438,6 +502,25 @@ TEST(BuildRefusal, AGzipPackThatIsNotGzipIsBuiltWithAWarningWithoutARecord) {
       << run.output;
 }
 
+// Meant, the overlap is built, with a warning that names both items and
+// says which one the installer leaves.
+TEST(BuildRefusal, TwoItemsDeliveringOneFileAreBuiltWithAWarningWhenMeant) {
+  const Scene scene;
+  const std::string other = "setup.exe=" + scene.Write("other.exe", "MZ other");
+  const std::string folder = scene.Folder();
+  const ProgramRun refused = RunKxbuild(scene.BuildExpectingSetup({other, folder}));
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find("--allow-overlap"), std::string::npos) << refused.output;
+  EXPECT_FALSE(fs::exists(scene.Output()));
+  const ProgramRun run = RunKxbuild(scene.BuildExpectingSetup({"--allow-overlap", other, folder}));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("kxbuild: warning: \"" + other + "\" and \"" + folder +
+                            "\" both deliver \"./setup.exe\" in the work directory; the installer "
+                            "leaves the one from \"" + folder + "\""),
+            std::string::npos)
+      << run.output;
+}
+
 TEST(BuildRefusal, HelpAndVersionAreAnswersNotErrors) {
   const ProgramRun help = RunKxbuild({"--help"});
   EXPECT_EQ(help.exitCode, 0) << help.output;
@@ -449,7 +532,7 @@ TEST(BuildRefusal, HelpAndVersionAreAnswersNotErrors) {
   EXPECT_EQ(RunKxbuild({"build", "--help"}).output, help.output);
   const ProgramRun version = RunKxbuild({"--version"});
   EXPECT_EQ(version.exitCode, 0) << version.output;
-  EXPECT_EQ(version.output.rfind("kxbuild 6.0.1.0 (integrity record format 2)\nstub: ", 0), 0u)
+  EXPECT_EQ(version.output.rfind("kxbuild 6.0.1.0 (integrity record format 3)\nstub: ", 0), 0u)
       << version.output;
 }
 

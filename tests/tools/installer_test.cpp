@@ -11,6 +11,7 @@
 #include "core/pack_table.h"
 #include "platform/file_io.h"
 #include "tests/support/installer_image.h"
+#include "tests/support/tar_image.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
 #include "tools/pe_image.h"
@@ -344,6 +345,28 @@ TEST_P(RefusedEntryTest, ExtractAndVerifyNameTheEntryAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Entries, RefusedEntryTest, ::testing::ValuesIn(kRefusedEntries),
                          [](const auto& info) { return std::string(info.param.title); });
 
+// Installers made by hand whose tar holds an entry named as a pack still to
+// be expanded: the installer would expand the entry in the pack's place.
+// verify and extract --expand refuse it, naming both, before the pack's turn.
+TEST_F(InstallerTest, AnEntryOnALaterPackIsRefusedNamingBoth) {
+  const std::string evil = test::TarEntry(test::TarEntrySpec("evil.txt", "evil")) + test::TarEnd();
+  const std::string first = test::TarEntry(test::TarEntrySpec("B.str", evil)) + test::TarEnd();
+  const std::string second = test::TarEntry(test::TarEntrySpec("good.txt", "good")) + test::TarEnd();
+  WriteSetupTree(Path("setup"));
+  const std::string installer = Path("kx.exe");
+  WriteWholeFile(installer, ReadWholeFile(Build(Path("plain.exe"), {"--no-record", Path("setup")})) +
+                                test::Pack("a.str\n", first) + test::Pack("b.str\n", second));
+  const std::string why = "entry \"B.str\": it would replace the pack \"b.str\" before its turn";
+  const ProgramRun verify = RunKxbuild({"verify", installer});
+  EXPECT_EQ(verify.exitCode, 1) << verify.output;
+  EXPECT_NE(verify.output.find("pack a.str: " + why), std::string::npos) << verify.output;
+  const ProgramRun extract = RunKxbuild({"extract", installer, Path("out"), "--expand"});
+  EXPECT_EQ(extract.exitCode, 1) << extract.output;
+  EXPECT_NE(extract.output.find("\"B.str\", which is refused: it would replace the pack \"b.str\""),
+            std::string::npos) << extract.output;
+  EXPECT_FALSE(fs::exists(Path("out/evil.txt")));
+}
+
 // The builder's default: an integrity record first, then exactly the packs a
 // build without it writes.
 TEST_F(InstallerTest, TheRecordStandsFirstAndNamesEveryPackWithLengthAndChecksum) {
@@ -358,7 +381,7 @@ TEST_F(InstallerTest, TheRecordStandsFirstAndNamesEveryPackWithLengthAndChecksum
   const std::string plain = ReadWholeFile(Build(Path("plain.exe"), plainItems));
   const std::string stub = ReadWholeFile(ToolFixture("stub.exe"));
 
-  const std::string head = Markers().start + "@kx-pack-record\nkx-pack-record 2\n";
+  const std::string head = Markers().start + "@kx-pack-record\nkx-pack-record 3\n";
   ASSERT_EQ(with.compare(stub.size(), head.size(), head), 0) << with.substr(stub.size(), 200);
   const size_t recordEnd = with.find("end kx-pack-record\n" + Markers().end, stub.size());
   ASSERT_NE(recordEnd, std::string::npos);
@@ -366,9 +389,10 @@ TEST_F(InstallerTest, TheRecordStandsFirstAndNamesEveryPackWithLengthAndChecksum
   EXPECT_EQ(with.substr(0, stub.size()) + with.substr(packsAt), plain);
   EXPECT_EQ(plain.compare(stub.size(), 20, Markers().start + "@setup.stz\n"), 0);
 
-  // Each line: kind, CRC-32 in hex, length, expanded length, name; as the
-  // listed packs stand. The gzip packs are each one member: summed at the
-  // ends. The folder expands to its tar, the ".sgz" to counting.txt.
+  // Each line: kind, CRC-32 in hex, length, expanded length, bytes of files
+  // delivered, name; as the listed packs stand. The gzip packs are each one
+  // member: summed at the ends. The folder expands to its tar, the ".sgz" to
+  // counting.txt; the tars deliver their files' bytes.
   const ProgramRun list = RunKxbuild({"list", Path("with.exe")});
   ASSERT_EQ(list.exitCode, 0) << list.output;
   EXPECT_NE(list.output.find("integrity record: present"), std::string::npos) << list.output;
@@ -378,13 +402,25 @@ TEST_F(InstallerTest, TheRecordStandsFirstAndNamesEveryPackWithLengthAndChecksum
   const std::map<std::string, int64_t> expandedTo{
       {"setup.stz", static_cast<int64_t>(ReadWholeFile(Path("setup.tar")).size())},
       {"counting.sgz", static_cast<int64_t>(fs::file_size(Fixture("counting.txt")))}};
+  const auto filesIn = [](const std::string& dir) {
+    int64_t bytes = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+      if (e.is_regular_file()) bytes += static_cast<int64_t>(e.file_size());
+    return bytes;
+  };
+  const std::string tree = NativePath(FixturePath("tree"));
+  const std::map<std::string, int64_t> deliveredBy{
+      {"setup.stz", filesIn(Path("setup"))},
+      {"files.str", static_cast<int64_t>(fs::file_size(tree + "/docs/a.txt") +
+                                         fs::file_size(tree + "/sub/deep/file.bin"))}};
   for (const ListedPack& p : packs) {
     std::string kind, hex, name;
-    int64_t length = -1, expanded = -1;
-    ASSERT_TRUE(lines >> kind >> hex >> length >> expanded >> name);
+    int64_t length = -1, expanded = -1, delivered = -1;
+    ASSERT_TRUE(lines >> kind >> hex >> length >> expanded >> delivered >> name);
     EXPECT_EQ(name, p.name);
     EXPECT_EQ(length, p.size);
     EXPECT_EQ(expanded, expandedTo.count(name) ? expandedTo.at(name) : p.size) << name;
+    EXPECT_EQ(delivered, deliveredBy.count(name) ? deliveredBy.at(name) : expanded) << name;
     std::string bytes = with.substr(p.offset, p.size);
     const bool gzip = p.name == "setup.stz" || p.name == "counting.sgz";
     EXPECT_EQ(kind, gzip ? "crc32-ends" : "crc32") << p.name;

@@ -32,13 +32,13 @@ class RecordFactsTest : public ::testing::Test {
   }
   // The record's lines after its first, one per pack.
   std::vector<std::string> RecordLines(const std::vector<std::string>& items) const {
-    std::vector<std::string> args{"build", "--without-setup", "--stub", ToolFixture("stub.exe"),
-                                  "-o", Path("kx.exe")};
+    std::vector<std::string> args{"build", "--without-setup", "--allow-overlap", "--stub",
+                                  ToolFixture("stub.exe"), "-o", Path("kx.exe")};
     args.insert(args.end(), items.begin(), items.end());
     const ProgramRun run = RunKxbuild(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string bytes = ReadWholeFile(Path("kx.exe"));
-    const size_t from = bytes.find("kx-pack-record 2\n");
+    const size_t from = bytes.find("kx-pack-record 3\n");
     const size_t to = bytes.find("end kx-pack-record\n");
     if (from == std::string::npos || to == std::string::npos) return {};
     std::istringstream text(bytes.substr(from + 17, to - from - 17));
@@ -58,7 +58,7 @@ std::string Size(const std::string& fixture) {
   return std::to_string(fs::file_size(NativePath(Fixture(fixture))));
 }
 
-// Word `n` (from 0) of a record line: kind, sum, length, expanded, name.
+// Word `n` (from 0) of a record line: kind, sum, length, expanded, delivered, name.
 std::string Word(const std::string& line, int n) {
   std::istringstream words(line);
   std::string w;
@@ -66,7 +66,7 @@ std::string Word(const std::string& line, int n) {
   return w;
 }
 
-TEST_F(RecordFactsTest, EachLineStatesTheKindLengthAndExpandedLengthOfItsPack) {
+TEST_F(RecordFactsTest, EachLineStatesTheKindLengthExpandedLengthAndDeliveryOfItsPack) {
   const std::string gz = ReadWholeFile(Fixture("counting.txt.gz"));
   const std::vector<std::string> lines = RecordLines({
       "one.sgz=" + Fixture("counting.txt.gz"),
@@ -79,28 +79,37 @@ TEST_F(RecordFactsTest, EachLineStatesTheKindLengthAndExpandedLengthOfItsPack) {
   });
   const std::string counting = Size("counting.txt");
   const std::string twice = std::to_string(2 * std::stoll(counting));
+  // The tars deliver their files' data: the fixture tree's files.
+  const auto sum = [](std::initializer_list<const char*> files) {
+    uint64_t bytes = 0;
+    for (const char* f : files) bytes += fs::file_size(NativePath(FixturePath("tree")) + "/" + f);
+    return std::to_string(bytes);
+  };
+  const std::string v7 = sum({"docs/a.txt", "empty.txt", "sub/deep/file.bin", "version.txt"});
   const struct {
     const char* kind;
-    std::string length, expanded;
+    std::string length, expanded, delivered;
     const char* name;
   } expected[] = {
       // One member whose header lies in its first 64 bytes: its ends.
-      {"crc32-ends", Size("counting.txt.gz"), counting, "one.sgz"},
+      {"crc32-ends", Size("counting.txt.gz"), counting, counting, "one.sgz"},
       // Two members: the header of the second is covered by no CRC.
-      {"crc32", std::to_string(2 * gz.size()), twice, "two.sgz"},
+      {"crc32", std::to_string(2 * gz.size()), twice, twice, "two.sgz"},
       // A stored name of 70 bytes: the header passes the first 64.
-      {"crc32", Size("named.gz"), Size("random.bin"), "named.sgz"},
-      {"crc32", Size("counting.txt.zst"), counting, "data.szs"},
-      {"crc32", Size("gnu_v7.tar.xz"), Size("gnu_v7.tar"), "data.sxt"},
-      {"crc32", Size("files_only.tar"), Size("files_only.tar"), "files.str"},
-      {"crc32", "5", "5", "notes.txt"},
+      {"crc32", Size("named.gz"), Size("random.bin"), Size("random.bin"), "named.sgz"},
+      {"crc32", Size("counting.txt.zst"), counting, counting, "data.szs"},
+      {"crc32", Size("gnu_v7.tar.xz"), Size("gnu_v7.tar"), v7, "data.sxt"},
+      {"crc32", Size("files_only.tar"), Size("files_only.tar"),
+       sum({"docs/a.txt", "sub/deep/file.bin"}), "files.str"},
+      {"crc32", "5", "5", "5", "notes.txt"},
   };
   ASSERT_EQ(lines.size(), std::size(expected));
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(Word(lines[i], 0), expected[i].kind) << lines[i];
     EXPECT_EQ(Word(lines[i], 2), expected[i].length) << lines[i];
     EXPECT_EQ(Word(lines[i], 3), expected[i].expanded) << lines[i];
-    EXPECT_EQ(Word(lines[i], 4), expected[i].name) << lines[i];
+    EXPECT_EQ(Word(lines[i], 4), expected[i].delivered) << lines[i];
+    EXPECT_EQ(Word(lines[i], 5), expected[i].name) << lines[i];
   }
 }
 

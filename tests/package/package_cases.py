@@ -217,21 +217,34 @@ def wine_tool(command, cwd):
 
 @case
 def zip_kxbuild_exe_under_wine(h):
-    """Unzipped in a fresh folder, kxbuild.exe takes the stub beside it."""
+    """Unzipped in a fresh folder, the zip holds the Debian package's stubs,
+    and kxbuild.exe takes the one beside it and builds what the Debian
+    package's kxbuild builds, byte for byte."""
     root = h.path("zip")
     root.mkdir()
     run(["unzip", "-q", packages(h) / ZIP, "-d", root])
     checks = Checks()
     checks.equal(files_below(root), ZIP_FILES, "the zip's files")
     no_building_machine_paths(checks, root)
+    # The same stubs as the Debian package's: an installer's bytes do not
+    # depend on the system it was built on.
+    deb = unpack_deb(h)
+    for stub in STUBS:
+        checks.that((root / ZIP_TOP / stub).read_bytes() ==
+                    (deb / "usr/share/kxbuild" / stub).read_bytes(),
+                    f"{stub}: the zip's differs from the Debian package's")
     shutil.copytree(app_folder(h), root / "app")
     kxbuild = f"{ZIP_TOP}\\kxbuild.exe"
     version = wine_tool([kxbuild, "--version"], root)
     checks.that(f"{ZIP_TOP}\\kxstub.exe (language it)" in stub_line(version),
                 f"--version does not name the stub beside kxbuild.exe: {version}")
-    output = wine_tool([kxbuild, "build", "-o", "AppSetup.exe", "app"], root)
+    output = wine_tool([kxbuild, "build", "--threads", "1", "-o", "AppSetup.exe", "app"], root)
     checks.that(f"{ZIP_TOP}\\kxstub.exe (shipped with kxbuild, language it)" in output,
                 f"the summary does not name the stub: {output}")
+    run([deb / "usr/bin/kxbuild", "build", "--threads", "1", "-o", h.path("linux.exe"),
+         root / "app"])
+    checks.that((root / "AppSetup.exe").read_bytes() == h.path("linux.exe").read_bytes(),
+                "kxbuild.exe and the Debian package's kxbuild built other bytes")
     checks.done()
     runs_through(h, root / "AppSetup.exe", tree(root / "app"))
 

@@ -72,7 +72,8 @@ SignatureFacts ReadSignatureFacts(File& file, int64_t payloadEnd) {
   const int64_t payloadStop = payloadEnd + static_cast<int64_t>(Markers().end.size());
   if (payloadStop <= image.certificateOffset) {
     facts.lines.push_back("its hash covers every pack: the packs end at byte " +
-                          std::to_string(payloadStop) + ", before the certificate table");
+                          std::to_string(payloadStop) + ", the certificate table starts at " +
+                          std::to_string(image.certificateOffset));
   } else {
     facts.warnings.push_back("the packs end at byte " + std::to_string(payloadStop) +
                              ", inside the certificate table: the signature does not cover them");

@@ -217,7 +217,8 @@ TEST_F(InstallerTest, VerifySaysWhetherTheSignatureCoversThePacksAndWhatFollowsI
        {std::string("signature: an Authenticode signature (PKCS #7); osslsigncode verify or "
                     "signtool verify /pa checks the signature itself\n"),
         "signature: its hash covers every pack: the packs end at byte " +
-            std::to_string(packsEnd) + ", before the certificate table\n"})
+            std::to_string(packsEnd) + ", the certificate table starts at " +
+            std::to_string(tools::ReadPeImage(file).certificateOffset) + "\n"})
     EXPECT_NE(verify.output.find(line), std::string::npos) << line << verify.output;
   EXPECT_EQ(verify.output.find("warning"), std::string::npos) << verify.output;
 

@@ -8,13 +8,13 @@
 
 namespace kx {
 
-// Italian, unless a build names another language (KX_LANGUAGE in CMake).
-#ifndef KX_LANGUAGE_CODE
-#define KX_LANGUAGE_CODE "it"
-#endif
+// The build's language: Italian, unless a build names another (KX_LANGUAGE
+// in CMake). It is defined in one file of its own (build_language.cpp), so
+// a stub in another language is the same objects with that one file built
+// for its language (app/CMakeLists.txt). Constant-initialised there, like
+// the values below, so it holds before any other module initialises.
+extern const std::string_view LanguageCode;
 
-// Constant-initialised, so they hold before any other module initialises.
-inline constexpr std::string_view LanguageCode = KX_LANGUAGE_CODE;
 inline constexpr std::string_view TextDomain = "";  // empty: the program's file name
 
 inline constexpr std::string_view ProductName = KX_PRODUCT_NAME;

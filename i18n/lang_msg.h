@@ -19,8 +19,11 @@ struct LangSettings {
   std::string_view productDisplayName;
 };
 
-// This program's build.
-inline constexpr LangSettings kBuildLangSettings{LanguageCode, ProductName, ProductDisplayName};
+// This program's build. Made at each call: the language is a value of
+// another file (build_settings.h), never a constant here.
+inline LangSettings BuildLangSettings() {
+  return LangSettings{LanguageCode, ProductName, ProductDisplayName};
+}
 
 // "de", "fr" and "it" exactly (case-sensitive); anything else is English.
 Language SelectLanguage(std::string_view languageCode);
@@ -32,6 +35,6 @@ std::string ReplaceProductPlaceholder(std::string_view text, std::string_view di
 // The text of `key` in the selected language, empty when that language's list
 // lacks the key. The placeholder is replaced unless `productName` is the
 // placeholder itself (a build without a product name keeps it visible).
-std::string GetLangMsg(std::string_view key, const LangSettings& settings = kBuildLangSettings);
+std::string GetLangMsg(std::string_view key, const LangSettings& settings = BuildLangSettings());
 
 }  // namespace kx

@@ -1,19 +1,12 @@
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdlib>
-#include <vector>
 
 #include "i18n/translation_platform.h"
+#include "platform/program.h"
 
 namespace kx {
 
-std::string ProgramFile() {
-  std::vector<char> path(4096);
-  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return std::string();
-  return std::string(path.data(), static_cast<size_t>(n));
-}
+std::string ProgramFile() { return ProgramPath(); }
 
 std::string ProgramDirectory() {
   const std::string file = ProgramFile();

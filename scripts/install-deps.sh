@@ -42,7 +42,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   apt_updated=0
 fi
 
-need_pkgs build-essential cmake ninja-build git python3 gzip pigz tar xz-utils \
+need_pkgs build-essential cmake ninja-build git python3 python3-yaml gzip pigz tar xz-utils unzip \
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev \
   binutils-mingw-w64-i686 libz-mingw-w64-dev googletest zlib1g-dev libzstd-dev liblzma-dev zstd \
   wine wine32:i386 xvfb xauth imagemagick gettext osslsigncode openssl \

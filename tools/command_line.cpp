@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "tools/stub_location.h"
 #include "tools/tool_support.h"
 
 namespace kx::tools {
@@ -42,10 +43,23 @@ SetValue StoreStampText(std::string& target) {
   };
 }
 
+SetValue StoreLanguage(std::string& target) {
+  return [&target](const std::string& value) {
+    const std::string problem = StubLanguageProblem(value);
+    if (!problem.empty()) throw ValueError(problem);
+    target = value;
+  };
+}
+
 OptionTable BuildOptions(CommandLine& c) {
   BuildRequest& r = c.build;
   return {
-      {{"--stub"}, "STUB.exe", "the installer stub the packs follow", StorePath(r.stub), true},
+      {{"--stub"}, "STUB.exe",
+       "the installer stub the packs follow; without it, the stub\n"
+       "shipped with kxbuild (--version says which)",
+       StorePath(r.stub)},
+      {{"--language"}, "it|en|de|fr",
+       "the stub shipped in this language (default: the build's own)", StoreLanguage(c.language)},
       {{"-o", "--output"}, "OUT.exe", "the installer to write", StorePath(r.output), true},
       {{"--codec"}, "gzip|zstd|xz", "for folders; default zstd", StoreCodec(r.codec.codec)},
       {{"--level"}, "N", "gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)",
@@ -61,7 +75,8 @@ OptionTable BuildOptions(CommandLine& c) {
        "the installer is meant not to start setup.exe (a warning\ninstead of a refusal)",
        StoreFlag(r.withoutSetup, true)},
       {{"--allow-overlap"}, "",
-       "two items may deliver the same file (a warning names the one\nthe installer keeps, instead of a refusal)",
+       "two items may deliver the same file (a warning names the one\n"
+       "the installer keeps, instead of a refusal)",
        StoreFlag(r.allowOverlap, true)},
       {{"--product-version"}, "X.Y.Z.W",
        "the release's file and product version, in the\ninstaller's version information",
@@ -82,10 +97,20 @@ OptionTable ExtractOptions(CommandLine& c) {
   };
 }
 
+OptionTable ManifestOptions(CommandLine& c) {
+  return {
+      {{"--winget"}, "",
+       "the installer's entry for a winget manifest (YAML): its hash,\n"
+       "switches and exit codes; make it of the signed installer",
+       StoreFlag(c.winget, true), true},
+  };
+}
+
 OptionTable NoOptions(CommandLine&) { return {}; }
 
 // What a build's options say together.
 void CheckBuild(const CommandLine& c) {
+  if (!c.build.stub.empty() && !c.language.empty()) throw UsageError(kStubChosenTwice);
   const std::string problem = LevelProblem(c.build.codec.codec, c.build.codec.level);
   if (!problem.empty())
     throw UsageError("--level " + std::to_string(c.build.codec.level) + ": " + problem);
@@ -104,7 +129,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"build", "build --stub STUB.exe -o OUT.exe [options] ITEM...",
+    {"build", "build [--stub STUB.exe | --language CODE] -o OUT.exe [options] ITEM...",
      "ITEM: a folder (packed as a tar in \"<folder>.szt\" with zstd, \".stz\"\n"
      "with gzip, \".sxt\" with xz), a file (packed under its name), or\n"
      "NAME=PATH; packs follow in the order given",
@@ -115,13 +140,16 @@ const Command kCommands[] = {
     {"extract", "extract INSTALLER DIR [options]", "", "", {"INSTALLER", "DIR"}, ExtractOptions,
      CheckNothing},
     {"verify", "verify INSTALLER", "", "", {"INSTALLER"}, NoOptions, CheckNothing},
+    {"manifest", "manifest --winget INSTALLER", "", "", {"INSTALLER"}, ManifestOptions,
+     CheckNothing},
 };
 
-const char kCommandChoice[] = "build, list, extract or verify";
+const char kCommandChoice[] = "build, list, extract, verify or manifest";
 const char kHelpHint[] = " (kxbuild --help says more)";
 
 std::string Hint(const Command* command) {
-  if (!command) return std::string("usage: kxbuild build|list|extract|verify ...") + kHelpHint;
+  if (!command)
+    return std::string("usage: kxbuild build|list|extract|verify|manifest ...") + kHelpHint;
   return std::string("usage: kxbuild ") + command->synopsis + kHelpHint;
 }
 
@@ -177,16 +205,23 @@ std::string OptionHelp(const OptionRow& row) {
   return Indented(names + ": " + row.help, 6, 12);
 }
 
+// A command line that asks and is answered, whatever else it holds.
+CommandLine Answer(const char* command) {
+  CommandLine c;
+  c.command = command;
+  return c;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::vector<std::string>& texts) {
   const auto end = std::find(args.begin(), args.end(), "--");
   if (std::find(args.begin(), end, "--help") != end || std::find(args.begin(), end, "-h") != end)
-    return CommandLine{"help", {}, false, false, {}};
+    return Answer("help");
   if (args.empty())
     throw UsageError(std::string("no command given: ") + kCommandChoice, Hint(nullptr));
-  if (args.front() == "--version") return CommandLine{"version", {}, false, false, {}};
+  if (args.front() == "--version") return Answer("version");
   const Command* command = FindCommand(args.front());
   if (!command && !args.front().empty() && args.front()[0] == '-')
     throw UsageError(args.front() + ": the command comes first (" + kCommandChoice +

@@ -13,11 +13,13 @@
 namespace kx::tools {
 
 struct CommandLine {
-  std::string command;  // "build", "list", "extract", "verify", "help" or "version"
-  BuildRequest build;   // build's request, items included
+  std::string command;  // "build", "list", "extract", "verify", "manifest", "help" or "version"
+  BuildRequest build;   // build's request, items included; no stub: the shipped one
   bool expand = false;     // extract: expand the packs as the installer does
   bool overwrite = false;  // extract: into a folder that is not empty
+  bool winget = false;     // manifest: winget's
   std::vector<std::string> operands;  // every other command's names, in order
+  std::string language;  // build: the shipped stub's language; empty: the build's own
 };
 
 // Raises UsageError: one line of what is wrong and how to write it, and the

@@ -13,6 +13,7 @@
 #include "tools/record_writer.h"
 #include "tools/release_stamp.h"
 #include "tools/setup_verdict.h"
+#include "tools/signature_facts.h"
 #include "tools/stub_version.h"
 #include "tools/tool_support.h"
 
@@ -210,8 +211,11 @@ int VerifyInstaller(const std::string& path, std::ostream& out) {
     out << "payload: " << e.what() << "\n" << kWillNotRun;
     return 1;
   }
-  out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n"
-      << "packs: " << installer.packs.size() << "\n";
+  out << "payload end: offset " << installer.payloadEnd << ", the stub will find it\n";
+  const SignatureFacts signature = ReadSignatureFacts(file, installer.payloadEnd);
+  for (const std::string& line : signature.lines) out << "signature: " << line << "\n";
+  for (const std::string& line : signature.warnings) out << "warning: signature: " << line << "\n";
+  out << "packs: " << installer.packs.size() << "\n";
   const ScratchFolder copies;
   if (!PacksMatchRecord(file, installer, copies, out)) return 1;
   std::vector<PackContents> contents;

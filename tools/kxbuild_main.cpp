@@ -17,6 +17,8 @@
 #include "tools/command_line.h"
 #include "tools/installer_reader.h"
 #include "tools/installer_writer.h"
+#include "tools/stub_location.h"
+#include "tools/winget_manifest.h"
 
 namespace {
 
@@ -32,27 +34,33 @@ std::vector<std::string> TextArguments() {
 #endif
 }
 
-int Build(kx::tools::BuildRequest& request) {
+int Build(kx::tools::BuildRequest& request, const std::string& language) {
   // The live line only where a person watches; logs and pipes stay clean.
   if (isatty(STDERR_FILENO)) request.progress = &std::cerr;
+  const kx::tools::StubChoice stub = kx::tools::ChooseStub(request.stub, language);
+  request.stub = stub.path;
   const kx::tools::BuildSummary summary = kx::tools::BuildInstaller(request);
   for (const std::string& warning : summary.warnings) std::cerr << "kxbuild: " << warning << "\n";
-  std::cout << kx::tools::SummaryLine(request.output.string(), summary) << "\n";
+  std::cout << kx::tools::SummaryLine(request.output.string(), summary) << ", stub "
+            << stub.path.string() << " (" << stub.origin << ")\n";
   return 0;
 }
 
 int Run(kx::tools::CommandLine& c) {
   const std::vector<std::string>& names = c.operands;
   if (c.command == "help") {
-    std::cout << kx::tools::UsageText();  // asked for, the usage is the answer, not an error
+    // Asked for, the usage is the answer, not an error.
+    std::cout << kx::tools::UsageText() << kx::tools::ShippedStubText() << "\n";
     return 0;
   }
   if (c.command == "version") {
     std::cout << "kxbuild " << KX_VERSION_TEXT << " (integrity record format "
-              << kx::kPackRecordVersion << ")\n";
+              << kx::kPackRecordVersion << ")\n"
+              << kx::tools::ShippedStubText() << "\n";
     return 0;
   }
-  if (c.command == "build") return Build(c.build);
+  if (c.command == "build") return Build(c.build, c.language);
+  if (c.command == "manifest") return kx::tools::PrintWingetManifest(names[0], std::cout);
   if (c.command == "extract")
     return kx::tools::ExtractInstaller(names[0], names[1], {c.expand, c.overwrite}, std::cout);
   if (c.command == "list") return kx::tools::ListInstaller(names[0], std::cout);

@@ -272,7 +272,9 @@ def debug_source(h):
 
 @case
 def signed(h):
-    """An Authenticode-signed installer runs through."""
+    """An installer signed with a throw-away certificate: osslsigncode and
+    kxbuild verify find the signature whole and over every pack, and it runs
+    through."""
     items, expected = shipped_like(h)
     unsigned = h.build("unsigned.exe", items)
     key, cert, installer = h.path("key.pem"), h.path("cert.pem"), h.path("KX6Setup.exe")
@@ -285,6 +287,13 @@ def signed(h):
             raise CaseFailure(f"{command[0]} failed: {run.stdout}{run.stderr}")
     checks = Checks()
     checks.that(installer.read_bytes()[-7:] != END_MARKER, "the signature was not appended")
+    # The signature holds, and covers every pack.
+    for command, said in (
+            (["osslsigncode", "verify", "-CAfile", cert, installer], "Signature verification: ok"),
+            ([h.kxbuild, "verify", installer], "signature: its hash covers every pack")):
+        run = subprocess.run(list(map(str, command)), capture_output=True, text=True)
+        checks.that(run.returncode == 0 and said in run.stdout,
+                    f"{command[0]} {command[1]}: exit {run.returncode}\n{run.stdout}{run.stderr}")
     result = h.run(installer)
     checks.result = result
     check_ran_through(checks, result, [], expected)

@@ -673,19 +673,22 @@ TEST(BuildRefusal, TwoItemsDeliveringOneFileAreBuiltWithAWarningWhenMeant) {
 TEST(BuildRefusal, HelpAndVersionAreAnswersNotErrors) {
   const ProgramRun help = RunKxbuild({"--help"});
   EXPECT_EQ(help.exitCode, 0) << help.output;
-  EXPECT_EQ(help.output.rfind("usage:\n  kxbuild build --stub STUB.exe -o OUT.exe", 0), 0u)
+  const std::string synopsis =
+      "usage:\n  kxbuild build [--stub STUB.exe | --language CODE] -o OUT.exe";
+  EXPECT_EQ(help.output.rfind(synopsis, 0), 0u)
       << help.output;
   EXPECT_NE(help.output.find("--without-setup"), std::string::npos) << help.output;
   EXPECT_EQ(RunKxbuild({"build", "--help"}).output, help.output);
   const ProgramRun version = RunKxbuild({"--version"});
   EXPECT_EQ(version.exitCode, 0) << version.output;
-  EXPECT_EQ(version.output, "kxbuild 6.0.1.0 (integrity record format 3)\n");
+  EXPECT_EQ(version.output.rfind("kxbuild 6.0.1.0 (integrity record format 3)\nstub: ", 0), 0u)
+      << version.output;
 }
 
 TEST(BuildRefusal, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunKxbuild({}).exitCode, 2);
   EXPECT_EQ(RunKxbuild({"pack", "x"}).exitCode, 2);
-  EXPECT_EQ(RunKxbuild({"build", "-o", "out.exe", "m.txt"}).exitCode, 2);
+  EXPECT_EQ(RunKxbuild({"build", "m.txt"}).exitCode, 2);
   EXPECT_EQ(RunKxbuild({"extract", "only-one"}).exitCode, 2);
 }
 

@@ -71,7 +71,10 @@ TEST_P(CodecBuildTest, QuietWithoutATerminalAndOneSummaryLine) {
   const std::string size = std::to_string(fs::file_size(Path("kx.exe")));
   EXPECT_EQ(build.output.rfind("wrote " + Path("kx.exe") + ": 1 pack, ", 0), 0u) << build.output;
   EXPECT_NE(build.output.find("(ratio 0."), std::string::npos) << build.output;
-  EXPECT_NE(build.output.find("installer " + size + " bytes\n"), std::string::npos) << build.output;
+  EXPECT_NE(build.output.find("installer " + size + " bytes, stub " + ToolFixture("stub.exe") +
+                              " (given with --stub)\n"),
+            std::string::npos)
+      << build.output;
   EXPECT_EQ(std::count(build.output.begin(), build.output.end(), '\n'), 1) << build.output;
 }
 

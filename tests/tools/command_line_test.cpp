@@ -18,8 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kBuildHint[] =
-    "usage: kxbuild build --stub STUB.exe -o OUT.exe [options] ITEM... (kxbuild --help says more)\n";
-const char kAnyHint[] = "usage: kxbuild build|list|extract|verify ... (kxbuild --help says more)\n";
+    "usage: kxbuild build [--stub STUB.exe | --language CODE] -o OUT.exe [options] ITEM... "
+    "(kxbuild --help says more)\n";
+const char kAnyHint[] =
+    "usage: kxbuild build|list|extract|verify|manifest ... (kxbuild --help says more)\n";
 
 struct CommandLineCase {
   const char* title;
@@ -50,8 +52,14 @@ const CommandLineCase kCases[] = {
      "kxbuild: --level 12: gzip levels run from 1 to 9\n"},
     {"OutputMissing", {"build", "--stub", "{stub}", "{notes}"}, 2,
      "kxbuild: missing -o OUT.exe: the installer to write\n"},
-    {"StubMissing", {"build", "-o", "{out}", "{notes}"}, 2,
-     "kxbuild: missing --stub STUB.exe: the installer stub the packs follow\n"},
+    {"LanguageWithoutAStub", {"build", "--language", "es", "-o", "{out}", "{notes}"}, 2,
+     "kxbuild: --language es: stubs are made in it, en, de, fr only; give another stub with "
+     "--stub\n"},
+    {"StubAndLanguage", {"build", "--stub", "{stub}", "--language=de", "-o", "{out}", "{notes}"},
+     2, "kxbuild: --stub and --language both choose the stub: give one of them\n"},
+    {"ManifestWithoutKind", {"manifest", "{notes}"}, 2,
+     "kxbuild: missing --winget: the installer's entry for a winget manifest (YAML): its hash,\n"
+     "usage: kxbuild manifest --winget INSTALLER (kxbuild --help says more)\n"},
     {"ShortOptionWithEquals", {"build", "-o=x.exe"}, 2,
      "kxbuild: -o=x.exe: -o takes its value as the next argument: -o x.exe, or "
      "--output=x.exe\n"},
@@ -93,13 +101,13 @@ const CommandLineCase kCases[] = {
     {"DescriptionTooLong", {"build", "--description", std::string(257, 'd')}, 2,
      "kxbuild: --description {257 d}: the text is longer than 256 characters\n"},
     // Every command's own mistakes.
-    {"NoCommand", {}, 2, "kxbuild: no command given: build, list, extract or verify\n"},
+    {"NoCommand", {}, 2, "kxbuild: no command given: build, list, extract, verify or manifest\n"},
     {"NoSuchCommand", {"pack", "x"}, 2,
-     "kxbuild: pack: no such command; write build, list, extract or verify\n"},
+     "kxbuild: pack: no such command; write build, list, extract, verify or manifest\n"},
     {"ItemInsteadOfCommand", {"{notes}"}, 2,
-     "kxbuild: {notes}: no such command; write build, list, extract or verify\n"},
+     "kxbuild: {notes}: no such command; write build, list, extract, verify or manifest\n"},
     {"OptionBeforeCommand", {"--level", "5", "build"}, 2,
-     "kxbuild: --level: the command comes first (build, list, extract or verify), then its "
+     "kxbuild: --level: the command comes first (build, list, extract, verify or manifest), then its "
      "options\n"},
     {"ListWithoutInstaller", {"list"}, 2,
      "kxbuild: missing INSTALLER\nusage: kxbuild list INSTALLER (kxbuild --help says more)\n"},

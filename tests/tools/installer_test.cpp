@@ -248,6 +248,53 @@ TEST_F(InstallerTest, SignedInstallerStillListsVerifiesAndExtracts) {
   ExpectExtractsExpected(signed_);
 }
 
+TEST_F(InstallerTest, VerifySaysWhetherTheSignatureCoversThePacksAndWhatFollowsIt) {
+  const std::string unsigned_ = Build(Path("kx.exe"), Items());
+  const ProgramRun plain = RunKxbuild({"verify", unsigned_});
+  EXPECT_EQ(plain.exitCode, 0) << plain.output;
+  EXPECT_EQ(plain.output.rfind("signature: none\n", 0), 0u) << plain.output;
+  EXPECT_EQ(plain.output.find("its hash covers"), std::string::npos) << plain.output;
+
+  const std::string signed_ = Sign(unsigned_);
+  File file = File::OpenRead(signed_);
+  const int64_t packsEnd = LocatePayloadEnd(file) + 7;
+  const ProgramRun verify = RunKxbuild({"verify", signed_});
+  EXPECT_EQ(verify.exitCode, 0) << verify.output;
+  for (const std::string& line :
+       {std::string("signature: an Authenticode signature (PKCS #7); osslsigncode verify or "
+                    "signtool verify /pa checks the signature itself\n"),
+        "signature: its hash covers every pack: the packs end at byte " +
+            std::to_string(packsEnd) + ", the certificate table starts at " +
+            std::to_string(tools::ReadPeImage(file).certificateOffset) + "\n"})
+    EXPECT_NE(verify.output.find(line), std::string::npos) << line << verify.output;
+  EXPECT_EQ(verify.output.find("warning"), std::string::npos) << verify.output;
+
+  // Changed after signing: bytes after the table (no pack among them), or
+  // a table that is no signature.
+  const std::string signedBytes = ReadWholeFile(signed_);
+  const tools::PeImage image = tools::ReadPeImage(file);
+  std::string notSignature = signedBytes;
+  notSignature[image.certificateOffset + 6] = 1;  // the certificate type
+  const struct {
+    std::string bytes;
+    std::string warning;
+  } changed[] = {
+      {signedBytes + "appended",
+       "warning: signature: 8 bytes follow the certificate table: the file was changed after it "
+       "was signed, and the signature may no longer hold; sign it again\n"},
+      {notSignature,
+       "warning: signature: the certificate table holds no Authenticode signature (revision "
+       "0x0200, type 0x0001)\n"},
+  };
+  for (const auto& c : changed) {
+    WriteWholeFile(Path("changed.exe"), c.bytes);
+    const ProgramRun run = RunKxbuild({"verify", Path("changed.exe")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(c.warning), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("result: the installer will run"), std::string::npos) << run.output;
+  }
+}
+
 TEST_F(InstallerTest, PackHiddenAfterTheSignatureMakesThePayloadDamaged) {
   const std::string signed_ = Sign(Build(Path("kx.exe"), Items()));
   const std::string hidden = Markers().start + "@setup.exe\nMZ evil" + Markers().end;

@@ -35,6 +35,7 @@ BLOCKS = {
     "bash scripts/demo.sh": ("not run", "the demo; the repository root here holds what it leaves"),
     "build/host/tools/kxbuild build -o KX6Setup.exe": ("bash", "root"),
     "build/host/tools/kxbuild build --no-record": ("bash", "root"),
+    "build/host/tools/kxbuild build -o AcmeSetup.exe": ("bash", "root"),
     "start /wait KX6Setup.exe --quiet --wait --log=kx6-setup.log": ("cmd", "root"),
     "KX6Setup.exe --quiet --wait --workdir=": ("cmd", "root"),
     "... failed: the --workdir folder": ("not run", "a log's lines"),
@@ -59,7 +60,7 @@ PREFIX_FOLDERS = ["drive_c/Program Files/KX6 Setup"]
 
 # What the examples leave, by folder, when each did what the README says.
 MADE = {
-    "root": ["KX6Setup.exe", "KX6Setup-plain.exe", "outdir/setup.exe", "kx6-setup.log"],
+    "root": ["KX6Setup.exe", "AcmeSetup.exe", "KX6Setup-plain.exe", "outdir/setup.exe", "kx6-setup.log"],
     "user": ["MyAppSetup.exe", "MyAppSetup-de.exe", "MyAppSetup-win.exe",
              "myapp-build/MyAppSetup.exe", "myapp-build/MyApp-1.0-Linux.exe",
              "MyAppSetup-signed.exe", "installer-entry.yaml"],
@@ -109,6 +110,8 @@ def repository_root(h):
     setup.mkdir(parents=True)
     shutil.copy(h.setup, setup / "setup.exe")
     shutil.copy(SOURCE_ROOT / "samples/payload/version.txt", setup)
+    # The release's own icon, which a reader brings: the stub's stands in.
+    shutil.copy(SOURCE_ROOT / "build/win/resources/bitmaps/MAINICON.ico", root / "acme.ico")
     return root
 
 

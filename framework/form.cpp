@@ -73,7 +73,7 @@ void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node,
 namespace {
 
 BOOL CALLBACK TellDpi(HWND child, LPARAM dpi) {
-  ::SendMessageA(child, WM_KX_DPICHANGED_AFTERPARENT, static_cast<WPARAM>(dpi), 0);
+  ::SendMessageW(child, WM_KX_DPICHANGED_AFTERPARENT, static_cast<WPARAM>(dpi), 0);
   return TRUE;
 }
 

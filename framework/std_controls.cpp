@@ -5,6 +5,7 @@
 #include "framework/form.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -62,7 +63,8 @@ void TPanel::Paint(HDC dc) {
   ScopedSelect font(dc, font_.Handle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(font_.Color()));
-  DrawTextA(dc, Caption().c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const WideString caption = WideWindowText(Caption());
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 bool TPanel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
@@ -101,13 +103,13 @@ DWORD TButton::ButtonStyle() const { return default_ ? BS_DEFPUSHBUTTON : BS_PUS
 
 void TButton::SetDefault(bool isDefault) {
   default_ = isDefault;
-  if (HandleAllocated()) SendMessageA(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
+  if (HandleAllocated()) SendMessageW(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
 }
 
 void TButton::ShowDefaultLook(bool on) {
   if (!HandleAllocated()) return;
   const LONG type = on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  if ((GetWindowLongA(Handle(), GWL_STYLE) & 0xF) != type) SendMessageA(Handle(), BM_SETSTYLE, type, TRUE);
+  if ((GetWindowLongW(Handle(), GWL_STYLE) & 0xF) != type) SendMessageW(Handle(), BM_SETSTYLE, type, TRUE);
 }
 
 void TButton::WndProc(TMessage& m) {
@@ -147,12 +149,12 @@ void TCheckBox::InitializeWindow() {
 
 bool TCheckBox::Checked() const {
   if (!HandleAllocated()) return checked_;
-  return SendMessageA(const_cast<TCheckBox*>(this)->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(const_cast<TCheckBox*>(this)->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::SetChecked(bool checked) {
   checked_ = checked;
-  if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (HandleAllocated()) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TCheckBox::Clicked() {
@@ -186,34 +188,35 @@ void TComboBox::CreateParams(TCreateParams& p) {
 
 void TComboBox::InitializeWindow() {
   TWinControl::InitializeWindow();
-  for (const std::string& item : items_)
-    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-  if (itemIndex_ >= 0) SendMessageA(Handle(), CB_SETCURSEL, itemIndex_, 0);
+  AddItems();
+  if (itemIndex_ >= 0) SendMessageW(Handle(), CB_SETCURSEL, itemIndex_, 0);
 }
 
 void TComboBox::SetItems(const std::vector<std::string>& items) {
   items_ = items;
   if (!HandleAllocated()) return;
-  SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
+  SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+  AddItems();
+}
+
+void TComboBox::AddItems() {
   for (const std::string& item : items_)
-    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideWindowText(item).c_str()));
 }
 
 int TComboBox::ItemIndex() const {
   if (!HandleAllocated()) return itemIndex_;
-  return static_cast<int>(SendMessageA(const_cast<TComboBox*>(this)->Handle(), CB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendMessageW(const_cast<TComboBox*>(this)->Handle(), CB_GETCURSEL, 0, 0));
 }
 
 void TComboBox::SetItemIndex(int index) {
   itemIndex_ = index;
-  if (HandleAllocated()) SendMessageA(Handle(), CB_SETCURSEL, index, 0);
+  if (HandleAllocated()) SendMessageW(Handle(), CB_SETCURSEL, index, 0);
 }
 
 std::string TComboBox::Text() const {
   if (!HandleAllocated()) return Caption();
-  char buf[1024];
-  const int n = GetWindowTextA(const_cast<TComboBox*>(this)->Handle(), buf, sizeof buf);
-  return std::string(buf, n > 0 ? n : 0);
+  return WindowTextOf(const_cast<TComboBox*>(this)->Handle());
 }
 
 bool TComboBox::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
@@ -259,9 +262,7 @@ void TEdit::CreateParams(TCreateParams& p) {
 
 std::string TEdit::Text() const {
   if (!HandleAllocated()) return Caption();
-  char buf[4096];
-  const int n = GetWindowTextA(const_cast<TEdit*>(this)->Handle(), buf, sizeof buf);
-  return std::string(buf, n > 0 ? n : 0);
+  return WindowTextOf(const_cast<TEdit*>(this)->Handle());
 }
 
 bool TEdit::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
@@ -290,34 +291,34 @@ void TProgressBar::CreateParams(TCreateParams& p) {
   }();
   (void)registered;
   TWinControl::CreateParams(p);
-  p.superclass = PROGRESS_CLASSA;
+  p.superclass = "msctls_progress32";
 }
 
 void TProgressBar::InitializeWindow() {
   TWinControl::InitializeWindow();
-  SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
-  SendMessageA(Handle(), PBM_SETSTEP, step_, 0);
-  SendMessageA(Handle(), PBM_SETPOS, position_, 0);
+  SendMessageW(Handle(), PBM_SETRANGE32, min_, max_);
+  SendMessageW(Handle(), PBM_SETSTEP, step_, 0);
+  SendMessageW(Handle(), PBM_SETPOS, position_, 0);
 }
 
 int TProgressBar::Position() const {
   if (!HandleAllocated()) return position_;
-  return static_cast<int>(SendMessageA(const_cast<TProgressBar*>(this)->Handle(), PBM_GETPOS, 0, 0));
+  return static_cast<int>(SendMessageW(const_cast<TProgressBar*>(this)->Handle(), PBM_GETPOS, 0, 0));
 }
 
 void TProgressBar::SetMin(int min) {
   min_ = min;
-  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
+  if (HandleAllocated()) SendMessageW(Handle(), PBM_SETRANGE32, min_, max_);
 }
 
 void TProgressBar::SetMax(int max) {
   max_ = max;
-  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
+  if (HandleAllocated()) SendMessageW(Handle(), PBM_SETRANGE32, min_, max_);
 }
 
 void TProgressBar::SetPosition(int position) {
   position_ = position;
-  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETPOS, position, 0);
+  if (HandleAllocated()) SendMessageW(Handle(), PBM_SETPOS, position, 0);
 }
 
 bool TProgressBar::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {

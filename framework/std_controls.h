@@ -118,6 +118,7 @@ class TComboBox : public TWinControl {
   void InitializeWindow() override;
 
  private:
+  void AddItems();
   std::vector<std::string> items_;
   int itemIndex_ = -1;
   bool dropDownList_ = false;

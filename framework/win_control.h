@@ -127,4 +127,7 @@ class TWinControl : public TControl {
   TControl* mouseDown_ = nullptr;
 };
 
+// A window's text as the framework keeps texts (NarrowWindowText).
+std::string WindowTextOf(HWND window);
+
 }  // namespace kx

@@ -151,7 +151,8 @@ void TfrmMsgBox::SetupCaption(const std::string& caption) {
   WindowDC dc = WindowDC::Client(Handle());
   ScopedSelect select(dc.get(), font.Handle());
   SIZE size = {0, 0};
-  GetTextExtentPoint32A(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
+  const WideString text = WideWindowText(caption);
+  GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
   Constraints().MinWidth = size.cx + SystemMetricAt(SM_CXICON, Dpi()) + SystemMetricAt(SM_CXSIZE, Dpi());
 }
 
@@ -276,9 +277,10 @@ struct CaptionSize {
 CaptionSize MeasureCaption(TButton& button) {
   const HWND window = button.Handle();
   WindowDC dc = WindowDC::Client(window);
-  ScopedSelect select(dc.get(), reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  ScopedSelect select(dc.get(), reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
   RECT r = {0, 0, 0, 0};
-  DrawTextA(dc.get(), button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  const WideString caption = WideWindowText(button.Caption());
+  DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc.get(), &metrics);
   return {r.right - r.left, metrics.tmAveCharWidth};

@@ -167,10 +167,10 @@ void TSkinProgressBar::PaintMarquee(HDC dc, const RECT& rect, const RECT& inner,
 
 void TSkinProgressBar::PaintProgress(TCanvas& canvas, const RECT& rect, RECT inner, int pitch) {
   PBRANGE range{};
-  ::SendMessageA(Handle(), PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  ::SendMessageW(Handle(), PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
   double fraction = 1.0;
   if (range.iHigh != range.iLow) {
-    const int position = static_cast<int>(::SendMessageA(Handle(), PBM_GETPOS, 0, 0));
+    const int position = static_cast<int>(::SendMessageW(Handle(), PBM_GETPOS, 0, 0));
     fraction = ProgressFraction(range.iLow, range.iHigh, position);
   }
   const int filled = ProgressFilled(WidthOf(rect) - 2 * ProgressInnerMargin(WindowDpi(Handle())), fraction);

@@ -98,10 +98,10 @@ int DrawCaptionButtons(HWND window, HDC dc, int width, int flags, int hover) {
   return x;
 }
 
-std::string WindowText(HWND window) {
-  char buffer[kWindowTextLimit] = {};
-  const int length = ::GetWindowTextA(window, buffer, kWindowTextLimit);
-  return std::string(buffer, length > 0 ? length : 0);
+WideString WindowText(HWND window) {
+  wchar_t buffer[kWindowTextLimit] = {};
+  const int length = ::GetWindowTextW(window, buffer, kWindowTextLimit);
+  return WideString(buffer, length > 0 ? length : 0);
 }
 
 void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, bool dark) {

@@ -67,6 +67,12 @@ std::string WindowClass(HWND w) {
   return name;
 }
 
+std::wstring WideTextOf(HWND w) {
+  wchar_t text[256] = {};
+  const int n = GetWindowTextW(w, text, 256);
+  return std::wstring(text, n > 0 ? n : 0);
+}
+
 BOOL CALLBACK CollectClass(HWND w, LPARAM p) {
   reinterpret_cast<std::set<std::string>*>(p)->insert(WindowClass(w));
   return TRUE;
@@ -170,6 +176,47 @@ TEST_F(LayoutFormTest, KeyPreviewSeesCharactersFirstAndEnterPressesTheDefaultBut
   EXPECT_EQ(form->keys, "qz");
   EXPECT_EQ(form->edtName->Text(), "z");
   EXPECT_EQ(form->clicks, (std::vector<TComponent*>{form->btnOk}));
+}
+
+// Unicode windows: a text keeps the characters the ANSI code page lacks,
+// from the catalogue's Windows-1252 and from UTF-8 alike.
+TEST_F(LayoutFormTest, EveryWindowIsAUnicodeWindowAndItsTextKeepsEveryScript) {
+  const std::string utf8 = "\xE7\x94\xA8\xE6\x88\xB7 \xCE\xA9 \xC3\xBC";  // "用户 Ω ü"
+  const std::wstring wide = L"\x7528\x6237 \x03A9 \x00FC";
+  const std::string latin = "perch\xE9";  // Windows-1252
+  // Set before the window exists: the window is made with the text.
+  form->btnLater->SetCaption(utf8);
+  form->pnlHidden->Show();
+  TWinControl* const windows[] = {form.get(), form->pnlTop, form->btnOk, form->btnLater, form->chkOption,
+                                  form->rbChoice, form->edtName, form->cbxKind, form->barProgress};
+  for (TWinControl* control : windows) {
+    EXPECT_TRUE(IsWindowUnicode(control->Handle())) << control->Name();
+    control->SetCaption(utf8);
+    EXPECT_EQ(WideTextOf(control->Handle()), wide) << control->Name();
+    control->SetCaption(latin);
+    EXPECT_EQ(WideTextOf(control->Handle()), L"perch\x00E9") << control->Name();
+  }
+  // Read back in the form it would be given again.
+  form->edtName->SetText(utf8);
+  EXPECT_EQ(form->edtName->Text(), utf8);
+  form->edtName->SetText(latin);
+  EXPECT_EQ(form->edtName->Text(), latin);
+  // Letters that spell UTF-8 in Windows-1252 come back so that they show the same.
+  SetWindowTextW(form->edtName->Handle(), L"\x00C3\x00A9");
+  EXPECT_EQ(WideTextOf(form->edtName->Handle()), L"\x00C3\x00A9");
+  EXPECT_EQ(form->edtName->Text(), "\xC3\x83\xC2\xA9");
+}
+
+TEST_F(LayoutFormTest, TypedCharactersOutsideTheCodePageReachTheEditBox) {
+  form->Show();
+  form->edtName->SetText("");
+  const HWND edit = form->edtName->Handle();
+  PostMessageW(edit, WM_CHAR, 0x03A9, 0);  // Greek capital omega
+  PostMessageW(edit, WM_CHAR, 0x00E9, 0);  // e acute, in Windows-1252 too
+  Application().ProcessMessages();
+  EXPECT_EQ(WideTextOf(edit), L"\x03A9\x00E9");
+  // The key preview sees what an 8-bit text can hold.
+  EXPECT_EQ(form->keys, "\xE9");
 }
 
 TEST(AccessKeyTest, TheLetterAfterASingleAmpersandIsTheKey) {

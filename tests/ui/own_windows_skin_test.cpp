@@ -99,6 +99,51 @@ TEST(OwnWindowsSkinTest, MessageBoxIsSkinnedWholeWithACloseButtonOnly) {
   EXPECT_EQ(frameFlags, 2);
 }
 
+std::wstring WideTextOf(HWND w) {
+  wchar_t text[512] = {};
+  const int n = GetWindowTextW(w, text, 512);
+  return std::wstring(text, n > 0 ? n : 0);
+}
+
+// Skinning takes the windows over with the wide calls, so they stay Unicode
+// windows: their texts keep what the ANSI code page lacks.
+TEST(OwnWindowsSkinTest, SkinnedWindowsStayUnicodeWindowsWithTheirWholeTexts) {
+  auto main = MakeForm<TfmMain>(nullptr);
+  const std::string workDir = main->WorkDirectory();
+  EXPECT_TRUE(IsWindowUnicode(main->Handle()));
+  EXPECT_TRUE(IsWindowUnicode(main->barInstall->Handle()));
+  main.reset();
+  RemoveEmptyDirectory(workDir);
+
+  auto box = MakeForm<TfrmMsgBox>(nullptr, nullptr);
+  TTimer answer(nullptr);
+  std::vector<HWND> windows;
+  std::wstring caption, text, button;
+  answer.SetInterval(50);
+  answer.OnTimer = [&](TComponent*) {
+    answer.SetEnabled(false);
+    windows = {box->Handle(), box->pnlMessage->Handle(), box->btnButton1->Handle()};
+    caption = WideTextOf(box->Handle());
+    text = WideTextOf(box->pnlMessage->Handle());
+    box->btnButton1->SetCaption("&\xCE\xA9k");  // "&Ωk"
+    button = WideTextOf(box->btnButton1->Handle());
+    box->SetModalResult(mrOk);
+  };
+  answer.SetEnabled(true);
+  TTimer safety(nullptr);
+  safety.SetInterval(5000);
+  safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
+  safety.SetEnabled(true);
+  // "C:\用户 临时 ü" in UTF-8 after the catalogue's Windows-1252, and a caption in Windows-1252.
+  box->Execute("Gi\xE0 fatto:\r\nC:\\\xE7\x94\xA8\xE6\x88\xB7 \xE4\xB8\xB4\xE6\x97\xB6 \xC3\xBC", "Perch\xE9",
+               MB_ICONSTOP);
+  ASSERT_EQ(windows.size(), 3u);
+  for (HWND w : windows) EXPECT_TRUE(IsWindowUnicode(w));
+  EXPECT_EQ(caption, L"Perch\x00E9");
+  EXPECT_EQ(text, L"Gi\x00E0 fatto:\r\nC:\\\x7528\x6237 \x4E34\x65F6 \x00FC");
+  EXPECT_EQ(button, L"&\x03A9k");
+}
+
 // The pixels of a bitmap resource of the test program, top row first.
 std::vector<COLORREF> ResourcePixels(const char* name, int& width, int& height) {
   const OwnedBitmap bitmap = LoadResourceBitmap(GetModuleHandleA(nullptr), name);

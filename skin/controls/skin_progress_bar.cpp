@@ -201,8 +201,8 @@ void TSkinProgressBar::DrawFrame(HDC dc) {
   ::GetWindowRect(Handle(), &window);
   ::OffsetRect(&window, -window.left, -window.top);
   const SavedDC saved(dc);
-  ::ExcludeClipRect(dc, window.left + SkinFrameBorderWidth, window.top + SkinFrameBorderWidth,
-                    window.right - SkinFrameBorderWidth, window.bottom - SkinFrameBorderWidth);
+  const int band = ProgressBandWidth(WindowDpi(Handle()));
+  ::ExcludeClipRect(dc, window.left + band, window.top + band, window.right - band, window.bottom - band);
   {
     // Filled with the DC's current brush: a window DC's default is white.
     OwnedPen white(::CreatePen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF)));

@@ -421,6 +421,11 @@ bool TForm::SetProperty(const std::string& name, const TPropValue& v, TForm& roo
   return true;
 }
 
+void TForm::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arDialog;
+}
+
 void TForm::PropertiesLoaded() {
   // The client size depends on the border style, whatever order they came in.
   if (pendingClientWidth_ >= 0 || pendingClientHeight_ >= 0)

@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 #include "framework/graphic_controls.h"
 
+#include "framework/access_keys.h"
 #include "framework/form.h"
 #include "framework/win_control.h"
 #include "platform/wide_path_win32.h"
@@ -104,6 +105,15 @@ bool TLabel::SetProperty(const std::string& name, const TPropValue& v, TForm& ro
   return true;
 }
 
+void TLabel::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  facts.role = arStaticText;
+  facts.state |= asReadOnly;
+  if (!showAccelChar_) return;
+  facts.accessKey = AccessKeyOf(facts.name);
+  facts.name = WithoutAccessMarks(facts.name);
+}
+
 // --- TImage -----------------------------------------------------------------
 
 TImage::TImage(TComponent* owner) : TControl(owner) {
@@ -132,6 +142,11 @@ bool TImage::SetProperty(const std::string& name, const TPropValue& v, TForm& ro
   else if (name == "Transparent") SetTransparent(BoolValue(v, name));
   else return TControl::SetProperty(name, v, root);
   return true;
+}
+
+void TImage::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  facts.role = arGraphic;
 }
 
 // --- TBevel -----------------------------------------------------------------
@@ -171,6 +186,11 @@ void TBevel::Paint(HDC dc) {
       break;
     }
   }
+}
+
+void TBevel::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  facts.role = arSeparator;
 }
 
 bool TBevel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {

@@ -26,6 +26,7 @@ class TLabel : public TControl {
   SIZE TextExtent() const;
   void Paint(HDC dc) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void FontChanged() override;
@@ -50,6 +51,7 @@ class TImage : public TControl {
   void SetTransparent(bool transparent) { transparent_ = transparent; }
   void Paint(HDC dc) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  private:
   void PictureChanged();
@@ -68,6 +70,7 @@ class TBevel : public TControl {
   TBevelShape Shape() const { return shape_; }
   void Paint(HDC dc) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  private:
   TBevelShape shape_ = bsBox;

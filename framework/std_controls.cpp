@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+
+#include "framework/access_keys.h"
 #include "framework/form.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
@@ -81,6 +85,12 @@ TButtonControl::TButtonControl(TComponent* owner, int width, int height) : TWinC
   SetTabStopDefault(true);
 }
 
+void TButtonControl::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.accessKey = AccessKeyOf(facts.name);
+  facts.name = WithoutAccessMarks(facts.name);
+}
+
 void TButtonControl::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
   p.superclass = "BUTTON";
@@ -127,6 +137,13 @@ void TButton::Click() {
   TButtonControl::Click();
 }
 
+void TButton::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TButtonControl::DescribeForScreenReaders(facts);
+  facts.role = arPushButton;
+  if (default_) facts.state |= asDefault;
+  facts.action = L"Press";
+}
+
 bool TButton::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "Default") SetDefault(BoolValue(v, name));
   else if (name == "ModalResult") modalResult_ = IntValue(v, name);
@@ -162,6 +179,12 @@ void TCheckBox::Clicked() {
   Click();
 }
 
+void TCheckBox::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TButtonControl::DescribeForScreenReaders(facts);
+  facts.role = arCheckButton;
+  if (Checked()) facts.state |= asChecked;
+}
+
 bool TCheckBox::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "Checked") SetChecked(BoolValue(v, name));
   else return TButtonControl::SetProperty(name, v, root);
@@ -171,6 +194,11 @@ bool TCheckBox::SetProperty(const std::string& name, const TPropValue& v, TForm&
 TRadioButton::TRadioButton(TComponent* owner) : TCheckBox(owner, 113, 17) {}
 
 DWORD TRadioButton::ButtonStyle() const { return BS_AUTORADIOBUTTON; }
+
+void TRadioButton::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TCheckBox::DescribeForScreenReaders(facts);
+  facts.role = arRadioButton;
+}
 
 // --- TComboBox --------------------------------------------------------------
 
@@ -235,6 +263,13 @@ bool TComboBox::SetProperty(const std::string& name, const TPropValue& v, TForm&
   return true;
 }
 
+void TComboBox::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arComboBox;
+  facts.hasValue = true;
+  facts.value = Text();
+}
+
 void TComboBox::GetTextProperties(std::vector<TTextProperty>& out) {
   TWinControl::GetTextProperties(out);
   for (size_t i = 0; i < items_.size(); ++i)
@@ -269,6 +304,13 @@ bool TEdit::SetProperty(const std::string& name, const TPropValue& v, TForm& roo
   if (name == "Text") SetCaption(StringValue(v, name));
   else return TWinControl::SetProperty(name, v, root);
   return true;
+}
+
+void TEdit::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arText;
+  facts.hasValue = true;
+  facts.value = Text();
 }
 
 void TEdit::GetTextProperties(std::vector<TTextProperty>& out) {
@@ -319,6 +361,16 @@ void TProgressBar::SetMax(int max) {
 void TProgressBar::SetPosition(int position) {
   position_ = position;
   if (HandleAllocated()) SendMessageW(Handle(), PBM_SETPOS, position, 0);
+}
+
+void TProgressBar::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arProgressBar;
+  facts.hasValue = true;
+  const long long span = static_cast<long long>(max_) - min_;
+  const long long done = static_cast<long long>(Position()) - min_;
+  const long long percent = span <= 0 ? 100 : std::clamp(done * 100 / span, 0LL, 100LL);
+  facts.value = std::to_string(percent) + "%";
 }
 
 bool TProgressBar::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {

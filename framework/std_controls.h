@@ -41,6 +41,7 @@ class TButtonControl : public TWinControl {
   KX_CLASS(TButtonControl, TWinControl)
  public:
   TButtonControl(TComponent* owner, int width, int height);
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   // The BS_ style that makes the BUTTON window this kind of button.
@@ -63,6 +64,7 @@ class TButton : public TButtonControl {
   int ModalResult() const { return modalResult_; }
   void Click() override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   DWORD ButtonStyle() const override;
@@ -80,6 +82,7 @@ class TCheckBox : public TButtonControl {
   bool Checked() const;
   void SetChecked(bool checked);
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   TCheckBox(TComponent* owner, int width, int height);
@@ -96,6 +99,7 @@ class TRadioButton : public TCheckBox {
   KX_CLASS(TRadioButton, TCheckBox)
  public:
   explicit TRadioButton(TComponent* owner);
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   DWORD ButtonStyle() const override;
@@ -112,6 +116,7 @@ class TComboBox : public TWinControl {
   std::string Text() const;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
   void GetTextProperties(std::vector<TTextProperty>& out) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -132,6 +137,7 @@ class TEdit : public TWinControl {
   void SetText(const std::string& text) { SetCaption(text); }
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
   void GetTextProperties(std::vector<TTextProperty>& out) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -149,6 +155,8 @@ class TProgressBar : public TWinControl {
   void SetPosition(int position);
   void SetStep(int step) { step_ = step; }
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  // Its value: the share done, in whole percent ("42%").
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;

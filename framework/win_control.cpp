@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "framework/accessible_object.h"
 #include "framework/application.h"
 #include "framework/form.h"
 #include "framework/screen.h"
@@ -463,6 +464,12 @@ void TWinControl::WndProc(TMessage& m) {
     case WM_LBUTTONUP:
       if (ownClass && HandleMouse(m)) return;
       break;
+    case WM_GETOBJECT:
+      // Screen readers get the windowless controls, roles and values from
+      // the window's own object; anything else is the system's.
+      m.Result = AnswerGetObject(handle_, m.WParam, m.LParam);
+      if (m.Result != 0) return;
+      break;
     default:
       break;
   }
@@ -476,6 +483,15 @@ bool TWinControl::SetProperty(const std::string& name, const TPropValue& v, TFor
   else if (name == "ImeName") imeName_ = StringValue(v, name);
   else return TControl::SetProperty(name, v, root);
   return true;
+}
+
+// The window's text is what the window holds (a panel may carry a text it
+// does not paint, for screen readers).
+void TWinControl::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  if (handle_) facts.name = WindowTextOf(handle_);
+  if (tabStop_) facts.state |= asFocusable;
+  if (handle_ && GetFocus() == handle_) facts.state |= asFocused;
 }
 
 void TWinControl::GetTextProperties(std::vector<TTextProperty>& out) {

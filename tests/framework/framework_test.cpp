@@ -10,56 +10,10 @@
 #include "framework/graphic_controls.h"
 #include "framework/std_controls.h"
 #include "framework/timer.h"
+#include "tests/framework/layout_form.h"
 
 namespace kx {
 namespace {
-
-class TfmLayout : public TForm {
-  KX_CLASS(TfmLayout, TForm)
- public:
-  explicit TfmLayout(TComponent* owner) : TForm(owner) {
-    Handler("FormCreate", &TfmLayout::FormCreate);
-    Handler("ButtonClick", &TfmLayout::ButtonClick);
-    Handler("LabelClick", &TfmLayout::LabelClick);
-    Handler("FormKeyPress", &TfmLayout::FormKeyPress);
-  }
-  void FormCreate(TComponent*) { ++created; }
-  void ButtonClick(TComponent* sender) { clicks.push_back(sender); }
-  void LabelClick(TComponent* sender) { clicks.push_back(sender); }
-  void FormKeyPress(TComponent*, char& key) {
-    keys += key;
-    if (key == 'q') key = 0;
-  }
-
-  TPanel *pnlTop, *pnlBottom, *pnlLeft, *pnlClient, *pnlHidden;
-  TLabel* lblTitle;
-  TButton *btnOk, *btnLater;
-  TCheckBox* chkOption;
-  TRadioButton* rbChoice;
-  TEdit* edtName;
-  TComboBox* cbxKind;
-  TProgressBar* barProgress;
-  int created = 0;
-  std::vector<TComponent*> clicks;
-  std::string keys;
-
- protected:
-  void BindFields() override {
-    Bind(pnlTop, "pnlTop");
-    Bind(pnlBottom, "pnlBottom");
-    Bind(pnlLeft, "pnlLeft");
-    Bind(pnlClient, "pnlClient");
-    Bind(pnlHidden, "pnlHidden");
-    Bind(lblTitle, "lblTitle");
-    Bind(btnOk, "btnOk");
-    Bind(btnLater, "btnLater");
-    Bind(chkOption, "chkOption");
-    Bind(rbChoice, "rbChoice");
-    Bind(edtName, "edtName");
-    Bind(cbxKind, "cbxKind");
-    Bind(barProgress, "barProgress");
-  }
-};
 
 std::string WindowClass(HWND w) {
   char name[64] = {};
@@ -237,6 +191,10 @@ TEST(AccessKeyTest, TheLetterAfterASingleAmpersandIsTheKey) {
                            {'\xE0', "&\xC0nno", true},  // a grave, either case
                            {'b', "a&&b", false}, {0, "Ok", false}};
   for (const Match& m : matches) EXPECT_EQ(IsAccessKey(m.key, m.caption), m.matches) << m.caption;
+  // As a screen reader says the caption: without the marks.
+  const std::pair<const char*, const char*> read[] = {
+      {"&Ok", "Ok"}, {"Ri&prova", "Riprova"}, {"a&&b", "a&b"}, {"a&&&b", "a&b"}, {"x&", "x&"}, {"", ""}};
+  for (const auto& [caption, said] : read) EXPECT_EQ(WithoutAccessMarks(caption), said) << caption;
 }
 
 TEST_F(LayoutFormTest, AccessKeysPressButtonsWithAltOrWhereTheFocusTakesNoText) {

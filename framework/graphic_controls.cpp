@@ -2,7 +2,9 @@
 #include "framework/graphic_controls.h"
 
 #include "framework/access_keys.h"
+#include "framework/dpi_scale.h"
 #include "framework/form.h"
+#include "framework/screen_dpi.h"
 #include "framework/win_control.h"
 #include "platform/wide_path_win32.h"
 
@@ -29,6 +31,19 @@ static int DrawCaption(HDC dc, const std::string& caption, RECT* r, UINT flags) 
   return DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), r, flags);
 }
 
+// Above 96 dpi the text is drawn in an outline font, which can come out a
+// few pixels wider than it measures (seen: 321 drawn against 315 measured
+// at 120 dpi), and the label's edge would cut the last letter. The bitmap
+// font of 96 dpi draws as it measures, so the design stays exact there.
+static int OutlineSlack(int measured, int dpi) {
+  return dpi > kDesignDpi ? measured / 32 + ScaleToDpi(2, dpi) : 0;
+}
+
+int TLabel::FontDpi() const {
+  const TForm* form = const_cast<TLabel*>(this)->ParentForm();
+  return form ? form->Dpi() : SystemDpi();
+}
+
 SIZE TLabel::TextExtent() const {
   WindowDC screen = WindowDC::Client(nullptr);
   ScopedSelect font(screen.get(), const_cast<TFont&>(font_).Handle());
@@ -36,7 +51,8 @@ SIZE TLabel::TextExtent() const {
   // An empty text still measures one line, as it would be drawn.
   const std::string text = Caption().empty() ? " " : Caption();
   DrawCaption(screen.get(), text, &r, DrawFlags() | DT_CALCRECT);
-  return {r.right - r.left, r.bottom - r.top};
+  const int width = r.right - r.left;
+  return {width + OutlineSlack(width, FontDpi()), r.bottom - r.top};
 }
 
 void TLabel::AdjustBounds() {

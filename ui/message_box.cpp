@@ -211,14 +211,6 @@ void TfrmMsgBox::SetupIcon(unsigned flags) {
   pnlBitmap->Show();
 }
 
-// Above 96 dpi the text is drawn in an outline font, which can come out a
-// few pixels wider than it measured (seen: 320 drawn against 315 measured
-// at 120 dpi), and the panel's edge would cut the last letter. The bitmap
-// font of 96 dpi draws as it measures, so the design stays exact there.
-int TfrmMsgBox::OutlineSlack(int measured) const {
-  return Dpi() > kDesignDpi ? measured / 32 + Scaled(2) : 0;
-}
-
 void TfrmMsgBox::AdjustSize() {
   int w = 0, h = 0;
   {
@@ -238,7 +230,8 @@ void TfrmMsgBox::AdjustSize() {
       measure->SetWidth(halfScreen);
       measure->SetWordWrap(true);
     }
-    w = measure->Width() + OutlineSlack(measure->Width());
+    // Wrapped, the widest line as drawn may pass the label's width.
+    w = std::max(measure->Width(), static_cast<int>(measure->TextExtent().cx));
     h = measure->Height();
   }
   int width = w + 2 * pnlMessage->BorderWidth();

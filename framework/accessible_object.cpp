@@ -267,6 +267,15 @@ class TAccessibleWindow final : public IAccessible {
 
 }  // namespace
 
+void AnnounceNameChange(TControl& control) {
+  TWinControl* parent = control.Parent();
+  if (!parent || !parent->HandleAllocated() || !control.Visible()) return;
+  const std::vector<TControl*> children = VisibleChildren(*parent);
+  for (size_t i = 0; i < children.size(); ++i)
+    if (children[i] == &control)
+      NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, parent->Handle(), OBJID_CLIENT, static_cast<LONG>(i + 1));
+}
+
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(lParam) != OBJID_CLIENT || !TWinControl::FindControl(window)) return 0;
   const AccessibilityCalls& calls = Calls();

@@ -15,9 +15,17 @@
 
 namespace kx {
 
+class TControl;
+
 // The answer to WM_GETOBJECT for a framework window: its own object for the
 // client area (OBJID_CLIENT); 0 for anything else, or where the system
 // cannot hand the object over (the system's default object answers then).
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
+
+// Tells screen readers that a windowless control's text changed (the status
+// line's), naming it as an element of its window's object: a reader says
+// the new text without being asked. (A window's own text change the system
+// announces itself.)
+void AnnounceNameChange(TControl& control);
 
 }  // namespace kx

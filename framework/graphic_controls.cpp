@@ -2,6 +2,7 @@
 #include "framework/graphic_controls.h"
 
 #include "framework/access_keys.h"
+#include "framework/accessible_object.h"
 #include "framework/dpi_scale.h"
 #include "framework/form.h"
 #include "framework/screen_dpi.h"
@@ -85,6 +86,7 @@ void TLabel::SetLayout(TTextLayout layout) {
 void TLabel::SetCaption(const std::string& caption) {
   TControl::SetCaption(caption);
   AdjustBounds();
+  AnnounceNameChange(*this);
 }
 
 void TLabel::FontChanged() {

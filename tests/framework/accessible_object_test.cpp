@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/application.h"
 #include "tests/framework/layout_form.h"
@@ -150,6 +152,37 @@ TEST_F(AccessibleObjectTest, WindowlessControlsAreElementsOfTheirWindow) {
   edit->Release();
   form->pnlHidden->Show();
   EXPECT_EQ(ChildCount(*client), 4);
+}
+
+struct Announced {
+  HWND window;
+  LONG object;
+  LONG child;
+};
+std::vector<Announced> gAnnounced;
+
+void CALLBACK Listen(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (event == EVENT_OBJECT_NAMECHANGE) gAnnounced.push_back({window, object, child});
+}
+
+// A label's new text is announced as its window's element, so a reader
+// says a new status without being asked.
+TEST_F(AccessibleObjectTest, ALabelsNewTextIsAnnounced) {
+  gAnnounced.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, Listen,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  form->lblTitle->SetCaption("Estrazione file...");
+  for (int i = 0; i < 5; ++i) {
+    Application().ProcessMessages();
+    Sleep(10);
+  }
+  UnhookWinEvent(hook);
+  const HWND panel = form->pnlTop->Handle();
+  const auto it = std::find_if(gAnnounced.begin(), gAnnounced.end(), [&](const Announced& a) {
+    return a.window == panel && a.object == OBJID_CLIENT && a.child == 1;
+  });
+  EXPECT_NE(it, gAnnounced.end()) << gAnnounced.size() << " announced";
 }
 
 TEST_F(AccessibleObjectTest, TheDefaultActionPressesAPushButton) {

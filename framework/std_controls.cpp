@@ -71,6 +71,11 @@ void TPanel::Paint(HDC dc) {
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+void TPanel::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.name = Caption();
+}
+
 bool TPanel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "BevelOuter") SetBevelOuter(BevelValue(v, name));
   else if (name == "BevelInner") SetBevelInner(BevelValue(v, name));

@@ -22,6 +22,9 @@ class TPanel : public TWinControl {
   // No bevels at all.
   void SetBorderStyleNone();
   void Paint(HDC dc) override;
+  // Named by the caption it paints: a text its window carries unpainted
+  // (for tools that read window texts) is said by the label that shows it.
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
 
  protected:

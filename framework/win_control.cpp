@@ -485,8 +485,7 @@ bool TWinControl::SetProperty(const std::string& name, const TPropValue& v, TFor
   return true;
 }
 
-// The window's text is what the window holds (a panel may carry a text it
-// does not paint, for screen readers).
+// A window is named by the text it holds.
 void TWinControl::DescribeForScreenReaders(TAccessibleFacts& facts) {
   TControl::DescribeForScreenReaders(facts);
   if (handle_) facts.name = WindowTextOf(handle_);

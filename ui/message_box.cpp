@@ -126,9 +126,10 @@ void TfrmMsgBox::SkinTheBox() {
 int TfrmMsgBox::Execute(const std::string& text, const std::string& caption, unsigned flags) {
   SetupCaption(caption);
   lblMessage->SetCaption(text);
-  // The label has no window of its own: screen readers and test drivers
-  // read the message from its panel's window text (the panel paints none).
-  // Wide, as the label draws it: a path in it keeps its real characters.
+  // The label has no window of its own: tools that read window texts (test
+  // drivers, UI automation) read the message from its panel's (the panel
+  // paints none; screen readers get the label itself). Wide, as the label
+  // draws it: a path in it keeps its real characters.
   SetWindowTextW(pnlMessage->Handle(), WideWindowText(text).c_str());
   SetupButtons(flags);
   SetupIcon(flags);

@@ -89,6 +89,10 @@ def message_box_read_aloud(h):
         texts = heard(spoken, ROLE_STATIC_TEXT)
         checks.that(len(texts) == 1 and texts[0].startswith(TEXT_DAMAGED),
                     f"the box's text as heard: {texts!r}")
+        # Said once: the panel that carries the text for other tools is not
+        # named by it.
+        said = [name for _, name, _ in spoken if name.startswith(TEXT_DAMAGED)]
+        checks.equal(len(said), 1, "times the box's text was said")
         checks.equal(heard(spoken, ROLE_PUSH_BUTTON), ["Ok"], "the buttons as heard")
     checks.done()
 

@@ -396,17 +396,20 @@ TEST_F(ScrollingCaption, TheTimerRefreshesOnlyRegisteredWindows) {
   EXPECT_EQ(CaptionScrollOffset() % 5, 0);
 }
 
+// The client area on the screen in one colour, which the frame must leave.
+void FillClientArea(HWND window, Color color) {
+  const WindowDC dc = WindowDC::Client(window);
+  RECT r{};
+  ::GetClientRect(window, &r);
+  FillSolid(dc.get(), r, color);
+}
+
 TEST(PaintNonClient, PaintsTheFrameOnScreenAndLeavesTheClientArea) {
   FrameWindow frame;
   HWND window = frame.get();
   ::UpdateWindow(window);
   const Color client = Hex(0xFF0000);
-  {
-    const WindowDC dc = WindowDC::Client(window);
-    RECT r{};
-    ::GetClientRect(window, &r);
-    FillSolid(dc.get(), r, client);
-  }
+  FillClientArea(window, client);
   PaintNonClient(window, true);
   const WindowDC whole = WindowDC::Whole(window);
   EXPECT_EQ(ColorText(::GetPixel(whole.get(), kProbeColumn, 1)), ColorText(Hex(0x7666EB)));
@@ -435,12 +438,7 @@ TEST_P(WholeFrame, PaintsEveryPixelOutsideTheClientArea) {
     ::SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::UpdateWindow(window);
     const Color client = Hex(0xFF0000);
-    {
-      const WindowDC dc = WindowDC::Client(window);
-      RECT r{};
-      ::GetClientRect(window, &r);
-      FillSolid(dc.get(), r, client);
-    }
+    FillClientArea(window, client);
     PaintNonClient(window, true);
     const WindowDC whole = WindowDC::Whole(window);
     const int w = size.cx, h = size.cy;

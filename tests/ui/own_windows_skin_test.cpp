@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ namespace kx {
 namespace {
 
 bool Has(HWND w, const char* property) { return GetPropA(w, property) != nullptr; }
+
+// Ends the box's modal loop (with 99) should the test's own answer never come.
+std::unique_ptr<TTimer> EndsTheLoopAfterAWhile(TfrmMsgBox& box) {
+  auto safety = std::make_unique<TTimer>(nullptr);
+  safety->SetInterval(5000);
+  safety->OnTimer = [&box](TComponent*) { box.SetModalResult(99); };
+  safety->SetEnabled(true);
+  return safety;
+}
 
 TEST(OwnWindowsSkinTest, MainWindowMarksItselfAndSkinsItsProgressBar) {
   auto form = MakeForm<TfmMain>(nullptr);
@@ -88,10 +98,7 @@ TEST(OwnWindowsSkinTest, MessageBoxIsSkinnedWholeWithACloseButtonOnly) {
     PostMessageA(box->Handle(), WM_CLOSE, 0, 0);
   };
   answer.SetEnabled(true);
-  TTimer safety(nullptr);
-  safety.SetInterval(5000);
-  safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
-  safety.SetEnabled(true);
+  const auto safety = EndsTheLoopAfterAWhile(*box);
   EXPECT_EQ(box->Execute("Il file non esiste.", "Attenzione", MB_ICONSTOP), IDOK);
   EXPECT_TRUE(buttonSkinned);
   EXPECT_FALSE(panelSkinned);
@@ -130,10 +137,7 @@ TEST(OwnWindowsSkinTest, SkinnedWindowsStayUnicodeWindowsWithTheirWholeTexts) {
     box->SetModalResult(mrOk);
   };
   answer.SetEnabled(true);
-  TTimer safety(nullptr);
-  safety.SetInterval(5000);
-  safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
-  safety.SetEnabled(true);
+  const auto safety = EndsTheLoopAfterAWhile(*box);
   // "C:\用户 临时 ü" in UTF-8 after the catalogue's Windows-1252, and a caption in Windows-1252.
   box->Execute("Gi\xE0 fatto:\r\nC:\\\xE7\x94\xA8\xE6\x88\xB7 \xE4\xB8\xB4\xE6\x97\xB6 \xC3\xBC", "Perch\xE9",
                MB_ICONSTOP);
@@ -200,10 +204,7 @@ TEST(OwnWindowsSkinTest, AMessageBoxWithoutCancelDrawsItsCloseButtonDisabled) {
       box->SetModalResult(mrOk);
     };
     answer.SetEnabled(true);
-    TTimer safety(nullptr);
-    safety.SetInterval(5000);
-    safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
-    safety.SetEnabled(true);
+    const auto safety = EndsTheLoopAfterAWhile(*box);
     box->Execute("Il file non esiste.", "Attenzione", r.flags);
     EXPECT_TRUE(shown) << r.flags << ": " << r.shown;
     EXPECT_FALSE(other) << r.flags;

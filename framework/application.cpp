@@ -49,9 +49,12 @@ bool TApplication::PreTranslate(MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSCHAR) return false;
   TForm* form = FormOf(msg.hwnd);
   if (!form) return false;
-  const char typed = KeyOf(msg.wParam);
-  if (msg.message == WM_SYSCHAR) return typed != 0 && form->DialogChar(typed);
+  if (msg.message == WM_SYSCHAR) {
+    const char typed = KeyOf(msg.wParam);
+    return typed != 0 && form->DialogChar(typed);
+  }
   if (msg.message == WM_CHAR) {
+    const char typed = KeyOf(msg.wParam);
     // A character no 8-bit text holds goes on as it is.
     if (typed == 0) return false;
     char key = typed;

@@ -23,6 +23,15 @@ char AccessKeyOf(const std::string& caption) {
   return 0;
 }
 
+std::string WithoutAccessMarks(const std::string& caption) {
+  std::string out;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;  // the mark goes, the next one stays
+    out += caption[i];
+  }
+  return out;
+}
+
 bool IsAccessKey(char key, const std::string& caption) {
   const char marked = AccessKeyOf(caption);
   return key != 0 && marked != 0 && Upper(marked) == Upper(key);

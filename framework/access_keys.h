@@ -13,4 +13,7 @@ char AccessKeyOf(const std::string& caption);
 // (Windows-1252 letters included).
 bool IsAccessKey(char key, const std::string& caption);
 
+// The caption as it reads: without the marks ("&Ok" is "Ok", "a&&b" is "a&b").
+std::string WithoutAccessMarks(const std::string& caption);
+
 }  // namespace kx

@@ -29,8 +29,19 @@ TForm* FormOf(HWND window) {
 bool FocusWantsChars(MSG& msg) {
   const HWND focus = GetFocus();
   if (!focus) return false;
-  return SendMessageA(focus, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTCHARS;
+  return SendMessageW(focus, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTCHARS;
 }
+
+// A typed character as the forms' 8-bit texts hold it (their access keys,
+// the key preview), or 0 for one that Windows-1252 lacks: the windows get
+// UTF-16 characters.
+char KeyOf(WPARAM typed) {
+  const wchar_t unit = static_cast<wchar_t>(typed);
+  const std::string key = NarrowWindowText(WideView(&unit, 1));
+  return key.size() == 1 ? key[0] : 0;
+}
+
+WPARAM TypedOf(char key) { return WideWindowText(std::string(1, key))[0]; }
 
 }  // namespace
 
@@ -38,12 +49,18 @@ bool TApplication::PreTranslate(MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSCHAR) return false;
   TForm* form = FormOf(msg.hwnd);
   if (!form) return false;
-  if (msg.message == WM_SYSCHAR) return form->DialogChar(static_cast<char>(msg.wParam));
+  if (msg.message == WM_SYSCHAR) {
+    const char typed = KeyOf(msg.wParam);
+    return typed != 0 && form->DialogChar(typed);
+  }
   if (msg.message == WM_CHAR) {
-    char key = static_cast<char>(msg.wParam);
+    const char typed = KeyOf(msg.wParam);
+    // A character no 8-bit text holds goes on as it is.
+    if (typed == 0) return false;
+    char key = typed;
     if (form->KeyPreview()) form->DoKeyPress(key);
     if (key == 0) return true;
-    msg.wParam = static_cast<unsigned char>(key);
+    if (key != typed) msg.wParam = TypedOf(key);
     // Alt is not needed where the focus takes no characters, as in a dialog.
     return !FocusWantsChars(msg) && form->DialogChar(key);
   }
@@ -75,18 +92,18 @@ void TApplication::Dispatch(MSG& msg) {
   }
   if (PreTranslate(msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 void TApplication::ProcessMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
   DeleteReleased();
 }
 
 void TApplication::HandleMessage() {
   MSG msg;
-  const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
   if (got == -1) return;
   Dispatch(msg);
   DeleteReleased();
@@ -94,7 +111,7 @@ void TApplication::HandleMessage() {
 
 void TApplication::Release(TForm* form) {
   released_.push_back(form);
-  PostMessageA(nullptr, WM_NULL, 0, 0);  // wakes a loop waiting in GetMessage
+  PostMessageW(nullptr, WM_NULL, 0, 0);  // wakes a loop waiting in GetMessage
 }
 
 void TApplication::DeleteReleased() {

@@ -38,6 +38,12 @@ void TControl::SetParent(TWinControl* parent) {
   RequestParentRealign();
 }
 
+void TControl::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  facts.name = Caption();
+  if (!Visible()) facts.state |= asInvisible;
+  if (!Enabled()) facts.state |= asUnavailable;
+}
+
 TForm* TControl::ParentForm() {
   TControl* c = this;
   while (c->parent_) c = c->parent_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "framework/accessible_facts.h"
 #include "framework/component.h"
 #include "framework/form_description.h"
 #include "framework/graphics.h"
@@ -91,6 +92,9 @@ class TControl : public TComponent {
 
   // Draws the control with the DC's origin at its top-left corner.
   virtual void Paint(HDC) {}
+  // What a screen reader is told of the control; a class adds what it
+  // knows to what its base class said.
+  virtual void DescribeForScreenReaders(TAccessibleFacts& facts);
 
   // A property of the form description; false when the class has none of
   // that name (the loader reports it).

@@ -73,7 +73,7 @@ void ApplyLengths(TForm& root, TComponent& component, const TFormNode& node,
 namespace {
 
 BOOL CALLBACK TellDpi(HWND child, LPARAM dpi) {
-  ::SendMessageA(child, WM_KX_DPICHANGED_AFTERPARENT, static_cast<WPARAM>(dpi), 0);
+  ::SendMessageW(child, WM_KX_DPICHANGED_AFTERPARENT, static_cast<WPARAM>(dpi), 0);
   return TRUE;
 }
 
@@ -419,6 +419,11 @@ bool TForm::SetProperty(const std::string& name, const TPropValue& v, TForm& roo
   else if (name == "OnKeyPress") OnKeyPress = root.KeyPressHandler(IdentValue(v, name));
   else return TWinControl::SetProperty(name, v, root);
   return true;
+}
+
+void TForm::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arDialog;
 }
 
 void TForm::PropertiesLoaded() {

@@ -105,6 +105,7 @@ class TForm : public TWinControl {
 
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
   void PropertiesLoaded() override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   template <class F>

@@ -1,7 +1,11 @@
 #include "platform/file_io.h"
 #include "framework/graphic_controls.h"
 
+#include "framework/access_keys.h"
+#include "framework/accessible_object.h"
+#include "framework/dpi_scale.h"
 #include "framework/form.h"
+#include "framework/screen_dpi.h"
 #include "framework/win_control.h"
 #include "platform/wide_path_win32.h"
 
@@ -28,6 +32,19 @@ static int DrawCaption(HDC dc, const std::string& caption, RECT* r, UINT flags) 
   return DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), r, flags);
 }
 
+// Above 96 dpi the text is drawn in an outline font, which can come out a
+// few pixels wider than it measures (seen: 321 drawn against 315 measured
+// at 120 dpi), and the label's edge would cut the last letter. The bitmap
+// font of 96 dpi draws as it measures, so the design stays exact there.
+static int OutlineSlack(int measured, int dpi) {
+  return dpi > kDesignDpi ? measured / 32 + ScaleToDpi(2, dpi) : 0;
+}
+
+int TLabel::FontDpi() const {
+  const TForm* form = const_cast<TLabel*>(this)->ParentForm();
+  return form ? form->Dpi() : SystemDpi();
+}
+
 SIZE TLabel::TextExtent() const {
   WindowDC screen = WindowDC::Client(nullptr);
   ScopedSelect font(screen.get(), const_cast<TFont&>(font_).Handle());
@@ -35,7 +52,8 @@ SIZE TLabel::TextExtent() const {
   // An empty text still measures one line, as it would be drawn.
   const std::string text = Caption().empty() ? " " : Caption();
   DrawCaption(screen.get(), text, &r, DrawFlags() | DT_CALCRECT);
-  return {r.right - r.left, r.bottom - r.top};
+  const int width = r.right - r.left;
+  return {width + OutlineSlack(width, FontDpi()), r.bottom - r.top};
 }
 
 void TLabel::AdjustBounds() {
@@ -68,6 +86,7 @@ void TLabel::SetLayout(TTextLayout layout) {
 void TLabel::SetCaption(const std::string& caption) {
   TControl::SetCaption(caption);
   AdjustBounds();
+  AnnounceNameChange(*this);
 }
 
 void TLabel::FontChanged() {
@@ -104,6 +123,15 @@ bool TLabel::SetProperty(const std::string& name, const TPropValue& v, TForm& ro
   return true;
 }
 
+void TLabel::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  facts.role = arStaticText;
+  facts.state |= asReadOnly;
+  if (!showAccelChar_) return;
+  facts.accessKey = AccessKeyOf(facts.name);
+  facts.name = WithoutAccessMarks(facts.name);
+}
+
 // --- TImage -----------------------------------------------------------------
 
 TImage::TImage(TComponent* owner) : TControl(owner) {
@@ -132,6 +160,11 @@ bool TImage::SetProperty(const std::string& name, const TPropValue& v, TForm& ro
   else if (name == "Transparent") SetTransparent(BoolValue(v, name));
   else return TControl::SetProperty(name, v, root);
   return true;
+}
+
+void TImage::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  facts.role = arGraphic;
 }
 
 // --- TBevel -----------------------------------------------------------------
@@ -171,6 +204,11 @@ void TBevel::Paint(HDC dc) {
       break;
     }
   }
+}
+
+void TBevel::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  facts.role = arSeparator;
 }
 
 bool TBevel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {

@@ -21,11 +21,14 @@ class TLabel : public TControl {
   void SetTransparent(bool transparent);
   void SetLayout(TTextLayout layout);
   void SetCaption(const std::string& caption) override;
-  // The text's extent in the label's font: one line per line break, and
-  // within the current width when word wrap is on.
+  // The room the text takes when drawn in the label's font: one line per
+  // line break, within the current width when word wrap is on; its width
+  // that of the widest line with the room an outline font may draw past
+  // its measure.
   SIZE TextExtent() const;
   void Paint(HDC dc) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void FontChanged() override;
@@ -33,6 +36,8 @@ class TLabel : public TControl {
  private:
   void AdjustBounds();
   UINT DrawFlags() const;
+  // The dpi the label's font is made for: its form's.
+  int FontDpi() const;
   bool autoSize_ = true;
   bool wordWrap_ = false;
   bool transparent_ = false;
@@ -50,6 +55,7 @@ class TImage : public TControl {
   void SetTransparent(bool transparent) { transparent_ = transparent; }
   void Paint(HDC dc) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  private:
   void PictureChanged();
@@ -68,6 +74,7 @@ class TBevel : public TControl {
   TBevelShape Shape() const { return shape_; }
   void Paint(HDC dc) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  private:
   TBevelShape shape_ = bsBox;

@@ -6,6 +6,7 @@
 #include "framework/resource_bitmap.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -171,7 +172,8 @@ void TCanvas::FillRect(const RECT& r, TColor color) {
 SIZE TCanvas::TextExtent(const std::string& text) {
   SIZE size = {0, 0};
   ScopedSelect font(dc_, font_.Handle());
-  GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+  const WideString wide = WideWindowText(text);
+  GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
   return size;
 }
 

@@ -2,9 +2,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+
+#include "framework/access_keys.h"
 #include "framework/form.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -62,7 +67,13 @@ void TPanel::Paint(HDC dc) {
   ScopedSelect font(dc, font_.Handle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(font_.Color()));
-  DrawTextA(dc, Caption().c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const WideString caption = WideWindowText(Caption());
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TPanel::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.name = Caption();
 }
 
 bool TPanel::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
@@ -77,6 +88,12 @@ bool TPanel::SetProperty(const std::string& name, const TPropValue& v, TForm& ro
 TButtonControl::TButtonControl(TComponent* owner, int width, int height) : TWinControl(owner) {
   SetBounds(0, 0, width, height);
   SetTabStopDefault(true);
+}
+
+void TButtonControl::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.accessKey = AccessKeyOf(facts.name);
+  facts.name = WithoutAccessMarks(facts.name);
 }
 
 void TButtonControl::CreateParams(TCreateParams& p) {
@@ -101,13 +118,13 @@ DWORD TButton::ButtonStyle() const { return default_ ? BS_DEFPUSHBUTTON : BS_PUS
 
 void TButton::SetDefault(bool isDefault) {
   default_ = isDefault;
-  if (HandleAllocated()) SendMessageA(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
+  if (HandleAllocated()) SendMessageW(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
 }
 
 void TButton::ShowDefaultLook(bool on) {
   if (!HandleAllocated()) return;
   const LONG type = on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  if ((GetWindowLongA(Handle(), GWL_STYLE) & 0xF) != type) SendMessageA(Handle(), BM_SETSTYLE, type, TRUE);
+  if ((GetWindowLongW(Handle(), GWL_STYLE) & 0xF) != type) SendMessageW(Handle(), BM_SETSTYLE, type, TRUE);
 }
 
 void TButton::WndProc(TMessage& m) {
@@ -123,6 +140,13 @@ void TButton::Click() {
     if (TForm* form = ParentForm()) form->SetModalResult(modalResult_);
   }
   TButtonControl::Click();
+}
+
+void TButton::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TButtonControl::DescribeForScreenReaders(facts);
+  facts.role = arPushButton;
+  if (default_) facts.state |= asDefault;
+  facts.action = L"Press";
 }
 
 bool TButton::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
@@ -147,17 +171,23 @@ void TCheckBox::InitializeWindow() {
 
 bool TCheckBox::Checked() const {
   if (!HandleAllocated()) return checked_;
-  return SendMessageA(const_cast<TCheckBox*>(this)->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(const_cast<TCheckBox*>(this)->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::SetChecked(bool checked) {
   checked_ = checked;
-  if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (HandleAllocated()) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TCheckBox::Clicked() {
   checked_ = Checked();
   Click();
+}
+
+void TCheckBox::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TButtonControl::DescribeForScreenReaders(facts);
+  facts.role = arCheckButton;
+  if (Checked()) facts.state |= asChecked;
 }
 
 bool TCheckBox::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
@@ -169,6 +199,11 @@ bool TCheckBox::SetProperty(const std::string& name, const TPropValue& v, TForm&
 TRadioButton::TRadioButton(TComponent* owner) : TCheckBox(owner, 113, 17) {}
 
 DWORD TRadioButton::ButtonStyle() const { return BS_AUTORADIOBUTTON; }
+
+void TRadioButton::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TCheckBox::DescribeForScreenReaders(facts);
+  facts.role = arRadioButton;
+}
 
 // --- TComboBox --------------------------------------------------------------
 
@@ -186,34 +221,35 @@ void TComboBox::CreateParams(TCreateParams& p) {
 
 void TComboBox::InitializeWindow() {
   TWinControl::InitializeWindow();
-  for (const std::string& item : items_)
-    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-  if (itemIndex_ >= 0) SendMessageA(Handle(), CB_SETCURSEL, itemIndex_, 0);
+  AddItems();
+  if (itemIndex_ >= 0) SendMessageW(Handle(), CB_SETCURSEL, itemIndex_, 0);
 }
 
 void TComboBox::SetItems(const std::vector<std::string>& items) {
   items_ = items;
   if (!HandleAllocated()) return;
-  SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
+  SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+  AddItems();
+}
+
+void TComboBox::AddItems() {
   for (const std::string& item : items_)
-    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideWindowText(item).c_str()));
 }
 
 int TComboBox::ItemIndex() const {
   if (!HandleAllocated()) return itemIndex_;
-  return static_cast<int>(SendMessageA(const_cast<TComboBox*>(this)->Handle(), CB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendMessageW(const_cast<TComboBox*>(this)->Handle(), CB_GETCURSEL, 0, 0));
 }
 
 void TComboBox::SetItemIndex(int index) {
   itemIndex_ = index;
-  if (HandleAllocated()) SendMessageA(Handle(), CB_SETCURSEL, index, 0);
+  if (HandleAllocated()) SendMessageW(Handle(), CB_SETCURSEL, index, 0);
 }
 
 std::string TComboBox::Text() const {
   if (!HandleAllocated()) return Caption();
-  char buf[1024];
-  const int n = GetWindowTextA(const_cast<TComboBox*>(this)->Handle(), buf, sizeof buf);
-  return std::string(buf, n > 0 ? n : 0);
+  return WindowTextOf(const_cast<TComboBox*>(this)->Handle());
 }
 
 bool TComboBox::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
@@ -230,6 +266,13 @@ bool TComboBox::SetProperty(const std::string& name, const TPropValue& v, TForm&
     return TWinControl::SetProperty(name, v, root);
   }
   return true;
+}
+
+void TComboBox::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arComboBox;
+  facts.hasValue = true;
+  facts.value = Text();
 }
 
 void TComboBox::GetTextProperties(std::vector<TTextProperty>& out) {
@@ -259,15 +302,20 @@ void TEdit::CreateParams(TCreateParams& p) {
 
 std::string TEdit::Text() const {
   if (!HandleAllocated()) return Caption();
-  char buf[4096];
-  const int n = GetWindowTextA(const_cast<TEdit*>(this)->Handle(), buf, sizeof buf);
-  return std::string(buf, n > 0 ? n : 0);
+  return WindowTextOf(const_cast<TEdit*>(this)->Handle());
 }
 
 bool TEdit::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {
   if (name == "Text") SetCaption(StringValue(v, name));
   else return TWinControl::SetProperty(name, v, root);
   return true;
+}
+
+void TEdit::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arText;
+  facts.hasValue = true;
+  facts.value = Text();
 }
 
 void TEdit::GetTextProperties(std::vector<TTextProperty>& out) {
@@ -290,34 +338,44 @@ void TProgressBar::CreateParams(TCreateParams& p) {
   }();
   (void)registered;
   TWinControl::CreateParams(p);
-  p.superclass = PROGRESS_CLASSA;
+  p.superclass = "msctls_progress32";
 }
 
 void TProgressBar::InitializeWindow() {
   TWinControl::InitializeWindow();
-  SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
-  SendMessageA(Handle(), PBM_SETSTEP, step_, 0);
-  SendMessageA(Handle(), PBM_SETPOS, position_, 0);
+  SendMessageW(Handle(), PBM_SETRANGE32, min_, max_);
+  SendMessageW(Handle(), PBM_SETSTEP, step_, 0);
+  SendMessageW(Handle(), PBM_SETPOS, position_, 0);
 }
 
 int TProgressBar::Position() const {
   if (!HandleAllocated()) return position_;
-  return static_cast<int>(SendMessageA(const_cast<TProgressBar*>(this)->Handle(), PBM_GETPOS, 0, 0));
+  return static_cast<int>(SendMessageW(const_cast<TProgressBar*>(this)->Handle(), PBM_GETPOS, 0, 0));
 }
 
 void TProgressBar::SetMin(int min) {
   min_ = min;
-  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
+  if (HandleAllocated()) SendMessageW(Handle(), PBM_SETRANGE32, min_, max_);
 }
 
 void TProgressBar::SetMax(int max) {
   max_ = max;
-  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETRANGE32, min_, max_);
+  if (HandleAllocated()) SendMessageW(Handle(), PBM_SETRANGE32, min_, max_);
 }
 
 void TProgressBar::SetPosition(int position) {
   position_ = position;
-  if (HandleAllocated()) SendMessageA(Handle(), PBM_SETPOS, position, 0);
+  if (HandleAllocated()) SendMessageW(Handle(), PBM_SETPOS, position, 0);
+}
+
+void TProgressBar::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TWinControl::DescribeForScreenReaders(facts);
+  facts.role = arProgressBar;
+  facts.hasValue = true;
+  const long long span = static_cast<long long>(max_) - min_;
+  const long long done = static_cast<long long>(Position()) - min_;
+  const long long percent = span <= 0 ? 100 : std::clamp(done * 100 / span, 0LL, 100LL);
+  facts.value = std::to_string(percent) + "%";
 }
 
 bool TProgressBar::SetProperty(const std::string& name, const TPropValue& v, TForm& root) {

@@ -22,6 +22,9 @@ class TPanel : public TWinControl {
   // No bevels at all.
   void SetBorderStyleNone();
   void Paint(HDC dc) override;
+  // Named by the caption it paints: a text its window carries unpainted
+  // (for tools that read window texts) is said by the label that shows it.
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
 
  protected:
@@ -41,6 +44,7 @@ class TButtonControl : public TWinControl {
   KX_CLASS(TButtonControl, TWinControl)
  public:
   TButtonControl(TComponent* owner, int width, int height);
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   // The BS_ style that makes the BUTTON window this kind of button.
@@ -63,6 +67,7 @@ class TButton : public TButtonControl {
   int ModalResult() const { return modalResult_; }
   void Click() override;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   DWORD ButtonStyle() const override;
@@ -80,6 +85,7 @@ class TCheckBox : public TButtonControl {
   bool Checked() const;
   void SetChecked(bool checked);
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   TCheckBox(TComponent* owner, int width, int height);
@@ -96,6 +102,7 @@ class TRadioButton : public TCheckBox {
   KX_CLASS(TRadioButton, TCheckBox)
  public:
   explicit TRadioButton(TComponent* owner);
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   DWORD ButtonStyle() const override;
@@ -112,12 +119,14 @@ class TComboBox : public TWinControl {
   std::string Text() const;
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
   void GetTextProperties(std::vector<TTextProperty>& out) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void InitializeWindow() override;
 
  private:
+  void AddItems();
   std::vector<std::string> items_;
   int itemIndex_ = -1;
   bool dropDownList_ = false;
@@ -131,6 +140,7 @@ class TEdit : public TWinControl {
   void SetText(const std::string& text) { SetCaption(text); }
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
   void GetTextProperties(std::vector<TTextProperty>& out) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -148,6 +158,8 @@ class TProgressBar : public TWinControl {
   void SetPosition(int position);
   void SetStep(int step) { step_ = step; }
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
+  // Its value: the share done, in whole percent ("42%").
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -6,10 +6,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "framework/accessible_object.h"
 #include "framework/application.h"
 #include "framework/form.h"
 #include "framework/screen.h"
 #include "platform/file_io.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -28,30 +30,37 @@ std::map<std::string, WNDPROC>& ClassProcs() {
   return procs;
 }
 
-// The control whose window CreateWindowExA is making right now: its first
-// messages arrive before CreateWindowExA returns the handle.
+// The control whose window CreateWindowExW is making right now: its first
+// messages arrive before CreateWindowExW returns the handle.
 TWinControl* gCreating = nullptr;
 
+// Class names are ASCII: each byte is its character.
+WideString WideName(const std::string& ascii) { return WideString(ascii.begin(), ascii.end()); }
+
+// Registered, and superclassed, with the wide calls: every window of the
+// framework is a Unicode window, whose text keeps what the system's code
+// page cannot hold.
 WNDPROC RegisterFrameworkClass(const TCreateParams& p) {
   const auto known = ClassProcs().find(p.className);
   if (known != ClassProcs().end()) return known->second;
-  WNDCLASSA wc = {};
-  WNDPROC original = DefWindowProcA;
+  WNDCLASSW wc = {};
+  WNDPROC original = DefWindowProcW;
   if (p.superclass) {
-    if (!GetClassInfoA(nullptr, p.superclass, &wc))
+    if (!GetClassInfoW(nullptr, WideName(p.superclass).c_str(), &wc))
       throw Error(std::string("Window class ") + p.superclass + " is not available");
     original = wc.lpfnWndProc;
     wc.style &= ~CS_GLOBALCLASS;
   } else {
     wc.style = CS_DBLCLKS;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     // The program's own icon for the caption and the taskbar, when it has one.
-    wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+    wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
   }
+  const WideString name = WideName(p.className);
   wc.lpfnWndProc = FrameworkWndProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = p.className.c_str();
-  if (!RegisterClassA(&wc)) throw Error("Cannot register window class " + p.className);
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = name.c_str();
+  if (!RegisterClassW(&wc)) throw Error("Cannot register window class " + p.className);
   ClassProcs()[p.className] = original;
   return original;
 }
@@ -69,11 +78,12 @@ LRESULT CALLBACK FrameworkWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
   }
   if (!control) {
     // A window of one of our classes that no control made.
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    const auto proc = ClassProcs().find(name);
-    return proc != ClassProcs().end() ? CallWindowProcA(proc->second, window, msg, wParam, lParam)
-                                      : DefWindowProcA(window, msg, wParam, lParam);
+    wchar_t name[64] = {};
+    const int length = GetClassNameW(window, name, 64);
+    // Our class names are ASCII; any other name matches none of them.
+    const auto proc = ClassProcs().find(std::string(name, name + (length > 0 ? length : 0)));
+    return proc != ClassProcs().end() ? CallWindowProcW(proc->second, window, msg, wParam, lParam)
+                                      : DefWindowProcW(window, msg, wParam, lParam);
   }
   TMessage m{msg, wParam, lParam, 0};
   control->MainWndProc(m);
@@ -82,6 +92,14 @@ LRESULT CALLBACK FrameworkWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
     control->handle_ = nullptr;
   }
   return m.Result;
+}
+
+std::string WindowTextOf(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  if (length <= 0) return std::string();
+  std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+  const int n = GetWindowTextW(window, buffer.data(), length + 1);
+  return NarrowWindowText(WideView(buffer.data(), static_cast<size_t>(n > 0 ? n : 0)));
 }
 
 TWinControl* TWinControl::FindControl(HWND window) {
@@ -136,9 +154,9 @@ void TWinControl::CreateWnd() {
   if ((p.style & WS_CHILD) && !p.parent) throw Error("Control \"" + Name() + "\" has no parent window");
   defWndProc_ = RegisterFrameworkClass(p);
   gCreating = this;
-  const HWND h = CreateWindowExA(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, Left(),
-                                 Top(), Width(), Height(), p.parent, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+  const HWND h = CreateWindowExW(p.exStyle, WideName(p.className).c_str(), WideWindowText(p.caption).c_str(),
+                                 p.style, Left(), Top(), Width(), Height(), p.parent, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
   gCreating = nullptr;
   if (!h) throw Error("Cannot create the window of \"" + Name() + "\": " + LastErrorText());
   InitializeWindow();
@@ -147,7 +165,7 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::InitializeWindow() {
-  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
 }
 
 void TWinControl::DestroyHandle() {
@@ -302,7 +320,7 @@ void TWinControl::SetEnabled(bool enabled) {
 
 void TWinControl::SetCaption(const std::string& caption) {
   TControl::SetCaption(caption);
-  if (handle_) SetWindowTextA(handle_, caption.c_str());
+  if (handle_) SetWindowTextW(handle_, WideWindowText(caption).c_str());
 }
 
 void TWinControl::Invalidate() {
@@ -313,7 +331,7 @@ void TWinControl::SetFocus() { ::SetFocus(Handle()); }
 
 void TWinControl::FontChanged() {
   TControl::FontChanged();
-  if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+  if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
   for (TControl* c : controls_) c->ParentFontChanged();
 }
 
@@ -327,7 +345,7 @@ HBRUSH TWinControl::ColorBrush() {
 
 void TWinControl::DefaultHandler(TMessage& m) {
   if (!handle_) return;
-  m.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, m.Msg, m.WParam,
+  m.Result = CallWindowProcW(defWndProc_ ? defWndProc_ : DefWindowProcW, handle_, m.Msg, m.WParam,
                              m.LParam);
 }
 
@@ -392,7 +410,7 @@ void TWinControl::WmPaint(TMessage& m) {
 }
 
 void TWinControl::WndProc(TMessage& m) {
-  const bool ownClass = defWndProc_ == DefWindowProcA;
+  const bool ownClass = defWndProc_ == DefWindowProcW;
   switch (m.Msg) {
     case WM_PAINT:
       if (ownClass) return WmPaint(m);
@@ -446,6 +464,12 @@ void TWinControl::WndProc(TMessage& m) {
     case WM_LBUTTONUP:
       if (ownClass && HandleMouse(m)) return;
       break;
+    case WM_GETOBJECT:
+      // Screen readers get the windowless controls, roles and values from
+      // the window's own object; anything else is the system's.
+      m.Result = AnswerGetObject(handle_, m.WParam, m.LParam);
+      if (m.Result != 0) return;
+      break;
     default:
       break;
   }
@@ -459,6 +483,14 @@ bool TWinControl::SetProperty(const std::string& name, const TPropValue& v, TFor
   else if (name == "ImeName") imeName_ = StringValue(v, name);
   else return TControl::SetProperty(name, v, root);
   return true;
+}
+
+// A window is named by the text it holds.
+void TWinControl::DescribeForScreenReaders(TAccessibleFacts& facts) {
+  TControl::DescribeForScreenReaders(facts);
+  if (handle_) facts.name = WindowTextOf(handle_);
+  if (tabStop_) facts.state |= asFocusable;
+  if (handle_ && GetFocus() == handle_) facts.state |= asFocused;
 }
 
 void TWinControl::GetTextProperties(std::vector<TTextProperty>& out) {

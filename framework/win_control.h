@@ -72,6 +72,7 @@ class TWinControl : public TControl {
 
   bool SetProperty(const std::string& name, const TPropValue& value, TForm& root) override;
   void GetTextProperties(std::vector<TTextProperty>& out) override;
+  void DescribeForScreenReaders(TAccessibleFacts& facts) override;
 
   // The framework control that owns a window, or none.
   static TWinControl* FindControl(HWND window);
@@ -126,5 +127,8 @@ class TWinControl : public TControl {
   TColor brushColor_ = 0;
   TControl* mouseDown_ = nullptr;
 };
+
+// A window's text as the framework keeps texts (NarrowWindowText).
+std::string WindowTextOf(HWND window);
 
 }  // namespace kx

@@ -70,4 +70,20 @@ std::string Utf8Text(WideView wide) { return Utf16ToUtf8(AsUtf16(wide)); }
 
 WideString WideWindowText(std::string_view text) { return AsWide(WindowTextUtf16(text)); }
 
+std::string NarrowWindowText(WideView text) {
+  constexpr UINT kWindows1252 = 1252;
+  const int size = static_cast<int>(text.size());
+  BOOL lossy = FALSE;
+  const int n = WideCharToMultiByte(kWindows1252, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr,
+                                    &lossy);
+  if (n > 0 && !lossy) {
+    std::string narrow(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(kWindows1252, WC_NO_BEST_FIT_CHARS, text.data(), size, narrow.data(), n, nullptr,
+                        &lossy);
+    // Letters that happen to spell UTF-8 would read back as other letters.
+    if (!lossy && WideWindowText(narrow) == text) return narrow;
+  }
+  return Utf8Text(text);
+}
+
 }  // namespace kx

@@ -38,5 +38,9 @@ std::string Utf8Text(WideView wide);
 // A text for a window, which may join the catalogue's Windows-1252 with UTF-8
 // paths and reasons (WindowTextUtf16 in utf8.h), as the W calls take it.
 WideString WideWindowText(std::string_view text);
+// The other way: a window's text back in the program's 8-bit form, in
+// Windows-1252 where that holds it and reads back the same, else in UTF-8.
+// WideWindowText gives the text again either way.
+std::string NarrowWindowText(WideView text);
 
 }  // namespace kx

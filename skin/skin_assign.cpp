@@ -32,7 +32,7 @@ LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code < 0) return CallNextHookEx(gHook, code, wParam, lParam);
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
   if (call->message == WM_CREATE && call->lParam) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(call->lParam);
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(call->lParam);
     if (create->hwndParent && HasSkinnedAncestor(create->hwndParent)) {
       if (TWinControl* control = TWinControl::FindControl(call->hwnd))
         SkinFrameworkControl(*control);
@@ -47,9 +47,13 @@ LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
 
 void SkinWindowByClass(HWND window) {
   if (!window) return;
-  char name[kClassNameCompared + 1] = {};
-  if (GetClassNameA(window, name, sizeof name) == 0) return;
-  switch (SkinKindOfClass(name)) {
+  wchar_t name[kClassNameCompared + 1] = {};
+  const int length = GetClassNameW(window, name, kClassNameCompared + 1);
+  if (length <= 0) return;
+  // The table's names are ASCII: a name with any other letter matches none.
+  std::string ascii;
+  for (int i = 0; i < length; ++i) ascii += name[i] < 0x80 ? static_cast<char>(name[i]) : '?';
+  switch (SkinKindOfClass(ascii)) {
     case TSkinKind::Button: return SkinButtonWindow(window);
     case TSkinKind::Combo: return SkinComboWindow(window);
     case TSkinKind::Edit: return SkinEditWindow(window);
@@ -90,15 +94,15 @@ LRESULT CALLBACK SkinFrameWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
 bool HasSkinnedAncestor(HWND window) {
   for (HWND w = window; w;) {
     if (GetPropA(w, kPropOldWndProc)) return true;
-    if (!(GetWindowLongA(w, GWL_STYLE) & WS_CHILD)) return false;
-    w = reinterpret_cast<HWND>(GetWindowLongPtrA(w, GWLP_HWNDPARENT));
+    if (!(GetWindowLongW(w, GWL_STYLE) & WS_CHILD)) return false;
+    w = reinterpret_cast<HWND>(GetWindowLongPtrW(w, GWLP_HWNDPARENT));
   }
   return false;
 }
 
 void StartSkinHook() {
   if (!gHook)
-    gHook = SetWindowsHookExA(WH_CALLWNDPROC, SkinHookProc, GetModuleHandleA(nullptr),
+    gHook = SetWindowsHookExW(WH_CALLWNDPROC, SkinHookProc, GetModuleHandleW(nullptr),
                               GetCurrentThreadId());
   ++gHookCount;
 }

@@ -7,11 +7,11 @@ namespace kx {
 void SubclassWindow(HWND window, WNDPROC procedure) {
   if (::GetPropA(window, kPropOldWndProc) != nullptr) return;
   const LONG_PTR previous =
-      ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+      ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
   if (previous == 0) return;  // not our window (or no window): nothing was replaced
   if (!::SetPropA(window, kPropOldWndProc, reinterpret_cast<HANDLE>(previous))) {
     // Without the property nobody could give the window its procedure back.
-    ::SetWindowLongPtrA(window, GWLP_WNDPROC, previous);
+    ::SetWindowLongPtrW(window, GWLP_WNDPROC, previous);
   }
 }
 
@@ -19,7 +19,7 @@ void UnsubclassWindow(HWND window) {
   const WNDPROC old = GetOldWndProc(window);
   if (old == nullptr) return;
   ::RemovePropA(window, kPropOldWndProc);
-  ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
 }
 
 WNDPROC GetOldWndProc(HWND window) {
@@ -28,8 +28,8 @@ WNDPROC GetOldWndProc(HWND window) {
 
 LRESULT CallOldWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WNDPROC old = GetOldWndProc(window);
-  if (old == nullptr) return ::DefWindowProcA(window, msg, wParam, lParam);
-  return ::CallWindowProcA(old, window, msg, wParam, lParam);
+  if (old == nullptr) return ::DefWindowProcW(window, msg, wParam, lParam);
+  return ::CallWindowProcW(old, window, msg, wParam, lParam);
 }
 
 }  // namespace kx

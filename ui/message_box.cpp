@@ -126,9 +126,10 @@ void TfrmMsgBox::SkinTheBox() {
 int TfrmMsgBox::Execute(const std::string& text, const std::string& caption, unsigned flags) {
   SetupCaption(caption);
   lblMessage->SetCaption(text);
-  // The label has no window of its own: screen readers and test drivers
-  // read the message from its panel's window text (the panel paints none).
-  // Wide, as the label draws it: a path in it keeps its real characters.
+  // The label has no window of its own: tools that read window texts (test
+  // drivers, UI automation) read the message from its panel's (the panel
+  // paints none; screen readers get the label itself). Wide, as the label
+  // draws it: a path in it keeps its real characters.
   SetWindowTextW(pnlMessage->Handle(), WideWindowText(text).c_str());
   SetupButtons(flags);
   SetupIcon(flags);
@@ -151,7 +152,8 @@ void TfrmMsgBox::SetupCaption(const std::string& caption) {
   WindowDC dc = WindowDC::Client(Handle());
   ScopedSelect select(dc.get(), font.Handle());
   SIZE size = {0, 0};
-  GetTextExtentPoint32A(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
+  const WideString text = WideWindowText(caption);
+  GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
   Constraints().MinWidth = size.cx + SystemMetricAt(SM_CXICON, Dpi()) + SystemMetricAt(SM_CXSIZE, Dpi());
 }
 
@@ -210,14 +212,6 @@ void TfrmMsgBox::SetupIcon(unsigned flags) {
   pnlBitmap->Show();
 }
 
-// Above 96 dpi the text is drawn in an outline font, which can come out a
-// few pixels wider than it measured (seen: 320 drawn against 315 measured
-// at 120 dpi), and the panel's edge would cut the last letter. The bitmap
-// font of 96 dpi draws as it measures, so the design stays exact there.
-int TfrmMsgBox::OutlineSlack(int measured) const {
-  return Dpi() > kDesignDpi ? measured / 32 + Scaled(2) : 0;
-}
-
 void TfrmMsgBox::AdjustSize() {
   int w = 0, h = 0;
   {
@@ -237,7 +231,8 @@ void TfrmMsgBox::AdjustSize() {
       measure->SetWidth(halfScreen);
       measure->SetWordWrap(true);
     }
-    w = measure->Width() + OutlineSlack(measure->Width());
+    // Wrapped, the widest line as drawn may pass the label's width.
+    w = std::max(measure->Width(), static_cast<int>(measure->TextExtent().cx));
     h = measure->Height();
   }
   int width = w + 2 * pnlMessage->BorderWidth();
@@ -276,9 +271,10 @@ struct CaptionSize {
 CaptionSize MeasureCaption(TButton& button) {
   const HWND window = button.Handle();
   WindowDC dc = WindowDC::Client(window);
-  ScopedSelect select(dc.get(), reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  ScopedSelect select(dc.get(), reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
   RECT r = {0, 0, 0, 0};
-  DrawTextA(dc.get(), button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  const WideString caption = WideWindowText(button.Caption());
+  DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc.get(), &metrics);
   return {r.right - r.left, metrics.tmAveCharWidth};

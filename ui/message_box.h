@@ -47,8 +47,6 @@ class TfrmMsgBox : public TTForm {
   void SetupIcon(unsigned flags);
   void RestrictSystemMenu(bool dropClose);
   void AdjustSize();
-  // Room beyond the message's measured width for a font drawn wider.
-  int OutlineSlack(int measured) const;
   void PlayEventSound();
 
   void FormCreate(TComponent* sender);

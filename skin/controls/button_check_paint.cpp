@@ -35,7 +35,7 @@ const TSkinBitmap& TCheckBitmaps::For(bool enabled, bool checked, int dpi) {
 
 void PaintCheckControl(TSkinBitButton& control, HDC dc, const RECT& rect, TCheckBitmaps& boxes) {
   const SavedDC saved(dc);
-  const bool checked = ::SendMessageA(control.Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  const bool checked = ::SendMessageW(control.Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
   const bool enabled = !(control.State() & kSkinDisabled);
   PaintBackground(control, dc, rect);
 
@@ -44,13 +44,13 @@ void PaintCheckControl(TSkinBitButton& control, HDC dc, const RECT& rect, TCheck
   boxes.For(enabled, checked, control.Dpi()).Draw(dc, 0, (rect.bottom - m.boxRow) / 2);
 
   const ScopedSelect font(dc, control.FontHandle());
-  std::string caption;
+  WideString caption;
   control.GetText(caption);
   const RECT area{m.captionLeft, m.captionTop, rect.right, rect.bottom - m.captionCut};
   DrawSkinText(dc, area, caption, kCaptionLeft, enabled);
   if (!enabled || !(control.State() & kSkinFocused)) return;
   SIZE extent{};
-  ::GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
   RECT focus{area.left, area.top, area.left + extent.cx, area.bottom};
   ::InflateRect(&focus, m.focusGrow, m.focusGrow);
   DrawDottedFocus(dc, focus);

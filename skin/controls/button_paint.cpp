@@ -19,9 +19,9 @@ UINT AlignmentFormat(int alignment) {
   }
 }
 
-void DrawCaption(HDC dc, RECT rect, const std::string& text, UINT format, COLORREF color) {
+void DrawCaption(HDC dc, RECT rect, const WideString& text, UINT format, COLORREF color) {
   ::SetTextColor(dc, color);
-  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
 }
 
 struct FaceColors {
@@ -51,11 +51,11 @@ void VerticalLine(HDC dc, int x, int top, int bottom) {
 
 }  // namespace
 
-void DrawSkinText(HDC dc, const RECT& rect, const std::string& text, int alignment, bool enabled) {
+void DrawSkinText(HDC dc, const RECT& rect, const WideString& text, int alignment, bool enabled) {
   ::SetBkMode(dc, TRANSPARENT);
   const UINT format = kCaptionFormat | AlignmentFormat(alignment);
   RECT measured = rect;
-  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
   RECT place = rect;
   ::OffsetRect(&place, 0, (rect.bottom - measured.bottom) / 2);  // truncates toward zero
   if (enabled) {

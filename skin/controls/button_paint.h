@@ -23,7 +23,7 @@ inline constexpr Color kComboFocusedField = MakeColor(0xB2, 0xB4, 0xBF);
 // underline the next character. Disabled text is embossed: once in the
 // button-highlight colour one pixel down and right, then in clSkinTextDisabled.
 // Leaves the DC's background mode transparent and its text colour changed.
-void DrawSkinText(HDC dc, const RECT& rect, const std::string& text, int alignment, bool enabled);
+void DrawSkinText(HDC dc, const RECT& rect, const WideString& text, int alignment, bool enabled);
 
 // A push-button face by state: outline, inside, and for an enabled face at
 // rest or hot a lower part and white side lines. `color` replaces the

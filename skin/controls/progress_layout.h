@@ -26,6 +26,14 @@ BlockSize ProgressBlockSize(int clientHeight, int dpi = kDesignDpi);
 // The margin between the client edge and the blocks at `dpi`.
 inline int ProgressInnerMargin(int dpi = kDesignDpi) { return ScaleToDpi(kProgressInnerMargin, dpi); }
 
+// The frame band's one-pixel outline lies outside the client area; its white
+// inside lies over the client area's margins, which the client paint leaves.
+inline constexpr int kProgressOutlineWidth = 1;
+
+// The band, from the window's edge: the outline and the margin at `dpi`, so
+// that no column of the margin is left unpainted (3 pixels at 96 dpi).
+inline int ProgressBandWidth(int dpi = kDesignDpi) { return kProgressOutlineWidth + ProgressInnerMargin(dpi); }
+
 // The distance from one block to the next.
 inline int ProgressPitch(const BlockSize& block, int dpi = kDesignDpi) {
   return block.width + ScaleToDpi(kProgressBlockGap, dpi);

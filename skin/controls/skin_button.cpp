@@ -42,7 +42,7 @@ bool TSkinButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
 
 bool TSkinButton::ShowsFocusRing() const {
   if (State() & kSkinDisabled) return false;
-  const LONG type = ::GetWindowLongA(Handle(), GWL_STYLE) & 0xF;
+  const LONG type = ::GetWindowLongW(Handle(), GWL_STYLE) & 0xF;
   if (!(State() & kSkinFocused) && type != kDefaultPushButton) return false;
   return IntProperty(Handle(), kPropFocusEdge) == 0;
 }
@@ -71,11 +71,11 @@ bool TSkinButton::Paint(TCanvas& canvas, const RECT& rect) {
     text = Shrunk(rect, 1);
   }
 
-  std::string caption;
+  WideString caption;
   GetText(caption);
   if (!Glyph().Empty() && Glyph().Width() > 0) {
     SIZE extent{};
-    ::GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     const GlyphPlacement place = PlaceGlyph({rect.right - rect.left, rect.bottom - rect.top,
                                              Glyph().Width(), Glyph().Height(), extent.cx,
                                              ImageAlign(), ImageMargin()});

@@ -26,7 +26,7 @@ std::unique_ptr<TButtonFont> CopyOfSkinFont(int dpi) {
 
 TSkinCustomButton::TSkinCustomButton(HWND window) : TSkinControl(window), dpi_(WindowDpi(window)) {
   TraceScope trace("TSkinCustomButton.Create");
-  ::SetWindowLongA(window, GWL_STYLE, ::GetWindowLongA(window, GWL_STYLE) | WS_TABSTOP);
+  ::SetWindowLongW(window, GWL_STYLE, ::GetWindowLongW(window, GWL_STYLE) | WS_TABSTOP);
   font_ = CopyOfSkinFont(dpi_);
 }
 
@@ -46,7 +46,7 @@ void TSkinCustomButton::Initialize() {
   TraceScope trace("TSkinCustomButton.Initialize");
   if (font_) {
     ApplyFontProperties();
-    ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
+    ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
   }
   TSkinControl::Initialize();
 }
@@ -146,8 +146,8 @@ void TSkinCustomButton::CaptureChanged(HWND newCapture) {
 
 void TSkinCustomButton::SpaceClick() {
   keyPress_ = true;
-  ::SendMessageA(Handle(), WM_LBUTTONDOWN, 1, 0);
-  ::SendMessageA(Handle(), WM_LBUTTONUP, 1, 0);
+  ::SendMessageW(Handle(), WM_LBUTTONDOWN, 1, 0);
+  ::SendMessageW(Handle(), WM_LBUTTONUP, 1, 0);
 }
 
 void TSkinCustomButton::ButtonUp() {
@@ -176,7 +176,7 @@ void TSkinCustomButton::Click() {
   const HWND parent = ::GetParent(Handle());
   if (CanClick() && parent != nullptr) {
     const int id = ::GetDlgCtrlID(Handle());
-    ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Handle()));
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Handle()));
   }
   // The parent may have moved, hidden or disabled the button meanwhile.
   if (::GetCapture() != Handle()) return;
@@ -199,7 +199,7 @@ OwnedBrush TSkinCustomButton::CreateBackgroundBrush(HDC dc) {
   const HWND parent = ::GetParent(Handle());
   const auto answer = parent == nullptr
                           ? nullptr
-                          : reinterpret_cast<HBRUSH>(::SendMessageA(
+                          : reinterpret_cast<HBRUSH>(::SendMessageW(
                                 parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
                                 reinterpret_cast<LPARAM>(Handle())));
   LOGBRUSH description{};

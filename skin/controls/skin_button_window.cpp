@@ -9,7 +9,7 @@ namespace kx {
 
 void SkinButtonWindow(HWND window) {
   if (GetSkinControl(window) != nullptr) return;
-  switch (ButtonSkinOfStyle(static_cast<std::uint32_t>(::GetWindowLongA(window, GWL_STYLE)))) {
+  switch (ButtonSkinOfStyle(static_cast<std::uint32_t>(::GetWindowLongW(window, GWL_STYLE)))) {
     case TButtonSkin::Button:
       return AttachButtonSkin<TSkinButton>(window);
     case TButtonSkin::CheckBox:

@@ -32,12 +32,12 @@ bool TSkinCheckBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
 void TSkinCheckBox::ButtonUp(LPARAM point) {
   const bool wasPressed = (State() & kSkinPressed) != 0;
   SetState(State() & ~kSkinPressed);
-  const LRESULT check = ::SendMessageA(Handle(), BM_GETCHECK, 0, 0);
+  const LRESULT check = ::SendMessageW(Handle(), BM_GETCHECK, 0, 0);
   // Only a release that completes a click over the box changes it, as the
   // native control's own click does; posted, so it lands after the native
   // control's own change. An indeterminate box becomes checked.
   if (!wasPressed || !InClient(point)) return;
-  ::PostMessageA(Handle(), BM_SETCHECK, (check & 1) ? BST_UNCHECKED : BST_CHECKED, 0);
+  ::PostMessageW(Handle(), BM_SETCHECK, (check & 1) ? BST_UNCHECKED : BST_CHECKED, 0);
 }
 
 bool TSkinCheckBox::Paint(TCanvas& canvas, const RECT& rect) {

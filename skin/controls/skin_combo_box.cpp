@@ -62,8 +62,8 @@ void TSkinComboBox::ButtonUp() {
   SetState(State() & ~kSkinPressed);
   // The native list opens only on its arrow (or, as a drop-down list, on its
   // field); the skin opens it from anywhere.
-  if (wasPressed && ::SendMessageA(Handle(), CB_GETDROPPEDSTATE, 0, 0) == 0)
-    ::PostMessageA(Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+  if (wasPressed && ::SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0) == 0)
+    ::PostMessageW(Handle(), CB_SHOWDROPDOWN, TRUE, 0);
 }
 
 bool TSkinComboBox::Paint(TCanvas& canvas, const RECT& rect) {
@@ -110,12 +110,12 @@ void TSkinComboBox::PaintTextField(HDC dc, const RECT& rect, const ComboMetrics&
   }
   ::InflateRect(&field, -m.textInset, -m.textInset);
   const ScopedSelect font(dc, FontHandle());
-  std::string caption;
+  WideString caption;
   GetText(caption);
   ::SetTextColor(dc, ResolveColor(text));
   ::SetBkColor(dc, ResolveColor(back));
   ::SetBkMode(dc, OPAQUE);
-  ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &field, kFieldTextFormat);
+  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &field, kFieldTextFormat);
 }
 
 void SkinComboWindow(HWND window) { AttachButtonSkin<TSkinComboBox>(window); }

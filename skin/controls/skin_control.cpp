@@ -70,7 +70,7 @@ class CanvasBinding {
 }  // namespace
 
 TSkinControl::TSkinControl(HWND window) : handle_(window) {
-  if (::GetWindowLongA(window, GWL_STYLE) & WS_DISABLED) state_ |= kSkinDisabled;
+  if (::GetWindowLongW(window, GWL_STYLE) & WS_DISABLED) state_ |= kSkinDisabled;
 }
 
 TSkinControl::~TSkinControl() = default;
@@ -107,11 +107,11 @@ bool TSkinControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& resul
 
 bool TSkinControl::Paint(TCanvas&, const RECT&) { return false; }
 
-void TSkinControl::GetText(std::string& text) {
+void TSkinControl::GetText(WideString& text) {
   text.clear();
   if (handle_ == nullptr) return;
-  char buffer[TextBufferSize];
-  const int length = ::GetWindowTextA(handle_, buffer, TextBufferSize);
+  wchar_t buffer[TextBufferSize];
+  const int length = ::GetWindowTextW(handle_, buffer, TextBufferSize);
   if (length > 0) text.assign(buffer, static_cast<size_t>(length));
 }
 

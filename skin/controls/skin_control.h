@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "framework/graphics.h"
+#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -53,7 +54,7 @@ class TSkinControl {
   // 2: draws the control on a canvas bound to a DC; false: not painted.
   virtual bool Paint(TCanvas& canvas, const RECT& rect);
   // 3: the window text, at most TextBufferSize - 1 characters.
-  virtual void GetText(std::string& text);
+  virtual void GetText(WideString& text);
   // 4: the whole client area, with erase.
   virtual void Invalidate();
   // 5: answers WM_PAINT; false leaves it to the native control.

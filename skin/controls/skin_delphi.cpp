@@ -27,7 +27,7 @@ void FrameworkWindowProc(TSkinControl& object, TMessage& message) {
   if (object.NestingCount() == 0) {
     // The send may end with the object deleted (and this method replaced):
     // nothing of it is touched afterwards.
-    message.Result = ::SendMessageA(object.Handle(), message.Msg, message.WParam, message.LParam);
+    message.Result = ::SendMessageW(object.Handle(), message.Msg, message.WParam, message.LParam);
     return;
   }
   if (TSkinDelphi* hook = object.Hook()) hook->SavedWindowProc()(message);

@@ -12,15 +12,15 @@ namespace {
 // Runs before the base constructor: the base reads the style too.
 bool StripNativeFrame(HWND window) {
   bool hadFrame = false;
-  const LONG style = ::GetWindowLongA(window, GWL_STYLE);
+  const LONG style = ::GetWindowLongW(window, GWL_STYLE);
   if (style & WS_BORDER) {
     hadFrame = true;
-    ::SetWindowLongA(window, GWL_STYLE, style & ~WS_BORDER);
+    ::SetWindowLongW(window, GWL_STYLE, style & ~WS_BORDER);
   }
-  const LONG exStyle = ::GetWindowLongA(window, GWL_EXSTYLE);
+  const LONG exStyle = ::GetWindowLongW(window, GWL_EXSTYLE);
   if (exStyle & WS_EX_CLIENTEDGE) {
     hadFrame = true;
-    ::SetWindowLongA(window, GWL_EXSTYLE, exStyle & ~WS_EX_CLIENTEDGE);
+    ::SetWindowLongW(window, GWL_EXSTYLE, exStyle & ~WS_EX_CLIENTEDGE);
   }
   return hadFrame;
 }
@@ -42,7 +42,7 @@ bool TSkinEditBox::HandleMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& resul
     case WM_NCPAINT:
       return PaintFrame();
     case WM_SETFOCUS:
-      if (::GetWindowLongPtrA(Handle(), GWLP_USERDATA) == 0) ::SendMessageA(Handle(), EM_SETSEL, 0, -1);
+      if (::GetWindowLongPtrW(Handle(), GWLP_USERDATA) == 0) ::SendMessageW(Handle(), EM_SETSEL, 0, -1);
       return false;
     default:
       return false;
@@ -53,7 +53,7 @@ void TSkinEditBox::FitClientArea(RECT& client) const {
   if (hadFrame_) ::InflateRect(&client, -kEditFrameWidth, -kEditFrameWidth);
   // The scroll bars go between the client area and the frame, inside the
   // window: the native control draws them there.
-  const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
+  const LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
   if (style & WS_VSCROLL) client.right -= ::GetSystemMetrics(SM_CXVSCROLL);
   if (style & WS_HSCROLL) client.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
   client.right = std::max(client.right, client.left);
@@ -78,7 +78,7 @@ bool TSkinEditBox::DrawFrame(HDC dc) {
   ::GetClientRect(Handle(), &client);
 
   bool wholeFrame = true;
-  const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
+  const LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
   // The scroll bars lie in the non-client area: left out of the frame paint,
   // they are the native control's to draw.
   if (style & WS_HSCROLL) {

@@ -167,10 +167,10 @@ void TSkinProgressBar::PaintMarquee(HDC dc, const RECT& rect, const RECT& inner,
 
 void TSkinProgressBar::PaintProgress(TCanvas& canvas, const RECT& rect, RECT inner, int pitch) {
   PBRANGE range{};
-  ::SendMessageA(Handle(), PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  ::SendMessageW(Handle(), PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
   double fraction = 1.0;
   if (range.iHigh != range.iLow) {
-    const int position = static_cast<int>(::SendMessageA(Handle(), PBM_GETPOS, 0, 0));
+    const int position = static_cast<int>(::SendMessageW(Handle(), PBM_GETPOS, 0, 0));
     fraction = ProgressFraction(range.iLow, range.iHigh, position);
   }
   const int filled = ProgressFilled(WidthOf(rect) - 2 * ProgressInnerMargin(WindowDpi(Handle())), fraction);
@@ -201,8 +201,8 @@ void TSkinProgressBar::DrawFrame(HDC dc) {
   ::GetWindowRect(Handle(), &window);
   ::OffsetRect(&window, -window.left, -window.top);
   const SavedDC saved(dc);
-  ::ExcludeClipRect(dc, window.left + SkinFrameBorderWidth, window.top + SkinFrameBorderWidth,
-                    window.right - SkinFrameBorderWidth, window.bottom - SkinFrameBorderWidth);
+  const int band = ProgressBandWidth(WindowDpi(Handle()));
+  ::ExcludeClipRect(dc, window.left + band, window.top + band, window.right - band, window.bottom - band);
   {
     // Filled with the DC's current brush: a window DC's default is white.
     OwnedPen white(::CreatePen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF)));

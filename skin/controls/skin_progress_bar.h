@@ -1,7 +1,8 @@
 // The skinned progress bar: green blocks copied from a back buffer that keeps
-// the blocks already drawn across paints, a flat three-pixel frame band (its
-// one-pixel outline outside the client area, whatever edge the native
-// control would have), and a marquee mode (PBM_SETMARQUEE) whose three lit
+// the blocks already drawn across paints, a flat frame band (its one-pixel
+// outline outside the client area, whatever edge the native control would
+// have; its white over the client area's margins, three pixels in all at
+// 96 dpi), and a marquee mode (PBM_SETMARQUEE) whose three lit
 // blocks walk to and fro on a timer. The native control keeps the range and
 // the position.
 #pragma once
@@ -17,10 +18,6 @@
 
 namespace kx {
 
-inline constexpr int SkinFrameBorderWidth = 3;  // the frame band, from the window's edge
-// The band's outline is the bar's non-client area; the white inside of the
-// band lies over the client area's margins, which the client paint leaves.
-inline constexpr int kProgressOutlineWidth = 1;
 inline constexpr int kMarqueeMaxPeriod = 10000;  // milliseconds; this or more stops the marquee
 
 class TSkinProgressBar : public TSkinControl {

@@ -10,7 +10,7 @@ BOOL CALLBACK UncheckSkinnedRadio(HWND child, LPARAM parent) {
   // The enumeration reaches grandchildren too: only siblings form the group.
   if (::GetParent(child) != reinterpret_cast<HWND>(parent)) return TRUE;
   if (dynamic_cast<TSkinRadioBtn*>(SkinControlOf(child)) == nullptr) return TRUE;
-  ::SendMessageA(child, BM_SETCHECK, BST_UNCHECKED, 0);
+  ::SendMessageW(child, BM_SETCHECK, BST_UNCHECKED, 0);
   ::InvalidateRect(child, nullptr, TRUE);
   return TRUE;
 }
@@ -53,7 +53,7 @@ void TSkinRadioBtn::CheckInGroup() {
   if (const HWND parent = ::GetParent(Handle())) {
     ::EnumChildWindows(parent, UncheckSkinnedRadio, reinterpret_cast<LPARAM>(parent));
   }
-  ::SendMessageA(Handle(), BM_SETCHECK, BST_CHECKED, 0);
+  ::SendMessageW(Handle(), BM_SETCHECK, BST_CHECKED, 0);
   Invalidate();
 }
 

@@ -68,12 +68,12 @@ int CaptionButtonsWidth(HWND window, int flags) {
   return CaptionButtonsWidthFor(flags, FrameBitmap(CaptionBitmap::RestoreEnabled, dpi).Width(), dpi);
 }
 
-void DrawCaptionText(HWND window, HDC dc, const std::string& text, RECT c, bool active,
+void DrawCaptionText(HWND window, HDC dc, const WideString& text, RECT c, bool active,
                      int flags) {
   if ((flags & FrameCaptionOff) != 0) return;
   const int length = static_cast<int>(text.size());
   SIZE extent{};
-  ::GetTextExtentPoint32A(dc, text.c_str(), length, &extent);
+  ::GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
   if (extent.cx > c.right && IsScrollingCaption(window)) {
     c.left = ScrolledCaptionLeft(c.left, c.right, extent.cx, CaptionScrollOffset());
   }
@@ -81,7 +81,7 @@ void DrawCaptionText(HWND window, HDC dc, const std::string& text, RECT c, bool 
   ::IntersectClipRect(dc, ScaleToDpi(kTextClipLeft, WindowDpi(window)), c.top, c.right, c.bottom);
   const bool lit = active || (flags & FrameAlwaysActive) != 0;
   ::SetTextColor(dc, lit ? clSkinCaptionText : clSkinCaptionTextInactive);
-  ::DrawTextA(dc, text.c_str(), length, &c, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  ::DrawTextW(dc, text.c_str(), length, &c, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
 }
 
 }  // namespace kx

@@ -22,7 +22,7 @@ POINT CursorNow() {
 // The system command does the work when the window handles its next message.
 void PostMaximizeOrRestore(HWND window) {
   const WPARAM command = ::IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE;
-  ::PostMessageA(window, WM_SYSCOMMAND, command, 0);
+  ::PostMessageW(window, WM_SYSCOMMAND, command, 0);
 }
 
 void ClearHoverAndRedraw(HWND window) {
@@ -63,7 +63,7 @@ void TrackCaptionHover(HWND window) {
 void ReleaseCaptionButton(HWND window) {
   if (CaptionOff(window)) return;
   const int button = CaptionButtonAt(window, CursorNow());
-  if ((button & kCaptionClose) != 0) ::PostMessageA(window, WM_CLOSE, 0, 0);
+  if ((button & kCaptionClose) != 0) ::PostMessageW(window, WM_CLOSE, 0, 0);
   if ((button & kCaptionMinimize) != 0) {
     ::ShowWindow(window, ::IsIconic(window) ? SW_RESTORE : SW_MINIMIZE);
     ClearHoverAndRedraw(window);
@@ -80,7 +80,7 @@ void DoubleClickCaption(HWND window) {
   const POINT cursor = CursorNow();
   const int button = CaptionButtonAt(window, cursor);
   if (button == kCaptionIcon) {
-    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
     return;
   }
   if (button > kCaptionNone || FrameHitTest(window, cursor) != HTCAPTION) return;

@@ -98,10 +98,10 @@ int DrawCaptionButtons(HWND window, HDC dc, int width, int flags, int hover) {
   return x;
 }
 
-std::string WindowText(HWND window) {
-  char buffer[kWindowTextLimit] = {};
-  const int length = ::GetWindowTextA(window, buffer, kWindowTextLimit);
-  return std::string(buffer, length > 0 ? length : 0);
+WideString WindowText(HWND window) {
+  wchar_t buffer[kWindowTextLimit] = {};
+  const int length = ::GetWindowTextW(window, buffer, kWindowTextLimit);
+  return WideString(buffer, length > 0 ? length : 0);
 }
 
 void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, bool dark) {
@@ -122,12 +122,15 @@ void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, b
   ::SetBkMode(dc, OPAQUE);
 }
 
-// Keeps the client area, where the frame puts it, out of the window DC.
-void ExcludeClientArea(HWND window, HDC dc, int flags) {
-  RECT client{};
+// Keeps the client area, where it is in the window, out of the window DC:
+// everything else is the frame's to paint.
+void ExcludeClientArea(HWND window, HDC dc) {
+  RECT client{}, outer{};
   ::GetClientRect(window, &client);
-  const int dpi = WindowDpi(window);
-  ::OffsetRect(&client, ScaleToDpi(kFrameBorder, dpi), FrameClientTop(flags, dpi));
+  ::GetWindowRect(window, &outer);
+  POINT origin{0, 0};
+  ::ClientToScreen(window, &origin);
+  ::OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
   ::ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
 }
 
@@ -152,7 +155,7 @@ void PaintNonClient(HWND window, bool active) {
   if (!memory || !picture) return;
   const ScopedSelect usePicture(memory.get(), picture.get());
   if (!usePicture) return;
-  ExcludeClientArea(window, target.get(), GetFrameFlags(window));
+  ExcludeClientArea(window, target.get());
   DrawFrame(window, memory.get(), active);
   ::BitBlt(target.get(), 0, 0, size.width, size.height, memory.get(), 0, 0, SRCCOPY);
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/wide_path_win32.h"
+
 namespace kx {
 
 // Paints the non-client area of the window in its active or inactive look.
@@ -31,7 +33,7 @@ int CaptionButtonsWidth(HWND window, int flags);
 
 // The window text in `c`, with the DC's font, cut at c.right, or scrolling
 // when the window is a scrolling caption and the text is wider than c.right.
-void DrawCaptionText(HWND window, HDC dc, const std::string& text, RECT c, bool active,
+void DrawCaptionText(HWND window, HDC dc, const WideString& text, RECT c, bool active,
                      int flags);
 
 }  // namespace kx

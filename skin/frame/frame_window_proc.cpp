@@ -60,8 +60,13 @@ POINT PointOf(LPARAM lParam) {
 LRESULT FrameWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCALCSIZE:
+      // The frame is the whole non-client area, whatever native frame the
+      // window's styles ask for: passed on, a caption or border of the
+      // window's own would shrink the client area a second time, and the
+      // frame would paint over less than the non-client area.
+      if ((GetFrameFlags(window) & FrameNone) != 0) break;
       ShrinkToClient(window, lParam);
-      break;
+      return 0;
     case WM_NCHITTEST:
       return FrameHitTest(window, PointOf(lParam));
     case WM_NCPAINT:

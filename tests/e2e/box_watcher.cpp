@@ -19,6 +19,11 @@ constexpr size_t kMaxBoxes = 10;       // more means a loop; the timeout ends it
 constexpr DWORD kHoldMs = 15000;       // the case's change to the machine takes less
 constexpr DWORD kProbeEveryMs = 100;
 constexpr UINT kProbeTimeoutMs = 1000;  // a window that answers does so in a few ms
+// A whole reading crosses into the installer many times, each call waiting
+// for its next round of messages: now and then, not at every look.
+constexpr DWORD kReadEveryMs = 300;
+constexpr long kProgressBarRole = 48;
+constexpr char kFullBar[] = "100%";
 
 }  // namespace
 
@@ -59,6 +64,7 @@ void BoxWatcher::NoteMain(HWND window) {
   if (!GetWindowRect(window, &r)) return;
   m.rect = r;
   if (options_.probeMain) ProbeMain(window);
+  if (options_.readAccessible) ReadMain(window);
   // Activation again while the run processes its messages.
   if (options_.activateMain && PostMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0)) ++m.activationsSent;
   if (m.visibleSeen) return;
@@ -76,6 +82,26 @@ void BoxWatcher::ProbeMain(HWND window) {
   if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, kProbeTimeoutMs, &result) &&
       IsWindow(window) && !ProcessEnded())
     ++report_.main.probesUnanswered;
+}
+
+// While the bar moves only its value is read, at every look: a whole
+// reading would miss its moves.
+void BoxWatcher::ReadMain(HWND window) {
+  MainWindowSeen& m = report_.main;
+  const DWORD now = GetTickCount();
+  const bool due = !read_ || now - lastRead_ >= kReadEveryMs;
+  if (!bar_ && due) bar_ = FindByRole(window, kProgressBarRole);
+  if (bar_) {
+    const std::string value = ValueOf(*bar_);
+    if (!value.empty() && (m.progressValues.empty() || m.progressValues.back() != value))
+      m.progressValues.push_back(value);
+    if (value != kFullBar) return;
+  }
+  if (!due) return;
+  read_ = true;
+  lastRead_ = now;
+  for (const Spoken& s : ReadAloud(window))
+    if (std::find(m.spoken.begin(), m.spoken.end(), s) == m.spoken.end()) m.spoken.push_back(s);
 }
 
 const Answer* BoxWatcher::NextAnswer(DialogSeen& seen) {
@@ -103,6 +129,7 @@ void BoxWatcher::HandleBox(HWND box, const std::string& className) {
   const std::vector<ChildWindow> children = ChildrenOf(box);
   seen.text = StaticText(children);
   seen.buttons = ButtonCaptions(children);
+  if (options_.readAccessible) seen.spoken = ReadAloud(box);
   if (report_.dialogs.empty() && !options_.holdSignal.empty()) seen.held = Hold(seen);
   TryToCloseMain(seen);
   const Answer* answer = NextAnswer(seen);

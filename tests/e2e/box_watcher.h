@@ -8,6 +8,7 @@
 
 #include "tests/e2e/driver_options.h"
 #include "tests/e2e/run_report.h"
+#include "tests/e2e/screen_reader.h"
 
 namespace e2e {
 
@@ -22,6 +23,7 @@ class BoxWatcher {
   void NoteClass(const std::string& className);
   void NoteMain(HWND window);
   void ProbeMain(HWND window);
+  void ReadMain(HWND window);
   void HandleBox(HWND box, const std::string& className);
   void TryToCloseMain(DialogSeen& seen);
   // The first box waits for the case's go-ahead; false when none came.
@@ -38,6 +40,9 @@ class BoxWatcher {
   std::set<HWND> handled_;
   size_t nextAnswer_ = 0;
   DWORD lastProbe_ = 0;
+  AccessiblePtr bar_;  // the main window's progress bar, once found
+  DWORD lastRead_ = 0;
+  bool read_ = false;
   Answer fallback_;  // unplanned boxes: the first button
 };
 

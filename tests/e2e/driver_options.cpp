@@ -33,6 +33,10 @@ bool ParseOne(int argc, char** argv, int& i, DriverOptions& o, std::string& erro
     o.probeMain = true;
     return true;
   }
+  if (name == "--read-accessible") {
+    o.readAccessible = true;
+    return true;
+  }
   if (!TakeValue(argc, argv, i, value, error)) return false;
   if (name == "--timeout") {
     o.timeoutMs = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10)) * 1000u;

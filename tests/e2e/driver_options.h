@@ -1,7 +1,7 @@
 // The driver's command line:
 //   kx_e2e_driver [--timeout SECONDS] [--env NAME=VALUE]... [--answer A]...
 //                 [--close-main] [--activate-main] [--hold-first-box SIGNAL]
-//                 [--probe-main] [--cwd DIRECTORY] [--report FILE]
+//                 [--probe-main] [--read-accessible] [--cwd DIRECTORY] [--report FILE]
 //                 -- INSTALLER [ARGUMENTS...]
 // Everything after " -- " is the installer's command line, taken verbatim
 // from the driver's own, so the quoting a case chose reaches the installer.
@@ -30,6 +30,10 @@ struct DriverOptions {
   // Asks the main window, while it shows, whether it answers (WM_NULL with
   // a timeout, every kProbeEveryMs), and counts the probes it left unanswered.
   bool probeMain = false;
+  // Reads the main window and every box as a screen reader does (their
+  // accessible objects): the main window's texts now and then and its
+  // progress bar's value at every look, each box once before its answer.
+  bool readAccessible = false;
   std::string currentDirectory;  // the installer's; empty: the driver's own
   std::string reportPath;
   std::string commandLine;

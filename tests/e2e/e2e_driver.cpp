@@ -91,7 +91,10 @@ RunReport Run(const DriverOptions& o) {
   }
   ResumeThread(pi.hThread);
   report.started = true;
+  // The screen reader's calls into the installer go through COM.
+  const bool com = o.readAccessible && SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   Watch(o, pi, job.get(), report);
+  if (com) CoUninitialize();
   return report;
 }
 

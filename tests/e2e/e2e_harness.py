@@ -207,7 +207,7 @@ class Harness:
 
     def run(self, installer, arguments=(), answers=(), close_main=False, own_temp=True,
             expect_setup=True, hold=None, activate_main=False, temp=None, environment=None,
-            caller=(), cwd=None, probe_main=False):
+            caller=(), cwd=None, probe_main=False, read_accessible=False):
         """hold(text of the first box) runs while that box waits for its answer;
         `temp`: another temp folder than the case's own (a Unix path);
         `environment`: more NAME: value pairs for the installer (and so for
@@ -215,7 +215,8 @@ class Harness:
         (("cmd", "/c", "start", "/wait"), say), whose exit code the report
         then gives; `cwd`: the current directory it starts in (a Unix path);
         `probe_main`: the driver asks the main window all along whether it
-        answers."""
+        answers; `read_accessible`: the driver reads the main window and the
+        boxes as a screen reader does."""
         report_file = self.path("report.json")
         record_file = self.path("setup-record.txt")
         signal = self.path("hold")
@@ -239,6 +240,8 @@ class Harness:
             command += ["--cwd", win_path(cwd)]
         if probe_main:
             command.append("--probe-main")
+        if read_accessible:
+            command.append("--read-accessible")
         for a in answers:
             command += ["--answer", a]
         if close_main:

@@ -161,13 +161,11 @@ def temp_outside_ansi(h):
     checks.done()
 
 
-@case
-def nodelete_notice_names_the_real_path(h):
-    """The "--nodelete" notice shows the work directory with its real
-    letters (here Windows-1252 ones: the product's box keeps an ANSI window
-    text beside the label it draws)."""
+def check_nodelete_notice(h, folder):
+    """A "--nodelete" run with the temp folder `folder`: the notice's text,
+    as its window holds it, names the work directory with its real letters."""
     items, expected = named_payload(h)
-    temp = h.temp / "Ménard Ørsted"
+    temp = h.temp / folder
     temp.mkdir()
     result = h.run(h.build("KX6Setup.exe", items, codec="zstd"), ["--nodelete"], answers=["click"],
                    temp=temp)
@@ -176,9 +174,24 @@ def nodelete_notice_names_the_real_path(h):
     if checks.equal(len(result.dialogs), 1, "message boxes") and result.record:
         checks.equal(result.dialogs[0]["text"], NOTE_THE_PATH + "\r\n" + result.record.working_directory,
                      "the notice's text")
-        checks.that("\\Ménard Ørsted\\KX" in result.record.working_directory,
+        checks.that(f"\\{folder}\\KX" in result.record.working_directory,
                     f"setup's working directory {result.record.working_directory!r}")
     checks.done()
+
+
+@case
+def nodelete_notice_names_the_real_path(h):
+    """The "--nodelete" notice shows the work directory with its real
+    letters, here Windows-1252 ones."""
+    check_nodelete_notice(h, "Ménard Ørsted")
+
+
+@case
+def nodelete_notice_outside_ansi(h):
+    """The notice's window text keeps letters outside the ANSI code page:
+    the program's windows are Unicode windows, so what a screen reader or a
+    test tool reads (GetWindowTextW) is what the box draws."""
+    check_nodelete_notice(h, "用户 临时 ü")
 
 
 @case

@@ -33,6 +33,14 @@ std::string QuotedList(const std::vector<std::string>& items) {
   return out + "]";
 }
 
+std::string SpokenList(const std::vector<Spoken>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i)
+    out += (i ? ", [" : "[") + std::to_string(items[i].role) + ", " + Quoted(items[i].name) + ", " +
+           Quoted(items[i].value) + "]";
+  return out + "]";
+}
+
 std::string DialogJson(const DialogSeen& d) {
   std::ostringstream o;
   o << "{\"class\": " << Quoted(d.className) << ", \"caption\": " << Quoted(d.caption)
@@ -41,7 +49,7 @@ std::string DialogJson(const DialogSeen& d) {
     << ", \"answered\": " << Bool(d.answered) << ", \"closed\": " << Bool(d.closed)
     << ", \"main_close_sent\": " << Bool(d.mainCloseSent)
     << ", \"main_alive_after_close\": " << Bool(d.mainAliveAfterClose)
-    << ", \"held\": " << Bool(d.held) << "}";
+    << ", \"held\": " << Bool(d.held) << ", \"spoken\": " << SpokenList(d.spoken) << "}";
   return o.str();
 }
 
@@ -52,7 +60,8 @@ std::string MainJson(const MainWindowSeen& m) {
     << ", \"activations_sent\": " << m.activationsSent << ", \"probes\": " << m.probes
     << ", \"probes_unanswered\": " << m.probesUnanswered
     << ", \"rect\": [" << m.rect.left << ", " << m.rect.top << ", " << m.rect.right << ", "
-    << m.rect.bottom << "]}";
+    << m.rect.bottom << "], \"spoken\": " << SpokenList(m.spoken)
+    << ", \"progress_values\": " << QuotedList(m.progressValues) << "}";
   return o.str();
 }
 

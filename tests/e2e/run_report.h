@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/screen_reader.h"
+
 namespace e2e {
 
 struct DialogSeen {
@@ -23,6 +25,7 @@ struct DialogSeen {
   bool mainCloseSent = false;        // WM_CLOSE posted to the main window meanwhile
   bool mainAliveAfterClose = false;  // still there and visible a moment later
   bool held = false;                 // the case gave its go-ahead (--hold-first-box)
+  std::vector<Spoken> spoken;        // --read-accessible: the box read aloud
 };
 
 struct MainWindowSeen {
@@ -34,6 +37,10 @@ struct MainWindowSeen {
   unsigned probes = 0;           // --probe-main: WM_NULL sent while it showed
   unsigned probesUnanswered = 0; // ... and not answered within the probe's timeout
   RECT rect = {0, 0, 0, 0};      // last rectangle while visible
+  // --read-accessible: everything heard from the window, each once, in the
+  // order first heard; and its progress bar's values, each change.
+  std::vector<Spoken> spoken;
+  std::vector<std::string> progressValues;
 };
 
 struct RunReport {

@@ -34,15 +34,13 @@ std::string ClassOf(HWND window) {
 }
 
 std::string TextOf(HWND window) {
-  // WM_GETTEXT crosses the process boundary; the timeout keeps a busy
-  // target from stalling the driver. Wide, so the text arrives with the
-  // characters the window shows, whatever the ANSI code page.
+  // The text the window holds, as a screen reader or a test tool reads it:
+  // wide, with the characters the window shows whatever the ANSI code page.
+  // Another process's window is not sent WM_GETTEXT, so a busy target
+  // cannot stall the driver.
   wchar_t text[4096] = {};
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text),
-                           SMTO_ABORTIFHUNG, 2000, &length))
-    return std::string();
-  return Utf8(text, length < 4096 ? length : 0);
+  const int length = GetWindowTextW(window, text, 4096);
+  return Utf8(text, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 std::vector<HWND> TopLevelWindowsOf(DWORD processId) {

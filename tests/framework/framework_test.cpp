@@ -10,61 +10,21 @@
 #include "framework/graphic_controls.h"
 #include "framework/std_controls.h"
 #include "framework/timer.h"
+#include "tests/framework/layout_form.h"
 
 namespace kx {
 namespace {
-
-class TfmLayout : public TForm {
-  KX_CLASS(TfmLayout, TForm)
- public:
-  explicit TfmLayout(TComponent* owner) : TForm(owner) {
-    Handler("FormCreate", &TfmLayout::FormCreate);
-    Handler("ButtonClick", &TfmLayout::ButtonClick);
-    Handler("LabelClick", &TfmLayout::LabelClick);
-    Handler("FormKeyPress", &TfmLayout::FormKeyPress);
-  }
-  void FormCreate(TComponent*) { ++created; }
-  void ButtonClick(TComponent* sender) { clicks.push_back(sender); }
-  void LabelClick(TComponent* sender) { clicks.push_back(sender); }
-  void FormKeyPress(TComponent*, char& key) {
-    keys += key;
-    if (key == 'q') key = 0;
-  }
-
-  TPanel *pnlTop, *pnlBottom, *pnlLeft, *pnlClient, *pnlHidden;
-  TLabel* lblTitle;
-  TButton *btnOk, *btnLater;
-  TCheckBox* chkOption;
-  TRadioButton* rbChoice;
-  TEdit* edtName;
-  TComboBox* cbxKind;
-  TProgressBar* barProgress;
-  int created = 0;
-  std::vector<TComponent*> clicks;
-  std::string keys;
-
- protected:
-  void BindFields() override {
-    Bind(pnlTop, "pnlTop");
-    Bind(pnlBottom, "pnlBottom");
-    Bind(pnlLeft, "pnlLeft");
-    Bind(pnlClient, "pnlClient");
-    Bind(pnlHidden, "pnlHidden");
-    Bind(lblTitle, "lblTitle");
-    Bind(btnOk, "btnOk");
-    Bind(btnLater, "btnLater");
-    Bind(chkOption, "chkOption");
-    Bind(rbChoice, "rbChoice");
-    Bind(edtName, "edtName");
-    Bind(cbxKind, "cbxKind");
-    Bind(barProgress, "barProgress");
-  }
-};
 
 std::string WindowClass(HWND w) {
   char name[64] = {};
   GetClassNameA(w, name, sizeof name);
   return name;
+}
+
+std::wstring WideTextOf(HWND w) {
+  wchar_t text[256] = {};
+  const int n = GetWindowTextW(w, text, 256);
+  return std::wstring(text, n > 0 ? n : 0);
 }
 
 BOOL CALLBACK CollectClass(HWND w, LPARAM p) {
@@ -172,6 +132,47 @@ TEST_F(LayoutFormTest, KeyPreviewSeesCharactersFirstAndEnterPressesTheDefaultBut
   EXPECT_EQ(form->clicks, (std::vector<TComponent*>{form->btnOk}));
 }
 
+// Unicode windows: a text keeps the characters the ANSI code page lacks,
+// from the catalogue's Windows-1252 and from UTF-8 alike.
+TEST_F(LayoutFormTest, EveryWindowIsAUnicodeWindowAndItsTextKeepsEveryScript) {
+  const std::string utf8 = "\xE7\x94\xA8\xE6\x88\xB7 \xCE\xA9 \xC3\xBC";  // "用户 Ω ü"
+  const std::wstring wide = L"\x7528\x6237 \x03A9 \x00FC";
+  const std::string latin = "perch\xE9";  // Windows-1252
+  // Set before the window exists: the window is made with the text.
+  form->btnLater->SetCaption(utf8);
+  form->pnlHidden->Show();
+  TWinControl* const windows[] = {form.get(), form->pnlTop, form->btnOk, form->btnLater, form->chkOption,
+                                  form->rbChoice, form->edtName, form->cbxKind, form->barProgress};
+  for (TWinControl* control : windows) {
+    EXPECT_TRUE(IsWindowUnicode(control->Handle())) << control->Name();
+    control->SetCaption(utf8);
+    EXPECT_EQ(WideTextOf(control->Handle()), wide) << control->Name();
+    control->SetCaption(latin);
+    EXPECT_EQ(WideTextOf(control->Handle()), L"perch\x00E9") << control->Name();
+  }
+  // Read back in the form it would be given again.
+  form->edtName->SetText(utf8);
+  EXPECT_EQ(form->edtName->Text(), utf8);
+  form->edtName->SetText(latin);
+  EXPECT_EQ(form->edtName->Text(), latin);
+  // Letters that spell UTF-8 in Windows-1252 come back so that they show the same.
+  SetWindowTextW(form->edtName->Handle(), L"\x00C3\x00A9");
+  EXPECT_EQ(WideTextOf(form->edtName->Handle()), L"\x00C3\x00A9");
+  EXPECT_EQ(form->edtName->Text(), "\xC3\x83\xC2\xA9");
+}
+
+TEST_F(LayoutFormTest, TypedCharactersOutsideTheCodePageReachTheEditBox) {
+  form->Show();
+  form->edtName->SetText("");
+  const HWND edit = form->edtName->Handle();
+  PostMessageW(edit, WM_CHAR, 0x03A9, 0);  // Greek capital omega
+  PostMessageW(edit, WM_CHAR, 0x00E9, 0);  // e acute, in Windows-1252 too
+  Application().ProcessMessages();
+  EXPECT_EQ(WideTextOf(edit), L"\x03A9\x00E9");
+  // The key preview sees what an 8-bit text can hold.
+  EXPECT_EQ(form->keys, "\xE9");
+}
+
 TEST(AccessKeyTest, TheLetterAfterASingleAmpersandIsTheKey) {
   struct Row {
     const char* caption;
@@ -190,6 +191,10 @@ TEST(AccessKeyTest, TheLetterAfterASingleAmpersandIsTheKey) {
                            {'\xE0', "&\xC0nno", true},  // a grave, either case
                            {'b', "a&&b", false}, {0, "Ok", false}};
   for (const Match& m : matches) EXPECT_EQ(IsAccessKey(m.key, m.caption), m.matches) << m.caption;
+  // As a screen reader says the caption: without the marks.
+  const std::pair<const char*, const char*> read[] = {
+      {"&Ok", "Ok"}, {"Ri&prova", "Riprova"}, {"a&&b", "a&b"}, {"a&&&b", "a&b"}, {"x&", "x&"}, {"", ""}};
+  for (const auto& [caption, said] : read) EXPECT_EQ(WithoutAccessMarks(caption), said) << caption;
 }
 
 TEST_F(LayoutFormTest, AccessKeysPressButtonsWithAltOrWhereTheFocusTakesNoText) {

@@ -140,6 +140,34 @@ TEST(WideFilesTest, PathsPastMaxPathWorkInEveryOperation) {
   EXPECT_EQ(test::ListTree(scratch.path()), "");
 }
 
+// The form the system is given, at CreateDirectory's limit (247 units and
+// its terminator) and one unit below it: Wine accepts plain folder paths up
+// to MAX_PATH that Windows refuses, so a created folder proves nothing and
+// the form itself is checked. Units count, not bytes.
+TEST(WideFilesTest, SystemPathTakesTheLongFormFromCreateDirectorysLimitOn) {
+  struct Row {
+    std::string path;
+    std::wstring form;
+  };
+  const std::string e = "\xc3\xa9";  // one unit, two bytes
+  std::string at = "C:\\", below = "C:\\";
+  for (int i = 0; i < 244; ++i) at += e;
+  for (int i = 0; i < 243; ++i) below += e;
+  const std::wstring atWide = L"C:\\" + std::wstring(244, L'\u00e9');
+  const std::wstring belowWide = L"C:\\" + std::wstring(243, L'\u00e9');
+  const Row rows[] = {
+      {"C:\\" + std::string(244, 'a'), L"\\\\?\\C:\\" + std::wstring(244, L'a')},  // 247 units
+      {"C:\\" + std::string(243, 'a'), L"C:\\" + std::wstring(243, L'a')},              // 246 units
+      {at, L"\\\\?\\" + atWide},
+      {below, belowWide},
+  };
+  for (const Row& r : rows) {
+    WideString form;
+    ASSERT_TRUE(SystemPath(r.path, form));
+    EXPECT_EQ(std::wstring(form.c_str(), form.size()), r.form) << r.path.size() << " bytes";
+  }
+}
+
 // SetCurrentDirectory takes no long form: a directory too long for it is
 // entered by its short name, where the volume has one.
 TEST(WideFilesTest, ADirectoryTooLongToBeCurrentIsEnteredByItsShortName) {

@@ -127,7 +127,7 @@ TEST_P(SkinTextAlignTest, OneLineIsCentredVerticallyAndAlignedAcross) {
   const ScopedSelect fontGot(got.dc(), SkinFont());
   const ScopedSelect fontWant(want.dc(), SkinFont());
   const RECT area{5, 3, 115, 41};
-  DrawSkinText(got.dc(), area, "&Save", GetParam().alignment, true);
+  DrawSkinText(got.dc(), area, L"&Save", GetParam().alignment, true);
 
   // Moved down by (bottom - measured bottom) / 2; the ampersand underlines.
   RECT place = area;
@@ -149,7 +149,7 @@ TEST_F(SkinTextTest, AWrappedBlockIsCentredAsAWhole) {
   const ScopedSelect fontWant(want.dc(), SkinFont());
   const char* text = "one two three four";
   const RECT area{0, 0, 60, 80};
-  DrawSkinText(got.dc(), area, text, kCaptionCenter, true);
+  DrawSkinText(got.dc(), area, L"one two three four", kCaptionCenter, true);
 
   RECT measured = area;
   ::DrawTextA(want.dc(), text, -1, &measured, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
@@ -166,7 +166,7 @@ TEST_F(SkinTextTest, DisabledTextIsEmbossed) {
   const ScopedSelect fontGot(got.dc(), SkinFont());
   const ScopedSelect fontWant(want.dc(), SkinFont());
   const RECT area{4, 0, 80, 30};
-  DrawSkinText(got.dc(), area, "Off", kCaptionLeft, false);
+  DrawSkinText(got.dc(), area, L"Off", kCaptionLeft, false);
 
   RECT place = area;
   ::OffsetRect(&place, 0, (area.bottom - LineHeight(want.dc())) / 2);
@@ -182,7 +182,7 @@ TEST_F(SkinTextTest, TextTallerThanTheAreaMovesUpAndIsNotClipped) {
   const ScopedSelect font(canvas.dc(), SkinFont());
   // An area 4 pixels high at row 20: the line is moved up by (24 - (20 +
   // height)) / 2, truncated toward zero, and drawn beyond the area.
-  DrawSkinText(canvas.dc(), RECT{0, 20, 80, 24}, "Wg", kCaptionLeft, true);
+  DrawSkinText(canvas.dc(), RECT{0, 20, 80, 24}, L"Wg", kCaptionLeft, true);
   int firstInk = -1;
   for (int y = 0; y < 30 && firstInk < 0; ++y)
     for (int x = 0; x < 80; ++x)

@@ -128,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClientCase{"message box", 2, WS_POPUP, {3, 20, 297, 197}},
         ClientCase{"no caption: a 3-pixel border", FrameNoCaption | 15, WS_POPUP, {3, 3, 297, 197}},
         ClientCase{"none: the native frame", FrameNone | 15, WS_POPUP | WS_BORDER,
-                   {1, 1, 299, 199}}));
+                   {1, 1, 299, 199}},
+        // A native caption or border is the frame's: the client area is
+        // where the frame puts it, whatever made the window.
+        ClientCase{"native caption and border", 15, WS_POPUP | WS_CAPTION | WS_SYSMENU, {3, 20, 297, 197}},
+        ClientCase{"native sizing frame", 15, WS_OVERLAPPEDWINDOW, {3, 20, 297, 197}},
+        ClientCase{"native dialog frame", 2, WS_POPUP | WS_DLGFRAME, {3, 20, 297, 197}}));
 
 TEST(FrameMessages, FrameNoneStillAnswersPaintActivationAndHitTests) {
   FrameWindowOptions options;
@@ -261,15 +266,15 @@ TEST(FrameProperties, SettersRefreshOnlyAVisibleFrame) {
   FrameWindow frame(options);
   SetFrameFlags(frame.get(), 2);
   SetFrameColor(frame.get(), 0xFF);
-  EXPECT_EQ(frame.passedOn().Count(WM_NCCALCSIZE), 0);
+  EXPECT_EQ(frame.passedOn().framesRecomputed, 0);
 
   ::ShowWindow(frame.get(), SW_SHOWNOACTIVATE);
-  frame.passedOn().messages.clear();
+  frame.passedOn().Clear();
   SetFrameFlags(frame.get(), 15);
   SetFrameHover(frame.get(), 0);
   SetFrameColor(frame.get(), -1);
   SetFrameId(frame.get(), 4);
-  EXPECT_EQ(frame.passedOn().Count(WM_NCCALCSIZE), 4);
+  EXPECT_EQ(frame.passedOn().framesRecomputed, 4);
 }
 
 TEST(FrameProperties, ActiveLookAndHammer) {

@@ -211,12 +211,12 @@ TEST(CaptionPress, ClearsTheHoverAndRecomputesTheFrame) {
   options.visible = false;
   FrameWindow frame(options);
   SetFrameHover(frame.get(), kCaptionClose);
-  frame.passedOn().messages.clear();
+  frame.passedOn().Clear();
   SendAt(frame.get(), WM_NCLBUTTONDOWN, kClose);
   EXPECT_EQ(GetFrameHover(frame.get()), 0);
   EXPECT_EQ(frame.passedOn().Count(WM_NCLBUTTONDOWN), 1);
   // Hidden: only the press's own recompute, not the setter's refresh.
-  EXPECT_EQ(frame.passedOn().Count(WM_NCCALCSIZE), 1);
+  EXPECT_EQ(frame.passedOn().framesRecomputed, 1);
 }
 
 class HammerButton : public ::testing::Test {

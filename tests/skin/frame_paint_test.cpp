@@ -387,13 +387,21 @@ TEST_F(ScrollingCaption, TheTimerRefreshesOnlyRegisteredWindows) {
   FrameWindow still(options);
   RegisterScrollingCaption(scrolling.get());
   PumpUntil([] { return false; }, 50);
-  scrolling.passedOn().messages.clear();
-  still.passedOn().messages.clear();
+  scrolling.passedOn().Clear();
+  still.passedOn().Clear();
   const int start = CaptionScrollOffset();
   ASSERT_TRUE(PumpUntil([&] { return CaptionScrollOffset() >= start + 10; }, 3000));
-  EXPECT_GE(scrolling.passedOn().Count(WM_NCCALCSIZE), 2);
-  EXPECT_EQ(still.passedOn().Count(WM_NCCALCSIZE), 0);
+  EXPECT_GE(scrolling.passedOn().framesRecomputed, 2);
+  EXPECT_EQ(still.passedOn().framesRecomputed, 0);
   EXPECT_EQ(CaptionScrollOffset() % 5, 0);
+}
+
+// The client area on the screen in one colour, which the frame must leave.
+void FillClientArea(HWND window, Color color) {
+  const WindowDC dc = WindowDC::Client(window);
+  RECT r{};
+  ::GetClientRect(window, &r);
+  FillSolid(dc.get(), r, color);
 }
 
 TEST(PaintNonClient, PaintsTheFrameOnScreenAndLeavesTheClientArea) {
@@ -401,12 +409,7 @@ TEST(PaintNonClient, PaintsTheFrameOnScreenAndLeavesTheClientArea) {
   HWND window = frame.get();
   ::UpdateWindow(window);
   const Color client = Hex(0xFF0000);
-  {
-    const WindowDC dc = WindowDC::Client(window);
-    RECT r{};
-    ::GetClientRect(window, &r);
-    FillSolid(dc.get(), r, client);
-  }
+  FillClientArea(window, client);
   PaintNonClient(window, true);
   const WindowDC whole = WindowDC::Whole(window);
   EXPECT_EQ(ColorText(::GetPixel(whole.get(), kProbeColumn, 1)), ColorText(Hex(0x7666EB)));
@@ -415,6 +418,63 @@ TEST(PaintNonClient, PaintsTheFrameOnScreenAndLeavesTheClientArea) {
   EXPECT_EQ(ColorText(::GetPixel(whole.get(), 150, 100)), ColorText(client));
   EXPECT_EQ(ColorText(::GetPixel(whole.get(), 296, 196)), ColorText(client));
 }
+
+struct MadeCase {
+  const char* name;
+  DWORD style;
+};
+
+class WholeFrame : public ::testing::TestWithParam<MadeCase> {};
+
+// Whatever styles made the window and whatever size it is given, the frame
+// is its whole non-client area: the outline at the edge, the frame colour
+// up to the client area on every side, and nothing of the window's own.
+TEST_P(WholeFrame, PaintsEveryPixelOutsideTheClientArea) {
+  FrameWindowOptions options;
+  options.style = GetParam().style;
+  FrameWindow frame(options);
+  const HWND window = frame.get();
+  for (const SIZE size : {SIZE{300, 200}, SIZE{257, 181}}) {
+    ::SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::UpdateWindow(window);
+    const Color client = Hex(0xFF0000);
+    FillClientArea(window, client);
+    PaintNonClient(window, true);
+    const WindowDC whole = WindowDC::Whole(window);
+    const int w = size.cx, h = size.cy;
+    const Color c1 = Hex(0x4640AA);
+    std::string wrong;
+    auto expect = [&](int x, int y, Color color) {
+      const std::string got = ColorText(::GetPixel(whole.get(), x, y));
+      if (got != ColorText(color))
+        wrong += std::to_string(x) + "," + std::to_string(y) + " is " + got + " not " + ColorText(color) + "\n";
+    };
+    for (const int y : {30, h / 2, h - 4}) {
+      expect(0, y, kOutline);
+      expect(1, y, c1);
+      expect(2, y, c1);
+      expect(3, y, client);
+      expect(w - 4, y, client);
+      expect(w - 3, y, c1);
+      expect(w - 2, y, c1);
+      expect(w - 1, y, kOutline);
+    }
+    for (const int x : {4, w / 2, w - 5}) {
+      expect(x, 20, client);
+      expect(x, h - 4, client);
+      expect(x, h - 3, c1);
+      expect(x, h - 2, c1);
+      expect(x, h - 1, kOutline);
+    }
+    EXPECT_EQ(wrong, "") << GetParam().name << " at " << w << " x " << h;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, WholeFrame,
+    ::testing::Values(MadeCase{"popup", WS_POPUP}, MadeCase{"caption", WS_POPUP | WS_CAPTION | WS_SYSMENU},
+                      MadeCase{"sizing", WS_OVERLAPPEDWINDOW}, MadeCase{"dialog", WS_POPUP | WS_DLGFRAME}),
+    [](const ::testing::TestParamInfo<MadeCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameBitmaps, AllNineLoadedAndTransparent) {
   for (int i = 0; i < kCaptionBitmapCount; ++i) {

@@ -77,6 +77,9 @@ LRESULT CALLBACK PassedOnProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       RecordDestroy(window, *record);
       break;
+    case WM_WINDOWPOSCHANGED:
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) ++record->framesRecomputed;
+      break;
     case WM_NCDESTROY:
       record->procedureAtEnd = ::GetWindowLongPtrA(window, GWLP_WNDPROC);
       ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -101,7 +104,7 @@ FrameWindow::FrameWindow(const FrameWindowOptions& options) {
   SetFrameFlags(window_, options.flags);
   RecomputeFrame(window_);
   if (options.visible) ::ShowWindow(window_, SW_SHOWNOACTIVATE);
-  passedOn_.messages.clear();
+  passedOn_.Clear();
 }
 
 FrameWindow::~FrameWindow() { Destroy(); }

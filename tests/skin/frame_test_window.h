@@ -28,6 +28,13 @@ struct PassedOn {
   std::vector<std::string> propertiesAtDestroy;
   // Taken at WM_NCDESTROY: the window procedure at the very end.
   LONG_PTR procedureAtEnd = 0;
+  // Recomputes of the frame (SetWindowPos with SWP_FRAMECHANGED) since the
+  // window was made, as WM_WINDOWPOSCHANGED tells them.
+  int framesRecomputed = 0;
+  void Clear() {
+    messages.clear();
+    framesRecomputed = 0;
+  }
 };
 
 inline const char* const kWatchedProperties[] = {

@@ -30,12 +30,14 @@ TEST(ProgressLayoutTest, BlockSizeTakesHalvesToTheEvenNeighbour) {
 // the 2-pixel margin and gap of the design become 3 and 4.
 TEST(ProgressLayoutTest, MarginAndGapScaleWithTheDpi) {
   struct Row {
-    int dpi, clientHeight, margin, width, height, pitch;
+    int dpi, clientHeight, margin, band, width, height, pitch;
   };
-  const Row rows[] = {{96, 17, 2, 9, 13, 11}, {120, 21, 3, 10, 15, 13}, {144, 26, 3, 14, 20, 17},
-                      {192, 34, 4, 18, 26, 22}};
+  // The band: the one-pixel outline and the whole margin inside it.
+  const Row rows[] = {{96, 17, 2, 3, 9, 13, 11}, {120, 21, 3, 4, 10, 15, 13}, {144, 26, 3, 4, 14, 20, 17},
+                      {192, 34, 4, 5, 18, 26, 22}};
   for (const Row& r : rows) {
     EXPECT_EQ(ProgressInnerMargin(r.dpi), r.margin) << r.dpi;
+    EXPECT_EQ(ProgressBandWidth(r.dpi), r.band) << r.dpi;
     const BlockSize size = ProgressBlockSize(r.clientHeight, r.dpi);
     EXPECT_EQ(size.width, r.width) << r.dpi;
     EXPECT_EQ(size.height, r.height) << r.dpi;

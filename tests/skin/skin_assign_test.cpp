@@ -149,11 +149,11 @@ TEST_F(SkinAssignTest, TheHookSkinsLaterControlsOnlyUnderASubclassedAncestor) {
 TEST_F(SkinAssignTest, SkinWindowSkinsOnceAndItsFrameLetsGoOnDestroy) {
   Window host(TopLevel());
   Window button(Child("TButton", host.get(), BS_PUSHBUTTON));
-  const WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.get(), GWLP_WNDPROC));
+  const WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(host.get(), GWLP_WNDPROC));
   SkinWindow(host.get());
   SkinWindow(host.get());
   EXPECT_EQ(GetOldWndProc(host.get()), original);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.get(), GWLP_WNDPROC)), SkinFrameWndProc);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(host.get(), GWLP_WNDPROC)), SkinFrameWndProc);
   EXPECT_TRUE(GetPropA(host.get(), kPropSkinWnd));
   EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.get(), "WFLAG")), 15);
   EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(host.get(), "WID")), -1);
@@ -163,7 +163,7 @@ TEST_F(SkinAssignTest, SkinWindowSkinsOnceAndItsFrameLetsGoOnDestroy) {
   SendMessageA(host.get(), WM_DESTROY, 0, 0);
   EXPECT_FALSE(GetPropA(host.get(), kPropSkinWnd));
   EXPECT_FALSE(GetPropA(host.get(), kPropOldWndProc));
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.get(), GWLP_WNDPROC)), original);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(host.get(), GWLP_WNDPROC)), original);
 }
 
 TEST_F(SkinAssignTest, HookNeedsAsManyStopsAsStarts) {

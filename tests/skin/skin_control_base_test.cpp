@@ -152,13 +152,13 @@ TEST(SkinControlTextTest, ReadsAtMostTheBufferLessOne) {
   ::SetWindowTextA(window.get(), longText.c_str());
   TProbeSkin::Log log;
   TProbeSkin probe(window.get(), log);
-  std::string text = "old";
+  WideString text = L"old";
   probe.GetText(text);
-  EXPECT_EQ(text, std::string(TSkinControl::TextBufferSize - 1, 'x'));
+  EXPECT_TRUE(text == WideString(TSkinControl::TextBufferSize - 1, L'x'));
 
   TProbeSkin windowless(nullptr, log);
   windowless.GetText(text);
-  EXPECT_EQ(text, "");
+  EXPECT_TRUE(text.empty());
 }
 
 TEST(SkinControlStateTest, StartsDisabledOnADisabledWindow) {

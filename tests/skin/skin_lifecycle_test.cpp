@@ -30,7 +30,7 @@ LRESULT CALLBACK ForeignProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return CallOldWndProc(w, msg, wp, lp);
 }
 
-WNDPROC CurrentProc(HWND w) { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(w, GWLP_WNDPROC)); }
+WNDPROC CurrentProc(HWND w) { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(w, GWLP_WNDPROC)); }
 
 class SkinLifeCycleTest : public testing::Test {
  protected:

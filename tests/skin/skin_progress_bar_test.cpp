@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/screen_dpi.h"
 #include "skin/draw/paint_canvas.h"
 #include "skin/draw/skin_palette.h"
 #include "skin/skin_properties.h"
@@ -17,6 +18,7 @@
 #include "tests/skin/screen_grab.h"
 #include "tests/skin/skin_windows.h"
 #include "tests/support/case_name.h"
+#include "tests/ui/expected_ppi.h"
 
 namespace kx {
 namespace {
@@ -387,6 +389,68 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"Half144Dpi", 486, 17, 50}, ScreenCase{"Full144Dpi", 486, 17, 100},
                     ScreenCase{"Tall", 300, 26, 30}),
     test::CaseName());
+
+// The main window's bar as a person sees it at the screen's dpi (96 here;
+// 120, 144 and 192 through tests/ui/at_dpi.sh): the outline, then the band's
+// white over the whole margin of the dpi, then the first block or the
+// window colour; no column of the margin left unpainted (black on the
+// screen).
+struct BarAtDpi {
+  int dpi;
+  int width;   // the window, frame included
+  int height;
+  int margin;  // the design's 2 pixels at this dpi
+};
+constexpr BarAtDpi kBarsAtDpi[] = {
+    {96, 236, 17, 2}, {120, 295, 21, 3}, {144, 354, 26, 3}, {192, 472, 34, 4}};
+
+class ProgressOnScreenTest : public testing::TestWithParam<int> {};
+
+TEST_P(ProgressOnScreenTest, TheBandCoversTheWholeMarginAtTheScreensDpi) {
+  const int ppi = test::ExpectedPixelsPerInch() ? test::ExpectedPixelsPerInch() : 96;
+  ASSERT_EQ(SystemDpi(), ppi) << "the screen is not at the dpi the run asked for";
+  const BarAtDpi* row = nullptr;
+  for (const BarAtDpi& r : kBarsAtDpi)
+    if (r.dpi == ppi) row = &r;
+  ASSERT_NE(row, nullptr) << "no row for " << ppi << " dpi";
+  const int position = GetParam();
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+  ::InitCommonControlsEx(&icc);
+  const int w = row->width, h = row->height;
+  const test::TestWindow host(::CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 40, 40,
+                                                w + 80, h + 40, nullptr, nullptr, ::GetModuleHandleW(nullptr),
+                                                nullptr));
+  ASSERT_NE(host.get(), nullptr);
+  const HWND bar = test::CreateChild(PROGRESS_CLASSA, host.get(), WS_VISIBLE, 0, "", RECT{40, 20, 40 + w, 20 + h});
+  SkinProgressWindow(bar);
+  ::SendMessageA(bar, PBM_SETRANGE32, 0, 100);
+  MemoryCanvas screen(w, h, kUntouched);
+  test::GrabScreen(bar, screen);
+  // As in a run, the bar grows from empty (the column just right of the
+  // fill is left as the last paint had it).
+  ::SendMessageA(bar, PBM_SETPOS, position, 0);
+  test::GrabScreen(bar, screen);
+
+  std::string wrong;
+  auto expect = [&](int x, int y, Color color) {
+    if (screen.Pixel(x, y) != color)
+      wrong += std::to_string(x) + "," + std::to_string(y) + " is " + ColorText(screen.Pixel(x, y)) + " not " +
+               ColorText(color) + "\n";
+  };
+  const Color outline = Hex(0xACA899), white = Hex(0xFFFFFF);
+  for (int y = 1; y < h - 1; ++y) {
+    expect(0, y, outline);
+    for (int x = 1; x <= row->margin; ++x) expect(x, y, white);
+  }
+  const int first = 1 + row->margin;  // the first column inside the margin
+  expect(first, h / 2, position > 0 ? Hex(0xA4D498) : Hex(0xFAFAFA));  // the first block's left edge
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (screen.Pixel(x, y) == Hex(0x000000)) wrong += std::to_string(x) + "," + std::to_string(y) + " is black\n";
+  EXPECT_EQ(wrong.substr(0, 600), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, ProgressOnScreenTest, testing::Values(0, 3, 60));
 
 TEST_F(SkinProgressBarTest, PositionAndRangeStayWithTheNativeControl) {
   bar = test::CreateChild(PROGRESS_CLASSA, host.get(), WS_VISIBLE, 0, "", RECT{10, 10, 100, 30});

@@ -15,18 +15,19 @@
 namespace kx::test {
 namespace {
 
-constexpr char kRecordingClass[] = "KXSkinTestRecorder";
-constexpr char kHostClass[] = "KXSkinTestHost";
+// Unicode windows, as the program's own are.
+constexpr wchar_t kRecordingClass[] = L"KXSkinTestRecorder";
+constexpr wchar_t kHostClass[] = L"KXSkinTestHost";
 
-void RegisterOnce(const char* name, WNDPROC procedure) {
-  WNDCLASSA existing{};
-  if (::GetClassInfoA(::GetModuleHandleA(nullptr), name, &existing)) return;
-  WNDCLASSA wc{};
+void RegisterOnce(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSW existing{};
+  if (::GetClassInfoW(::GetModuleHandleW(nullptr), name, &existing)) return;
+  WNDCLASSW wc{};
   wc.lpfnWndProc = procedure;
-  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.hInstance = ::GetModuleHandleW(nullptr);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = name;
-  ::RegisterClassA(&wc);
+  ::RegisterClassW(&wc);
 }
 
 // The engine runs its start-up once for every test executable that uses it.
@@ -88,34 +89,34 @@ int Recording::Count(UINT msg) const {
 
 LRESULT CALLBACK RecordingWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* recording = reinterpret_cast<Recording*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* recording = reinterpret_cast<Recording*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (recording != nullptr) {
     recording->messages.push_back(msg);
     if (msg == WM_NCDESTROY) {
       recording->ncDestroyed = true;
       recording->controlAtEnd = ::GetPropA(window, kPropControl);
       recording->oldProcAtEnd = ::GetPropA(window, kPropOldWndProc);
-      recording->procAtEnd = ::GetWindowLongPtrA(window, GWLP_WNDPROC);
+      recording->procAtEnd = ::GetWindowLongPtrW(window, GWLP_WNDPROC);
     }
   }
   if (msg == kAnsweredMessage) return kRecordedAnswer;
-  return ::DefWindowProcA(window, msg, wParam, lParam);
+  return ::DefWindowProcW(window, msg, wParam, lParam);
 }
 
 HWND CreateRecordingWindow(Recording& recording, HWND parent, DWORD style) {
   RegisterOnce(kRecordingClass, RecordingWndProc);
   const DWORD kind = parent != nullptr ? WS_CHILD : WS_POPUP;
-  return ::CreateWindowExA(0, kRecordingClass, "", kind | style, 0, 0, 100, 30, parent, nullptr,
-                           ::GetModuleHandleA(nullptr), &recording);
+  return ::CreateWindowExW(0, kRecordingClass, L"", kind | style, 0, 0, 100, 30, parent, nullptr,
+                           ::GetModuleHandleW(nullptr), &recording);
 }
 
 HWND CreateHostWindow(int width, int height) {
-  RegisterOnce(kHostClass, ::DefWindowProcA);
-  return ::CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
-                           height, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  RegisterOnce(kHostClass, ::DefWindowProcW);
+  return ::CreateWindowExW(0, kHostClass, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
+                           height, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 HWND CreateChild(const char* className, HWND parent, DWORD style, DWORD exStyle, const char* text,

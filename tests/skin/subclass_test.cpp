@@ -23,7 +23,7 @@ LRESULT CALLBACK SecondProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return CallOldWndProc(w, msg, wp, lp);
 }
 
-WNDPROC CurrentProc(HWND w) { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(w, GWLP_WNDPROC)); }
+WNDPROC CurrentProc(HWND w) { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(w, GWLP_WNDPROC)); }
 
 class SubclassTest : public testing::Test {
  protected:
@@ -52,22 +52,22 @@ TEST_F(SubclassTest, UnsubclassRemovesThePropertyAndRestoresWhateverIsInPlace) {
   const HWND w = window.get();
   SubclassWindow(w, FirstProc);
   // Someone else subclassed on top of us: the stored procedure still wins.
-  ::SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SecondProc));
+  ::SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SecondProc));
   UnsubclassWindow(w);
   EXPECT_EQ(CurrentProc(w), test::RecordingWndProc);
   EXPECT_EQ(::GetPropA(w, kPropOldWndProc), nullptr);
   EXPECT_EQ(GetOldWndProc(w), nullptr);
 
   // Without the property nothing changes.
-  ::SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SecondProc));
+  ::SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SecondProc));
   UnsubclassWindow(w);
   EXPECT_EQ(CurrentProc(w), SecondProc);
-  ::SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(test::RecordingWndProc));
+  ::SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(test::RecordingWndProc));
 }
 
 TEST_F(SubclassTest, CallOldWndProcFallsBackToTheDefaultProcedure) {
   const HWND w = window.get();
-  // Not subclassed: DefWindowProcA answers, the class procedure never sees it.
+  // Not subclassed: DefWindowProcW answers, the class procedure never sees it.
   EXPECT_EQ(CallOldWndProc(w, test::kAnsweredMessage, 0, 0), 0);
   EXPECT_EQ(recording.Count(test::kAnsweredMessage), 0);
   SubclassWindow(w, FirstProc);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ namespace kx {
 namespace {
 
 bool Has(HWND w, const char* property) { return GetPropA(w, property) != nullptr; }
+
+// Ends the box's modal loop (with 99) should the test's own answer never come.
+std::unique_ptr<TTimer> EndsTheLoopAfterAWhile(TfrmMsgBox& box) {
+  auto safety = std::make_unique<TTimer>(nullptr);
+  safety->SetInterval(5000);
+  safety->OnTimer = [&box](TComponent*) { box.SetModalResult(99); };
+  safety->SetEnabled(true);
+  return safety;
+}
 
 TEST(OwnWindowsSkinTest, MainWindowMarksItselfAndSkinsItsProgressBar) {
   auto form = MakeForm<TfmMain>(nullptr);
@@ -88,15 +98,54 @@ TEST(OwnWindowsSkinTest, MessageBoxIsSkinnedWholeWithACloseButtonOnly) {
     PostMessageA(box->Handle(), WM_CLOSE, 0, 0);
   };
   answer.SetEnabled(true);
-  TTimer safety(nullptr);
-  safety.SetInterval(5000);
-  safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
-  safety.SetEnabled(true);
+  const auto safety = EndsTheLoopAfterAWhile(*box);
   EXPECT_EQ(box->Execute("Il file non esiste.", "Attenzione", MB_ICONSTOP), IDOK);
   EXPECT_TRUE(buttonSkinned);
   EXPECT_FALSE(panelSkinned);
   EXPECT_TRUE(frameMarked);
   EXPECT_EQ(frameFlags, 2);
+}
+
+std::wstring WideTextOf(HWND w) {
+  wchar_t text[512] = {};
+  const int n = GetWindowTextW(w, text, 512);
+  return std::wstring(text, n > 0 ? n : 0);
+}
+
+// Skinning takes the windows over with the wide calls, so they stay Unicode
+// windows: their texts keep what the ANSI code page lacks.
+TEST(OwnWindowsSkinTest, SkinnedWindowsStayUnicodeWindowsWithTheirWholeTexts) {
+  auto main = MakeForm<TfmMain>(nullptr);
+  const std::string workDir = main->WorkDirectory();
+  EXPECT_TRUE(IsWindowUnicode(main->Handle()));
+  EXPECT_TRUE(IsWindowUnicode(main->barInstall->Handle()));
+  main.reset();
+  RemoveEmptyDirectory(workDir);
+
+  auto box = MakeForm<TfrmMsgBox>(nullptr, nullptr);
+  TTimer answer(nullptr);
+  std::vector<HWND> windows;
+  std::wstring caption, text, button;
+  answer.SetInterval(50);
+  answer.OnTimer = [&](TComponent*) {
+    answer.SetEnabled(false);
+    windows = {box->Handle(), box->pnlMessage->Handle(), box->btnButton1->Handle()};
+    caption = WideTextOf(box->Handle());
+    text = WideTextOf(box->pnlMessage->Handle());
+    box->btnButton1->SetCaption("&\xCE\xA9k");  // "&Ωk"
+    button = WideTextOf(box->btnButton1->Handle());
+    box->SetModalResult(mrOk);
+  };
+  answer.SetEnabled(true);
+  const auto safety = EndsTheLoopAfterAWhile(*box);
+  // "C:\用户 临时 ü" in UTF-8 after the catalogue's Windows-1252, and a caption in Windows-1252.
+  box->Execute("Gi\xE0 fatto:\r\nC:\\\xE7\x94\xA8\xE6\x88\xB7 \xE4\xB8\xB4\xE6\x97\xB6 \xC3\xBC", "Perch\xE9",
+               MB_ICONSTOP);
+  ASSERT_EQ(windows.size(), 3u);
+  for (HWND w : windows) EXPECT_TRUE(IsWindowUnicode(w));
+  EXPECT_EQ(caption, L"Perch\x00E9");
+  EXPECT_EQ(text, L"Gi\x00E0 fatto:\r\nC:\\\x7528\x6237 \x4E34\x65F6 \x00FC");
+  EXPECT_EQ(button, L"&\x03A9k");
 }
 
 // The pixels of a bitmap resource of the test program, top row first.
@@ -155,10 +204,7 @@ TEST(OwnWindowsSkinTest, AMessageBoxWithoutCancelDrawsItsCloseButtonDisabled) {
       box->SetModalResult(mrOk);
     };
     answer.SetEnabled(true);
-    TTimer safety(nullptr);
-    safety.SetInterval(5000);
-    safety.OnTimer = [&](TComponent*) { box->SetModalResult(99); };
-    safety.SetEnabled(true);
+    const auto safety = EndsTheLoopAfterAWhile(*box);
     box->Execute("Il file non esiste.", "Attenzione", r.flags);
     EXPECT_TRUE(shown) << r.flags << ": " << r.shown;
     EXPECT_FALSE(other) << r.flags;

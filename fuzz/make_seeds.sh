@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the seed corpora of the fuzz targets with the real tools, into
 # OUTDIR/<target> (pack_table, untar, gunzip, unzstd, unxz): installers from
-# the builder tool (a tiny PE32 stub, so each seed stays a few KiB), one of
-# them signed with osslsigncode; tar archives from GNU tar in its v7, ustar and
-# gnu formats; gzip, zstd and xz streams from their tools. Nothing here is
-# checked in.
+# the builder tool (a tiny PE32 stub with the stub's version information,
+# and a tiny setup program, so each seed stays a few KiB), one of them signed
+# with osslsigncode; tar archives from GNU tar in its v7, ustar and gnu
+# formats; gzip, zstd and xz streams from their tools. Nothing here is checked
+# in.
 #
 #   fuzz/make_seeds.sh build/fuzz/seeds
 #   KXBUILD=path/to/kxbuild fuzz/make_seeds.sh OUTDIR
@@ -83,10 +84,17 @@ PY
 (cd tree && gnutar --format=ustar -P --transform='s,^,/,' -cf "$out/untar/absolute.tar" version.txt)
 
 # Installers, each pack as the shipped payload names them.
+# The builder takes only a stub with the stub's own version information.
 printf 'void __stdcall start(void) { for (;;) {} }\n' > stub.c
-i686-w64-mingw32-gcc-posix -Os -s -nostdlib -Wl,-e,_start@0 -Wl,--no-insert-timestamp -o stub.exe stub.c
+printf '#include "resources/stub.rc"\n' > stub.rc
+i686-w64-mingw32-windres -I"$root" -I"$root/resources" stub.rc -O coff -o stub_rc.o
+i686-w64-mingw32-gcc-posix -Os -s -nostdlib -Wl,-e,_start@0 -Wl,--no-insert-timestamp \
+  -o stub.exe stub.c stub_rc.o
+# The builder also wants a setup program the installer can start.
+i686-w64-mingw32-gcc-posix -Os -s -nostdlib -Wl,-e,_start@0 -Wl,--no-insert-timestamp \
+  -o setup.exe stub.c
 mkdir -p packs/setup
-cp tree/setup.exe tree/version.txt packs/setup/
+cp setup.exe tree/version.txt packs/setup/
 printf 'files: setup.stz data.itz prices.ptz update.upz KX6\r\n' > packs/manifest.txt
 printf 'item data\n' > packs/data.itz
 # Big enough that the payload runs past the first 4096-byte scan window.

@@ -13,6 +13,11 @@ namespace kx {
 // 1% more for 100 MB more memory (-12: 2^23 119.6 MB, 2^24 117.8, 2^25 116.5,
 // 2^26 116.1, 2^27 115.5; decoding 13, 21, 37, 70, 136 MB).
 constexpr int kZstdWindowLogCap = 25;
+// The largest frame decoded at once into a buffer of its own, beside other
+// frames on other threads. A larger frame, or one whose header does not
+// state its size (every pack built before packs were cut into frames), is
+// decoded in pieces, in its turn.
+constexpr uint64_t kZstdWholeFrameCap = uint64_t{32} << 20;
 // 64 MiB of LZMA2 dictionary: about 65 MB to decode. Here the window pays:
 // xz -9e gave 84.8 MB against 93.5 MB with xz -6's 8 MiB.
 constexpr uint32_t kXzDictionaryCap = 64u << 20;

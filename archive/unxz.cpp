@@ -3,24 +3,45 @@
 #define LZMA_API_STATIC  // linked in, not a DLL
 #include <lzma.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "archive/codec_caps.h"
+#include "archive/decoding_source.h"
 #include "platform/system_text.h"
 
 namespace kx {
 
 namespace {
 
+// Concatenated streams as xz writes them; a stream that declares no check,
+// or one this build cannot verify, is refused like damage.
+constexpr uint32_t kXzFlags = LZMA_CONCATENATED | LZMA_TELL_NO_CHECK | LZMA_TELL_UNSUPPORTED_CHECK;
+
 class XzDecoder : public BlockDecoder {
  public:
-  XzDecoder() {
-    // Concatenated streams as xz writes them; a stream that declares no
-    // check, or one this build cannot verify, is refused like damage.
-    started_ = lzma_stream_decoder(&strm_, kXzMemoryLimit,
-                                   LZMA_CONCATENATED | LZMA_TELL_NO_CHECK |
-                                       LZMA_TELL_UNSUPPORTED_CHECK);
+  XzDecoder() { started_ = lzma_stream_decoder(&strm_, kXzMemoryLimit, kXzFlags); }
+  // Blocks that record their sizes (as liblzma's threaded encoder writes
+  // them) decoded side by side on `plan.threads` threads holding at most
+  // `plan.budget` bytes; the others, and everything when the budget holds
+  // no two blocks, in turn on one.
+  explicit XzDecoder(const DecodePlan& plan) {
+    if (plan.threads <= 1) {
+      started_ = lzma_stream_decoder(&strm_, kXzMemoryLimit, kXzFlags);
+      return;
+    }
+    lzma_mt mt{};
+    mt.flags = kXzFlags;
+    mt.threads = plan.threads;
+    mt.memlimit_threading = std::max<uint64_t>(plan.budget, kXzMemoryLimit);
+    mt.memlimit_stop = mt.memlimit_threading;
+    started_ = lzma_stream_decoder_mt(&strm_, &mt);
+    // The stop limit is each block's own need, checked for every block as
+    // by the single-thread decoder: a block asking for a larger dictionary
+    // than the installer grants is refused, however many threads there are.
+    // Lowered after the start, it leaves the threads' limit as it was.
+    if (started_ == LZMA_OK) started_ = lzma_memlimit_set(&strm_, kXzMemoryLimit);
   }
   ~XzDecoder() override { lzma_end(&strm_); }
   XzDecoder(const XzDecoder&) = delete;
@@ -53,13 +74,26 @@ class XzDecoder : public BlockDecoder {
 }  // namespace
 
 std::unique_ptr<BlockDecoder> MakeXzDecoder(ExpansionOutcome& failure) {
-  auto decoder = std::make_unique<XzDecoder>();
+  return MakeXzDecoder(DecodePlan(), failure);
+}
+
+std::unique_ptr<BlockDecoder> MakeXzDecoder(const DecodePlan& plan, ExpansionOutcome& failure) {
+  auto decoder = std::make_unique<XzDecoder>(plan);
   if (decoder->started() == LZMA_OK) return decoder;
   failure = decoder->started() == LZMA_MEM_ERROR
                 ? ExpansionOutcome{kExpandOutOfMemory, OutOfMemoryText()}
                 : ExpansionOutcome{kExpandNoDecoder, "xz's decoder could not be made (" +
                                                          std::to_string(decoder->started()) + ")"};
   return nullptr;
+}
+
+std::unique_ptr<StreamedSource> MakeXzSource(const StreamSpan& span, const ExpansionBounds& bounds,
+                                             const DecodeMachine& machine, PipeShape shape,
+                                             ExpansionOutcome& failure) {
+  // liblzma holds its threads to the budget itself, block by block.
+  std::unique_ptr<BlockDecoder> decoder = MakeXzDecoder(PlanDecoding(machine, 0), failure);
+  if (!decoder) return nullptr;
+  return std::make_unique<DecodingSource>(span, std::move(decoder), bounds, shape);
 }
 
 ExpansionOutcome UnxzFileExplained(const std::string& source, const std::string& target,

@@ -24,14 +24,17 @@ constexpr int kUsageError = 2;
 const char kUsage[] =
     "usage:\n"
     "  kxbuild build --stub STUB.exe -o OUT.exe [--codec gzip|zstd|xz] [--level N]\n"
-    "                [--threads N] [--no-record] [--without-setup] ITEM...\n"
+    "                [--threads N] [--frame-size SIZE] [--no-record] [--without-setup]\n"
+    "                ITEM...\n"
     "      ITEM: a folder (packed as a tar in \"<folder>.szt\" with zstd, \".stz\"\n"
     "            with gzip, \".sxt\" with xz), a file (packed under its name), or\n"
     "            NAME=PATH; packs follow in the order given\n"
     "      --codec: default zstd\n"
     "      --level: gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)\n"
-    "      --threads: zstd and xz use this many cores (default: all); the same\n"
-    "            level and thread count always give the same bytes\n"
+    "      --threads: zstd and xz use this many cores (default: all); the bytes\n"
+    "            never depend on it\n"
+    "      --frame-size: zstd frames and xz blocks of SIZE bytes (\"8M\", \"512K\";\n"
+    "            default zstd 8M, xz 32M), which the installer decodes side by side\n"
     "      --no-record: no integrity record before the packs (the plain pack format)\n"
     "      --without-setup: the installer is meant not to start setup.exe (a warning\n"
     "            instead of a refusal)\n"
@@ -69,6 +72,10 @@ bool CodecOption(const std::string& flag, const std::string& value,
     if (codec) choice.codec = *codec;
     return codec.has_value();
   }
+  if (flag == "--frame-size") {
+    choice.frameSize = kx::tools::ParseFrameSize(value);
+    return choice.frameSize > 0;
+  }
   const int n = Number(value, 1);
   if (flag == "--level") choice.level = n;
   if (flag == "--threads") choice.threads = static_cast<unsigned>(n);
@@ -81,7 +88,8 @@ int Build(const std::vector<std::string>& args) {
   request.codec.threads = std::max(1u, std::thread::hardware_concurrency());
   for (size_t i = 0; i < args.size(); ++i) {
     const bool hasValue = i + 1 < args.size();
-    const bool codecFlag = args[i] == "--codec" || args[i] == "--level" || args[i] == "--threads";
+    const bool codecFlag = args[i] == "--codec" || args[i] == "--level" || args[i] == "--threads" ||
+                           args[i] == "--frame-size";
     if (args[i] == "--stub" && hasValue) {
       request.stub = args[++i];
     } else if (args[i] == "-o" && hasValue) {
@@ -100,7 +108,8 @@ int Build(const std::vector<std::string>& args) {
     }
   }
   if (request.stub.empty() || request.output.empty()) return Usage();
-  const std::string problem = LevelProblem(request.codec.codec, request.codec.level);
+  std::string problem = LevelProblem(request.codec.codec, request.codec.level);
+  if (problem.empty()) problem = FrameSizeProblem(request.codec.codec, request.codec.frameSize);
   if (!problem.empty()) {
     std::cerr << "kxbuild: " << problem << "\n";
     return kUsageError;

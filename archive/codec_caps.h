@@ -23,5 +23,13 @@ constexpr uint64_t kZstdWholeFrameCap = uint64_t{32} << 20;
 constexpr uint32_t kXzDictionaryCap = 64u << 20;
 // The dictionary plus the decoder's own tables (well under 1 MiB).
 constexpr uint64_t kXzMemoryLimit = uint64_t{kXzDictionaryCap} + (1u << 20);
+// The largest xz block decoded on a thread of its own, beside others: each
+// such thread holds the block's dictionary, its compressed bytes and all it
+// expands to. A stream whose first block is larger, or does not record its
+// sizes (every pack built before packs were cut into blocks), is decoded on
+// one thread, in turn, with kXzMemoryLimit.
+constexpr uint64_t kXzThreadBlockCap = kXzDictionaryCap;
+// What one such thread may hold at the most.
+constexpr uint64_t kXzThreadMemory = kXzMemoryLimit + 2 * kXzThreadBlockCap;
 
 }  // namespace kx

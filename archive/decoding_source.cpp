@@ -12,10 +12,10 @@ namespace kx {
 
 DecodingSource::DecodingSource(StreamSpan span, std::unique_ptr<BlockDecoder> decoder,
                                const ExpansionBounds& bounds, PipeShape shape)
-    : span_(std::move(span)),
+    : PipedSource(span, shape),
+      span_(std::move(span)),
       decoder_(std::move(decoder)),
       bounds_(bounds),
-      pipe_(shape.blockSize, shape.blocks, span_.length),
       thread_([this] { Decode(); }) {}
 
 DecodingSource::~DecodingSource() {
@@ -62,21 +62,16 @@ ExpansionOutcome DecodingSource::Run() {
   }
 }
 
-ExpansionOutcome FinishReading(BlockPipe& pipe, const std::function<void()>& join,
-                               const ExpansionOutcome& outcome) {
+ExpansionOutcome PipedSource::Finish() {
   std::vector<uint8_t> rest(64 * 1024);
-  while (pipe.Read(rest.data(), static_cast<int32_t>(rest.size())) > 0) {
+  while (pipe_.Read(rest.data(), static_cast<int32_t>(rest.size())) > 0) {
   }
-  join();
-  if (outcome.code == kExpandOk && pipe.cancelled()) return {kExpandDamaged, "the expansion was stopped"};
-  return outcome;
+  Join();
+  if (outcome_.code == kExpandOk && pipe_.cancelled()) return {kExpandDamaged, "the expansion was stopped"};
+  return outcome_;
 }
 
-ExpansionOutcome DecodingSource::Finish() {
-  return FinishReading(pipe_, [this] { Join(); }, outcome_);
-}
-
-ExpansionOutcome DecodingSource::Stop() {
+ExpansionOutcome PipedSource::Stop() {
   pipe_.Cancel();
   Join();
   return outcome_;

@@ -4,19 +4,6 @@
 
 namespace kx {
 
-namespace {
-
-int32_t CodeOf(DecodeStep step) {
-  switch (step) {
-    case DecodeStep::kDone: return kExpandOk;
-    case DecodeStep::kTooLarge: return kExpandTooLarge;
-    case DecodeStep::kOutOfMemory: return kExpandOutOfMemory;
-    default: return kExpandDamaged;
-  }
-}
-
-}  // namespace
-
 PipeFeeder::PipeFeeder(BlockPipe& pipe, BlockDecoder& decoder, int64_t limit, int64_t handedOn)
     : pipe_(pipe), decoder_(decoder), limit_(limit), handedOn_(handedOn), block_(pipe.TakeEmpty()) {
   b_.out = block_.data();
@@ -52,7 +39,7 @@ std::optional<ExpansionOutcome> PipeFeeder::Feed(const uint8_t* data, size_t siz
     if (b_.outPos == b_.outSize || ((step != DecodeStep::kGoOn || stuck) && b_.outPos > 0)) {
       if (!HandOn()) return ExpansionOutcome{kExpandOk, std::string()};
     }
-    if (step != DecodeStep::kGoOn) return ExpansionOutcome{CodeOf(step), std::string()};
+    if (step != DecodeStep::kGoOn) return ExpansionOutcome{ExpansionCodeOf(step), std::string()};
     if (stuck) return ExpansionOutcome{kExpandDamaged, std::string()};
   }
 }

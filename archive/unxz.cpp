@@ -4,11 +4,13 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "archive/codec_caps.h"
 #include "archive/decoding_source.h"
+#include "platform/file_io.h"
 #include "platform/system_text.h"
 
 namespace kx {
@@ -23,9 +25,9 @@ class XzDecoder : public BlockDecoder {
  public:
   XzDecoder() { started_ = lzma_stream_decoder(&strm_, kXzMemoryLimit, kXzFlags); }
   // Blocks that record their sizes (as liblzma's threaded encoder writes
-  // them) decoded side by side on `plan.threads` threads holding at most
-  // `plan.budget` bytes; the others, and everything when the budget holds
-  // no two blocks, in turn on one.
+  // them) decoded side by side on `plan.threads` threads, each holding at
+  // most kXzThreadMemory, all together at most `plan.budget`; blocks that
+  // do not, or do not fit, in turn on one.
   explicit XzDecoder(const DecodePlan& plan) {
     if (plan.threads <= 1) {
       started_ = lzma_stream_decoder(&strm_, kXzMemoryLimit, kXzFlags);
@@ -34,7 +36,8 @@ class XzDecoder : public BlockDecoder {
     lzma_mt mt{};
     mt.flags = kXzFlags;
     mt.threads = plan.threads;
-    mt.memlimit_threading = std::max<uint64_t>(plan.budget, kXzMemoryLimit);
+    mt.memlimit_threading =
+        std::max(std::min(plan.budget, plan.threads * kXzThreadMemory), kXzMemoryLimit);
     mt.memlimit_stop = mt.memlimit_threading;
     started_ = lzma_stream_decoder_mt(&strm_, &mt);
     // The stop limit is each block's own need, checked for every block as
@@ -87,11 +90,44 @@ std::unique_ptr<BlockDecoder> MakeXzDecoder(const DecodePlan& plan, ExpansionOut
   return nullptr;
 }
 
+bool XzBlocksForThreads(const uint8_t* start, size_t size) {
+  lzma_stream_flags flags;
+  if (size <= LZMA_STREAM_HEADER_SIZE || lzma_stream_header_decode(&flags, start) != LZMA_OK) return false;
+  const uint8_t* header = start + LZMA_STREAM_HEADER_SIZE;
+  if (header[0] == 0) return false;  // no block: the index follows at once
+  const uint32_t headerSize = lzma_block_header_size_decode(header[0]);
+  if (size < LZMA_STREAM_HEADER_SIZE + headerSize) return false;
+  lzma_filter filters[LZMA_FILTERS_MAX + 1];
+  lzma_block block{};
+  block.version = 1;
+  block.check = flags.check;
+  block.header_size = headerSize;
+  block.filters = filters;
+  if (lzma_block_header_decode(&block, nullptr, header) != LZMA_OK) return false;
+  for (size_t i = 0; filters[i].id != LZMA_VLI_UNKNOWN; ++i) free(filters[i].options);
+  return block.compressed_size != LZMA_VLI_UNKNOWN && block.uncompressed_size != LZMA_VLI_UNKNOWN &&
+         block.uncompressed_size <= kXzThreadBlockCap;
+}
+
+namespace {
+
+// Whether the pack's first block is one for the threads (XzBlocksForThreads).
+bool PackForThreads(const StreamSpan& span) {
+  File in = File::OpenRead(span.path);
+  uint8_t start[LZMA_STREAM_HEADER_SIZE + LZMA_BLOCK_HEADER_SIZE_MAX];
+  const int32_t want = static_cast<int32_t>(std::min<int64_t>(sizeof(start), span.length));
+  return in.IsOpen() && in.Seek(span.offset, SeekOrigin::Begin) == span.offset &&
+         in.Read(start, want) == want && XzBlocksForThreads(start, static_cast<size_t>(want));
+}
+
+}  // namespace
+
 std::unique_ptr<StreamedSource> MakeXzSource(const StreamSpan& span, const ExpansionBounds& bounds,
                                              const DecodeMachine& machine, PipeShape shape,
                                              ExpansionOutcome& failure) {
-  // liblzma holds its threads to the budget itself, block by block.
-  std::unique_ptr<BlockDecoder> decoder = MakeXzDecoder(PlanDecoding(machine, 0), failure);
+  // Packs built before they were cut into blocks decode as they always did.
+  const DecodePlan plan = PackForThreads(span) ? PlanDecoding(machine, kXzThreadMemory) : DecodePlan();
+  std::unique_ptr<BlockDecoder> decoder = MakeXzDecoder(plan, failure);
   if (!decoder) return nullptr;
   return std::make_unique<DecodingSource>(span, std::move(decoder), bounds, shape);
 }

@@ -42,9 +42,14 @@ void UnxzOrRaise(const std::string& source, const std::string& target,
 std::unique_ptr<BlockDecoder> MakeXzDecoder(ExpansionOutcome& failure);
 std::unique_ptr<BlockDecoder> MakeXzDecoder(const DecodePlan& plan, ExpansionOutcome& failure);
 
-// A xz pack decoded straight out of `span` (archive/decoding_source.h), on
-// the threads `machine` allows; null, with `failure` saying why, when its
-// decoder cannot be made.
+// Whether a stream's first block, from `size` bytes of its start, is one
+// for the threads: it records its sizes and is at most kXzThreadBlockCap.
+bool XzBlocksForThreads(const uint8_t* start, size_t size);
+
+// A xz pack decoded straight out of `span` (archive/decoding_source.h): on
+// the threads `machine` allows when its first block is one for them, else
+// on one, as before; null, with `failure` saying why, when its decoder
+// cannot be made.
 std::unique_ptr<StreamedSource> MakeXzSource(const StreamSpan& span, const ExpansionBounds& bounds,
                                              const DecodeMachine& machine, PipeShape shape,
                                              ExpansionOutcome& failure);

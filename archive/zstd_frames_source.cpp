@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "archive/codec_caps.h"
-#include "archive/decoding_source.h"
 #include "archive/pipe_feeder.h"
 #include "archive/unzstd.h"
 #include "archive/zstd_frame_scan.h"
@@ -20,19 +19,9 @@ namespace kx {
 
 namespace {
 
-int32_t CodeOf(DecodeStep step) {
-  switch (step) {
-    case DecodeStep::kTooLarge: return kExpandTooLarge;
-    case DecodeStep::kOutOfMemory: return kExpandOutOfMemory;
-    default: return kExpandDamaged;
-  }
-}
-
 // What a frame costs in memory while it has its place: its content and,
 // until decoded, its compressed bytes, which zstd keeps within this bound.
-uint64_t FrameBytes(uint64_t contentSize) {
-  return contentSize + ZSTD_COMPRESSBOUND(contentSize);
-}
+uint64_t FrameBytes(uint64_t contentSize) { return contentSize + ZSTD_COMPRESSBOUND(contentSize); }
 
 }  // namespace
 
@@ -159,10 +148,10 @@ class ZstdFramesSource::Dispatcher {
 
 ZstdFramesSource::ZstdFramesSource(StreamSpan span, const ExpansionBounds& bounds,
                                    const DecodeMachine& machine, PipeShape shape)
-    : span_(std::move(span)),
+    : PipedSource(span, shape),
+      span_(std::move(span)),
       bounds_(bounds),
       machine_(machine),
-      pipe_(shape.blockSize, shape.blocks, span_.length),
       thread_([this] { Decode(); }) {}
 
 ZstdFramesSource::~ZstdFramesSource() {
@@ -171,8 +160,6 @@ ZstdFramesSource::~ZstdFramesSource() {
 }
 
 void ZstdFramesSource::Join() { thread_.Join(); }
-
-void ZstdFramesSource::SetWaiting(TProgress* progress) { pipe_.SetWaiting(progress, kPipeWaitMs); }
 
 void ZstdFramesSource::Decode() {
   ExpansionOutcome outcome;
@@ -270,7 +257,7 @@ void ZstdFramesSource::DecodeJob(Job& job, ZstdFrameDecoder& decoder) {
   if (!decoder.IsReady()) return Fail({kExpandOutOfMemory, OutOfMemoryText()});
   Block out = pipe_.TakeEmpty(job.contentSize);
   const DecodeStep step = decoder.Decode(job.compressed.data(), job.compressed.size(), out.data(), out.size());
-  if (step != DecodeStep::kDone) return Fail({CodeOf(step), std::string()});
+  if (step != DecodeStep::kDone) return Fail({ExpansionCodeOf(step), std::string()});
   job.compressed = std::vector<uint8_t>();
   pipe_.PutAt(job.place, std::move(out), job.doneAt);
 }
@@ -290,16 +277,6 @@ void ZstdFramesSource::StopWorkers() {
   }
   lock_.WakeAll();
   for (auto& worker : workers_) worker->Join();
-}
-
-ExpansionOutcome ZstdFramesSource::Finish() {
-  return FinishReading(pipe_, [this] { Join(); }, outcome_);
-}
-
-ExpansionOutcome ZstdFramesSource::Stop() {
-  pipe_.Cancel();
-  Join();
-  return outcome_;
 }
 
 }  // namespace kx

@@ -22,7 +22,6 @@
 #include <memory>
 #include <vector>
 
-#include "archive/block_pipe.h"
 #include "archive/decode_plan.h"
 #include "archive/expansion_bounds.h"
 #include "archive/streamed_source.h"
@@ -34,7 +33,7 @@ namespace kx {
 class ZstdFrameScanner;
 class ZstdFrameDecoder;
 
-class ZstdFramesSource : public StreamedSource {
+class ZstdFramesSource : public PipedSource {
  public:
   // Starts reading at once. The stream must end within the span and its
   // expansion keep to `bounds.expandedLength` when that is known.
@@ -43,14 +42,6 @@ class ZstdFramesSource : public StreamedSource {
   ~ZstdFramesSource() override;
   ZstdFramesSource(const ZstdFramesSource&) = delete;
   ZstdFramesSource& operator=(const ZstdFramesSource&) = delete;
-
-  int32_t Read(void* buffer, int32_t count) override { return pipe_.Read(buffer, count); }
-  int64_t Done() const override { return pipe_.Done(); }
-  int64_t Total() const override { return pipe_.Total(); }
-  void SetWaiting(TProgress* progress) override;
-  ExpansionOutcome Finish() override;
-  ExpansionOutcome Stop() override;
-  size_t mostWaiting() const override { return pipe_.mostWaiting(); }
 
   // Threads that decoded frames whole beside the reading one (0: the
   // reading thread alone); valid once Finish or Stop returned.
@@ -75,12 +66,11 @@ class ZstdFramesSource : public StreamedSource {
   void DecodeJob(Job& job, ZstdFrameDecoder& decoder);
   void Fail(const ExpansionOutcome& failure);
   void StopWorkers();
-  void Join();
+  void Join() override;
 
   StreamSpan span_;
   ExpansionBounds bounds_;
   DecodeMachine machine_;
-  BlockPipe pipe_;
 
   // Guards the jobs, their end and the first failure.
   WaitLock lock_;
@@ -93,7 +83,6 @@ class ZstdFramesSource : public StreamedSource {
   std::unique_ptr<ZstdFrameDecoder> inline_;  // one thread: the reading thread decodes
   unsigned started_ = 0;
   int64_t dispatched_ = 0;
-  ExpansionOutcome outcome_;
   WorkerThread thread_;  // last: it starts once all above is made
 };
 

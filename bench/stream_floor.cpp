@@ -4,8 +4,12 @@
 //                              into memory, nothing written
 //   stream_floor write TAR DIR extracts a tar held in memory into DIR, no
 //                              decoding (reading TAR into memory is not timed)
+//   stream_floor write TAR DIR busy
+//                              the same with a thread that only spins beside
+//                              it, as a decoder that never waits would
 // Prints the seconds of the timed half.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include "archive/unxz.h"
 #include "archive/unzstd.h"
 #include "platform/file_io.h"
+#include "platform/worker_thread.h"
 
 namespace {
 
@@ -79,17 +84,27 @@ class MemorySource : public kx::ByteSource {
   size_t at_ = 0;
 };
 
-int Write(const std::string& tarPath, const std::string& dir) {
+int Write(const std::string& tarPath, const std::string& dir, bool busy) {
   kx::File in = kx::File::OpenRead(tarPath);
   std::vector<char> bytes(static_cast<size_t>(in.Size()));
   if (in.Read(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size())) return 3;
   in.Close();
   kx::CreateDirectories(dir);
+  std::atomic<bool> done{false};
+  std::unique_ptr<kx::WorkerThread> spinner;
+  if (busy)
+    spinner = std::make_unique<kx::WorkerThread>([&] {
+      while (!done.load(std::memory_order_relaxed)) {
+      }
+    });
   const auto t0 = std::chrono::steady_clock::now();
   MemorySource source(bytes);
   kx::TTarArchive tar(source);
   kx::ExtractTar(tar, dir, tarPath);
-  std::printf("%.3f %zu\n", Since(t0), bytes.size());
+  const double seconds = Since(t0);
+  done = true;
+  spinner.reset();
+  std::printf("%.3f %zu\n", seconds, bytes.size());
   return 0;
 }
 
@@ -98,11 +113,13 @@ int Write(const std::string& tarPath, const std::string& dir) {
 int main(int argc, char** argv) {
   try {
     if (argc == 3 && std::string(argv[1]) == "decode") return Decode(argv[2]);
-    if (argc == 4 && std::string(argv[1]) == "write") return Write(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "write") return Write(argv[2], argv[3], false);
+    if (argc == 5 && std::string(argv[1]) == "write" && std::string(argv[4]) == "busy")
+      return Write(argv[2], argv[3], true);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 5;
   }
-  std::fprintf(stderr, "usage: stream_floor decode PACK | write TAR DIR\n");
+  std::fprintf(stderr, "usage: stream_floor decode PACK | write TAR DIR [busy]\n");
   return 1;
 }

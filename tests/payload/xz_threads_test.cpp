@@ -55,6 +55,27 @@ TEST(XzThreadsTest, ADictionaryAboveTheCapIsRefusedOnAnyNumberOfThreads) {
   }
 }
 
+TEST(XzThreadsTest, OnlyPacksWhoseFirstBlockRecordsASmallSizeGoToTheThreads) {
+  const struct {
+    const char* fixture;
+    size_t cut;  // 0: the whole file
+    bool threads;
+  } cases[] = {
+      {"blocks.xz", 0, true},
+      {"counting.txt.xz", 0, false},  // one thread's encoder: no sizes
+      {"big_block.xz", 0, false},     // 65 MiB
+      {"empty.xz", 0, false},         // no block at all
+      {"blocks.xz", 14, false},       // the block header cut
+      {"counting.txt", 0, false},     // not xz
+  };
+  for (const auto& c : cases) {
+    std::string bytes = ReadWholeFile(FixturePath(c.fixture));
+    if (c.cut) bytes.resize(c.cut);
+    EXPECT_EQ(XzBlocksForThreads(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), c.threads)
+        << c.fixture << " cut at " << c.cut;
+  }
+}
+
 TEST(XzThreadsTest, DamageInABlockIsDamageOnThreads) {
   test::ScratchDir dir;
   std::string bytes = ReadWholeFile(FixturePath("blocks.xz"));

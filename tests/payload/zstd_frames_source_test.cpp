@@ -79,6 +79,14 @@ TEST(ZstdFramesSourceTest, FramesThatDoNotStateASmallSizeAreDecodedInTheirTurn) 
   }
 }
 
+TEST(ZstdFramesSourceTest, AnEmptyFrameGivesNothingAndEndsWhole) {
+  for (const unsigned threads : {1u, 2u}) {
+    const Decoded run = ReadAll(FixturePath("empty.zst"), threads);
+    EXPECT_EQ(run.outcome.code, kExpandOk) << threads << " " << run.outcome.reason;
+    EXPECT_EQ(run.bytes, "") << threads;
+  }
+}
+
 TEST(ZstdFramesSourceTest, NeverAByteMoreThanTheRecordedLength) {
   // The recorded length ends inside the second frame (frames of 131072
   // bytes), or inside the second block of a frame decoded in its turn.

@@ -203,10 +203,11 @@ ExpansionOutcome ZstdFramesSource::RunReading() {
 }
 
 // At the first frame decoded whole, once its size is known: as many threads
-// as the machine and memory allow, each frame taking two places at most.
+// as the machine and memory allow, and one place more than threads, so a
+// decoded frame waits for the reader while every thread decodes the next.
 void ZstdFramesSource::StartWorkers(uint64_t frameSize) {
   if (inline_ || !workers_.empty()) return;
-  const DecodePlan plan = PlanDecoding(machine_, 2 * FrameBytes(frameSize));
+  const DecodePlan plan = PlanDecoding(machine_, FrameBytes(frameSize));
   if (plan.threads > 1) {
     try {
       for (unsigned i = 0; i < plan.threads; ++i)
@@ -216,7 +217,7 @@ void ZstdFramesSource::StartWorkers(uint64_t frameSize) {
     }
   }
   started_ = static_cast<unsigned>(workers_.size());
-  pipe_.SetCapacity(2 * std::max(started_, 1u));
+  pipe_.SetCapacity(std::max(started_, 1u) + 1);
   if (workers_.empty()) inline_ = std::make_unique<ZstdFrameDecoder>();
 }
 

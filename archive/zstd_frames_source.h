@@ -4,10 +4,10 @@
 // thread into a buffer of the size its header states, and handed to the
 // reader in the stream's order through the numbered places of a BlockPipe.
 //
-// Memory: with T threads, at most 2T frames have a place at once (being
+// Memory: with T threads, at most T + 1 frames have a place at once (being
 // decoded, or decoded and waiting), one more is being read by the reader and
-// one being read from the file: (2T + 2) x (F + C) for frames of F bytes
-// that C compressed bytes give, and T zstd contexts. T comes from the
+// one being read from the file: (T + 3) x (F + C) at the most, for frames of
+// F bytes that C compressed bytes give, and T zstd contexts. T comes from the
 // machine (archive/decode_plan.h); one thread decodes on the reading thread
 // itself, with 2 places.
 //

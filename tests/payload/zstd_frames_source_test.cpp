@@ -108,15 +108,15 @@ TEST(ZstdFramesSourceTest, NeverAByteMoreThanTheRecordedLength) {
 }
 
 TEST(ZstdFramesSourceTest, AStopEndsTheReadingWithinAFewFrames) {
-  // Ten frames, four places on two threads: one byte read, then a stop.
+  // Ten frames, three places on two threads: one byte read, then a stop.
   ZstdFramesSource source({FixturePath("frames.zst"), 0,
                            static_cast<int64_t>(ReadWholeFile(FixturePath("frames.zst")).size())},
                           {}, Forced(2));
   char one;
   ASSERT_EQ(source.Read(&one, 1), 1);
   EXPECT_EQ(source.Stop().code, kExpandOk);
-  EXPECT_LE(source.framesDispatched(), 6);
-  EXPECT_LE(source.mostWaiting(), 4u);
+  EXPECT_LE(source.framesDispatched(), 5);
+  EXPECT_LE(source.mostWaiting(), 3u);
 }
 
 TEST(ZstdFramesSourceTest, DamageAnywhereIsDamage) {

@@ -9,8 +9,9 @@
 # count in THREADS (KX_DECODE_THREADS; 8 on two cores shows the memory of a
 # larger machine). Then, in the same run, what estimates for more cores rest
 # on (bench/stream_floor.cpp): the new pack decoded on one thread into
-# memory, and its files written from memory alone; the expansion on N cores
-# is about the larger of one thread's decoding over N and the writing.
+# memory, and its files written from memory alone (and beside a busy core);
+# the expansion on N cores is about the larger of one thread's decoding over
+# N and the writing.
 #
 #   BEFORE_KXBUILD=old/kxbuild BEFORE_STUB=old/kxstub.exe bench/bench_cores.sh  # Wine's DLLs
 #   NODE=1 BEFORE_KXBUILD=... BEFORE_STUB=... bench/bench_cores.sh   # the pinned Node.js tree
@@ -109,9 +110,15 @@ for row in "${rows[@]}"; do
     "$(ratio "$s" "${before_s[$codec]}")" "$peak"
 done
 
-# The floor under the new installers, and the estimate for more cores.
+# The floor under the new installers, and the estimate for more cores. The
+# writing is timed twice: alone, and beside a thread that keeps the other
+# core busy. Under Wine each file costs three calls to its server process;
+# when the other core idles, each call waits for it to wake (on this
+# machine's virtual cores some 70 us against 3 us on the same core), and a
+# decoder still at work hides that, as a spinning thread does.
 write_s=$(floor_write_s "$files")
-echo "files written from memory alone: $write_s s"
+busy_s=$(floor_write_s "$files" busy)
+echo "files written from memory alone: $write_s s; beside a busy core: $busy_s s"
 for codec in $codecs; do
   rm -rf "$work/raw" && "$kxbuild" extract "$(installer "$codec" after)" "$work/raw" >/dev/null
   decode_s=$(floor_decode_s "$(ls "$work"/raw/setup.s*)")
@@ -119,7 +126,7 @@ for codec in $codecs; do
     printf "%s: one thread decodes the pack in %.3f s; on paper, the expansion on", c, d
     for (n = 1; n <= 8; n *= 2) {
       e = d / n > w ? d / n : w
-      printf " %d cores %.2f s (%s)%s", n, e, d / n > w ? "decoding" : "writing", n < 8 ? "," : "\n"
+      printf " %d cores %.2f s (%s)%s", n, e, (d / n > w ? "decoding" : "writing"), (n < 8 ? "," : "\n")
     }
   }'
 done

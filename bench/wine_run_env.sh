@@ -75,19 +75,21 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 
 # Each half of a streamed installer's work alone (bench/stream_floor.cpp),
 # the median of `runs` runs after one that warms up: floor_write_s DIR, its
-# files written from a tar held in memory; floor_decode_s PACK, the pack
-# decoded into memory on one thread.
+# files written from a tar held in memory (floor_write_s DIR busy: with a
+# thread spinning beside the writing); floor_decode_s PACK, the pack decoded
+# into memory on one thread.
 floor_exe=$root/build/win/bench/stream_floor.exe
 floor_win() { echo "Z:$(echo "$1" | tr / '\\')"; }
 floor_median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 floor_write_s() {
   local dir i
-  tar -C "$1" -cf "$work/floor.tar" .
+  tar -h -C "$1" -cf "$work/floor.tar" .  # links as the files they name, as the builder packs them
   dir=$(mktemp -d "$wine_temp/kxfloor.XXXXXX")
   extra_scratch+=("$dir")
   for ((i = 0; i <= ${runs:-1}; i++)); do
     rm -rf "$dir/x"; sync
-    wine "$floor_exe" write "$(floor_win "$work/floor.tar")" "$(floor_win "$dir/x")" | cut -d' ' -f1
+    wine "$floor_exe" write "$(floor_win "$work/floor.tar")" "$(floor_win "$dir/x")" ${2:+"$2"} |
+      cut -d' ' -f1
   done | tail -n "${runs:-1}" | floor_median
   rm -rf "$dir" "$work/floor.tar"
 }

@@ -28,13 +28,14 @@ constexpr size_t kOutputChunk = 256 * 1024;
 // pay off. Expansion time hardly depends on the level.
 constexpr int kDefaultLevel[] = {6, 19, 9};
 constexpr int kMaxLevel[] = {9, 19, 9};
-// Frame and block sizes, measured on the same payload and on a tree of
-// many small files (bench/frame_sizes.sh).
-constexpr uint64_t kDefaultFrameSize[] = {0, uint64_t{8} << 20, uint64_t{32} << 20};
+// Frame and block sizes: the largest the installer decodes on a thread of
+// its own. Each cut costs size (bench/frame_sizes.sh: on Wine's DLLs, zstd
+// 19 in frames of 8, 16 and 32 MiB is 19, 9.7 and 5.7 % larger than in one
+// frame; xz 9 in blocks of 16, 32 and 64 MiB 10.8, 6.4 and 3.2 % larger than
+// in blocks of 192 MiB), and each MiB costs the installer memory per thread.
+constexpr uint64_t kDefaultFrameSize[] = {0, kZstdWholeFrameCap, kXzThreadBlockCap};
 constexpr uint64_t kMinFrameSize = 64 << 10;
-// zstd: what the installer decodes whole; xz: a block of the largest
-// dictionary, beyond which a block only costs the installer memory.
-constexpr uint64_t kMaxFrameSize[] = {0, kZstdWholeFrameCap, kXzDictionaryCap};
+constexpr uint64_t kMaxFrameSize[] = {0, kZstdWholeFrameCap, kXzThreadBlockCap};
 
 class GzipCompressor : public Compressor {
  public:

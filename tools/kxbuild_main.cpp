@@ -34,7 +34,7 @@ const char kUsage[] =
     "      --threads: zstd and xz use this many cores (default: all); the bytes\n"
     "            never depend on it\n"
     "      --frame-size: zstd frames and xz blocks of SIZE bytes (\"8M\", \"512K\";\n"
-    "            default zstd 8M, xz 32M), which the installer decodes side by side\n"
+    "            default zstd 32M, xz 64M), which the installer decodes side by side\n"
     "      --no-record: no integrity record before the packs (the plain pack format)\n"
     "      --without-setup: the installer is meant not to start setup.exe (a warning\n"
     "            instead of a refusal)\n"

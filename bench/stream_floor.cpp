@@ -7,6 +7,9 @@
 //   stream_floor write TAR DIR busy
 //                              the same with a thread that only spins beside
 //                              it, as a decoder that never waits would
+//   stream_floor plan          what the installer sees of the machine here,
+//                              and the decoding threads it plans for zstd's
+//                              frames and xz's blocks of the default sizes
 // Prints the seconds of the timed half.
 #include <algorithm>
 #include <atomic>
@@ -17,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/codec_caps.h"
+#include "archive/decode_plan.h"
 #include "archive/tar_reader.h"
 #include "archive/untar.h"
 #include "archive/unxz.h"
@@ -108,10 +113,24 @@ int Write(const std::string& tarPath, const std::string& dir, bool busy) {
   return 0;
 }
 
+int Plan() {
+  const kx::DecodeMachine machine{kx::ReadMachine(), kx::ParseThreadCount(
+                                                         kx::EnvironmentValue(kx::kDecodeThreadsVariable))};
+  const kx::DecodePlan zstd = kx::PlanDecoding(machine, 2 * kx::kZstdWholeFrameCap);
+  const kx::DecodePlan xz = kx::PlanDecoding(machine, kx::kXzThreadMemory);
+  std::printf("cores %u, memory %llu MiB, address space free %llu MiB, forced %u\n", machine.facts.cores,
+              static_cast<unsigned long long>(machine.facts.physicalBytes >> 20),
+              static_cast<unsigned long long>(machine.facts.addressSpaceFree >> 20), machine.forcedThreads);
+  std::printf("budget %llu MiB; zstd frames of 32 MiB: %u threads; xz blocks of 64 MiB: %u threads\n",
+              static_cast<unsigned long long>(zstd.budget >> 20), zstd.threads, xz.threads);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 2 && std::string(argv[1]) == "plan") return Plan();
     if (argc == 3 && std::string(argv[1]) == "decode") return Decode(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "write") return Write(argv[2], argv[3], false);
     if (argc == 5 && std::string(argv[1]) == "write" && std::string(argv[4]) == "busy")
@@ -120,6 +139,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 5;
   }
-  std::fprintf(stderr, "usage: stream_floor decode PACK | write TAR DIR [busy]\n");
+  std::fprintf(stderr, "usage: stream_floor decode PACK | write TAR DIR [busy] | plan\n");
   return 1;
 }

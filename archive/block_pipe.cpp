@@ -134,7 +134,11 @@ int32_t BlockPipe::Read(void* buffer, int32_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   int32_t got = 0;
   while (got < count) {
-    if (currentPos_ == current_.size() && !WaitForBlock()) break;
+    // An empty block (a frame that gives nothing) is passed over.
+    if (currentPos_ == current_.size()) {
+      if (!WaitForBlock()) break;
+      continue;
+    }
     const size_t n = std::min(current_.size() - currentPos_, static_cast<size_t>(count - got));
     std::memcpy(out + got, current_.data() + currentPos_, n);
     currentPos_ += n;

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "archive/expansion_bounds.h"
 #include "archive/expansion_result.h"
+#include "archive/progress.h"
 
 namespace kx::fuzz {
 

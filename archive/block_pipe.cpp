@@ -7,7 +7,7 @@
 namespace kx {
 
 BlockPipe::BlockPipe(size_t blockSize, size_t blocks, int64_t total)
-    : blockSize_(blockSize), capacity_(std::max<size_t>(blocks, 1)), total_(total) {}
+    : blockSize_(blockSize), total_(total), capacity_(std::max<size_t>(blocks, 1)) {}
 
 void BlockPipe::SetWaiting(TProgress* progress, uint32_t waitMs) {
   progress_ = progress;
@@ -27,12 +27,31 @@ bool BlockPipe::cancelled() const {
   return cancelled_;
 }
 
+bool BlockPipe::refuses() const {
+  WaitLock::Hold hold(lock_);
+  return cancelled_ || closed_;
+}
+
 size_t BlockPipe::mostWaiting() const {
   WaitLock::Hold hold(lock_);
   return mostWaiting_;
 }
 
-Block BlockPipe::TakeEmpty() {
+void BlockPipe::SetDone(int64_t done) {
+  int64_t was = done_.load();
+  while (was < done && !done_.compare_exchange_weak(was, done)) {
+  }
+}
+
+void BlockPipe::SetCapacity(size_t blocks) {
+  {
+    WaitLock::Hold hold(lock_);
+    capacity_ = std::max<size_t>(blocks, 1);
+  }
+  lock_.WakeAll();
+}
+
+Block BlockPipe::TakeEmpty(size_t size) {
   Block block;
   {
     WaitLock::Hold hold(lock_);
@@ -41,18 +60,36 @@ Block BlockPipe::TakeEmpty() {
       spare_.pop_back();
     }
   }
-  block.resize(blockSize_);
+  block.resize(size);
   return block;
 }
 
-bool BlockPipe::Put(Block block) {
+int64_t BlockPipe::Reserve() {
   WaitLock::Hold hold(lock_);
-  while (!cancelled_ && row_.size() >= capacity_) lock_.Wait(hold);
-  if (cancelled_) return false;
-  row_.push_back(std::move(block));
-  mostWaiting_ = std::max(mostWaiting_, row_.size());
-  hold.Release();
+  while (!cancelled_ && !closed_ && static_cast<size_t>(nextPlace_ - nextRead_) >= capacity_)
+    lock_.Wait(hold);
+  if (cancelled_ || closed_) return -1;
+  const int64_t place = nextPlace_++;
+  mostWaiting_ = std::max(mostWaiting_, static_cast<size_t>(nextPlace_ - nextRead_));
+  return place;
+}
+
+void BlockPipe::PutAt(int64_t place, Block block, int64_t doneAt) {
+  {
+    WaitLock::Hold hold(lock_);
+    if (cancelled_) {
+      spare_.push_back(std::move(block));
+      return;
+    }
+    row_[place] = Placed{std::move(block), doneAt};
+  }
   lock_.WakeAll();
+}
+
+bool BlockPipe::Put(Block block) {
+  const int64_t place = Reserve();
+  if (place < 0) return false;
+  PutAt(place, std::move(block));
   return true;
 }
 
@@ -69,11 +106,14 @@ bool BlockPipe::WaitForBlock() {
   WaitLock::Hold hold(lock_);
   for (;;) {
     if (cancelled_) return false;
-    if (!row_.empty()) {
-      // The block read through goes back for the decoder to fill again.
-      if (!current_.empty() || current_.capacity() > 0) spare_.push_back(std::move(current_));
-      current_ = std::move(row_.front());
-      row_.pop_front();
+    const auto next = row_.find(nextRead_);
+    if (next != row_.end()) {
+      // The block read through goes back for a decoder to fill again.
+      if (current_.capacity() > 0) spare_.push_back(std::move(current_));
+      current_ = std::move(next->second.block);
+      SetDone(next->second.doneAt);
+      row_.erase(next);
+      ++nextRead_;
       currentPos_ = 0;
       hold.Release();
       lock_.WakeAll();
@@ -94,7 +134,11 @@ int32_t BlockPipe::Read(void* buffer, int32_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   int32_t got = 0;
   while (got < count) {
-    if (currentPos_ == current_.size() && !WaitForBlock()) break;
+    // An empty block (a frame that gives nothing) is passed over.
+    if (currentPos_ == current_.size()) {
+      if (!WaitForBlock()) break;
+      continue;
+    }
     const size_t n = std::min(current_.size() - currentPos_, static_cast<size_t>(count - got));
     std::memcpy(out + got, current_.data() + currentPos_, n);
     currentPos_ += n;
@@ -102,7 +146,8 @@ int32_t BlockPipe::Read(void* buffer, int32_t count) {
   }
   if (got > 0) return got;
   WaitLock::Hold hold(lock_);
-  return closed_ && whole_ && !cancelled_ ? 0 : -1;
+  // A whole stream ends only once every place reserved was read.
+  return closed_ && whole_ && !cancelled_ && nextRead_ == nextPlace_ ? 0 : -1;
 }
 
 }  // namespace kx

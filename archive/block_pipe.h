@@ -1,16 +1,19 @@
-// A bounded row of blocks between two threads: a decoder fills blocks and
-// hands them on, a writer reads them as a byte stream. The decoder waits
-// while the row is full, so memory stays at a few blocks whatever the
-// stream's length; the writer waits while it is empty, but only for short
+// A bounded row of blocks between threads: decoders fill blocks and hand
+// them on, a writer reads them as one byte stream, in order. A place in the
+// row is reserved before its block is made, and a decoder waits while every
+// place is taken, so memory stays at a few blocks whatever the stream's
+// length. Places are numbered: several decoders may fill theirs out of
+// order, and the writer still reads the blocks in the order of their places.
+// The writer waits while its next block is not there, but only for short
 // spells, telling its progress in between, so a window on the writer's
-// thread keeps answering while the decoder is slow. Either side can stop
-// the other: the writer by cancelling, the decoder by closing with a failure.
+// thread keeps answering while the decoders are slow. Either side can stop
+// the other: the writer by cancelling, a decoder by closing with a failure.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <vector>
 
 #include "archive/byte_source.h"
@@ -23,8 +26,9 @@ using Block = std::vector<uint8_t>;
 
 class BlockPipe : public ByteSource {
  public:
-  // At most `blocks` blocks of `blockSize` bytes wait in the row; `total`
-  // is what Total() answers (the compressed bytes the decoder will read).
+  // At most `blocks` places are taken at once (blocks of `blockSize` bytes
+  // unless a decoder asks for others); `total` is what Total() answers (the
+  // compressed bytes the decoders will read).
   BlockPipe(size_t blockSize, size_t blocks, int64_t total);
 
   // --- the writer's side ---
@@ -38,20 +42,33 @@ class BlockPipe : public ByteSource {
   // Stops the decoder: its Put answers false from now on. Either side may call it.
   void Cancel();
 
-  // --- the decoder's side ---
-  // An empty block to fill, `blockSize` bytes long (a used one when there is).
-  Block TakeEmpty();
-  // Hands a filled block on (its size is what it holds), waiting for room;
-  // false when the pipe was cancelled.
+  // --- the decoders' side ---
+  // An empty block to fill, `blockSize` or `size` bytes long (a used one
+  // when there is).
+  Block TakeEmpty() { return TakeEmpty(blockSize_); }
+  Block TakeEmpty(size_t size);
+  // Hands a filled block on (its size is what it holds) in the next place,
+  // waiting for room; false when the pipe was cancelled or closed.
   bool Put(Block block);
-  // The compressed bytes read so far.
-  void SetDone(int64_t done) { done_.store(done); }
-  // No more blocks: `whole` for a stream that ended as it should.
+  // The next place, waiting for room: its number, or -1 once the pipe was
+  // cancelled or closed. Every place reserved is then filled with PutAt.
+  int64_t Reserve();
+  // Fills place `place` with `block`; once the writer reaches it, Done()
+  // is at least `doneAt`. A cancelled pipe drops the block.
+  void PutAt(int64_t place, Block block, int64_t doneAt = -1);
+  // The compressed bytes read so far; Done() never goes back.
+  void SetDone(int64_t done);
+  // How many places may be taken at once from now on (at least one).
+  void SetCapacity(size_t blocks);
+  // No more blocks: `whole` for a stream that ended as it should, every
+  // place reserved filled.
   void Close(bool whole);
 
   bool cancelled() const;
+  // Cancelled, or closed: a Put now would be refused.
+  bool refuses() const;
   size_t blockSize() const { return blockSize_; }
-  // The most blocks that ever stood in the row at once.
+  // The most places that were ever taken at once.
   size_t mostWaiting() const;
 
  private:
@@ -59,16 +76,23 @@ class BlockPipe : public ByteSource {
   bool WaitForBlock();
 
   const size_t blockSize_;
-  const size_t capacity_;
   const int64_t total_;
   std::atomic<int64_t> done_{0};
   TProgress* progress_ = nullptr;
   uint32_t waitMs_ = 20;
 
+  struct Placed {
+    Block block;
+    int64_t doneAt;
+  };
+
   // Guards what follows; woken whenever it changes.
   mutable WaitLock lock_;
-  std::deque<Block> row_;
-  std::vector<Block> spare_;  // emptied blocks for the decoder to fill again
+  size_t capacity_;
+  std::map<int64_t, Placed> row_;  // filled places, by number
+  int64_t nextPlace_ = 0;          // the next place to reserve
+  int64_t nextRead_ = 0;           // the place the writer reads next
+  std::vector<Block> spare_;  // emptied blocks for the decoders to fill again
   size_t mostWaiting_ = 0;
   bool closed_ = false;
   bool whole_ = false;

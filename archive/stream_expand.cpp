@@ -17,15 +17,6 @@ constexpr int32_t kInputBlock = 256 * 1024;
 // One zstd block (128 KiB) fits whole, so a step is rarely cut in two.
 constexpr size_t kOutputBlock = 128 * 1024;
 
-int32_t ResultOf(DecodeStep step) {
-  switch (step) {
-    case DecodeStep::kDone: return kExpandOk;
-    case DecodeStep::kTooLarge: return kExpandTooLarge;
-    case DecodeStep::kOutOfMemory: return kExpandOutOfMemory;
-    default: return kExpandDamaged;
-  }
-}
-
 // Reads, decodes and writes one block per round until the stream ends or fails,
 // telling `progress` the input read so far after each read.
 int32_t ExpandLoop(File& in, ExpansionOutput& out, BlockDecoder& decoder, TProgress* progress) {
@@ -53,7 +44,7 @@ int32_t ExpandLoop(File& in, ExpansionOutput& out, BlockDecoder& decoder, TProgr
       const int32_t written = out.Write(output.data(), b.outPos);
       if (written != kExpandOk) return written;
     }
-    if (step != DecodeStep::kGoOn) return ResultOf(step);
+    if (step != DecodeStep::kGoOn) return ExpansionCodeOf(step);
     // A decoder that neither reads nor writes at the end of its input would
     // be asked again forever: the stream is cut short.
     if (ended && b.inPos == inBefore && b.outPos == 0) return kExpandDamaged;
@@ -61,6 +52,15 @@ int32_t ExpandLoop(File& in, ExpansionOutput& out, BlockDecoder& decoder, TProgr
 }
 
 }  // namespace
+
+int32_t ExpansionCodeOf(DecodeStep step) {
+  switch (step) {
+    case DecodeStep::kDone: return kExpandOk;
+    case DecodeStep::kTooLarge: return kExpandTooLarge;
+    case DecodeStep::kOutOfMemory: return kExpandOutOfMemory;
+    default: return kExpandDamaged;
+  }
+}
 
 ExpansionOutcome ExpandFile(const std::string& source, const std::string& target,
                             BlockDecoder& decoder, const ExpansionSettings& settings,

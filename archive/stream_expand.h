@@ -31,6 +31,9 @@ enum class DecodeStep {
   kOutOfMemory,  // the memory within the cap could not be had
 };
 
+// The expansion code a decoder's last step ends with (kDone: kExpandOk).
+int32_t ExpansionCodeOf(DecodeStep step);
+
 // One codec's streaming decoder. `inputEnded` tells it that no input is left
 // beyond `in`: a stream that is not whole by then is cut short.
 class BlockDecoder {

@@ -9,11 +9,20 @@
 #include <string>
 
 #include "archive/codec_caps.h"
+#include "archive/zstd_frames_source.h"
 #include "platform/system_text.h"
 
 namespace kx {
 
 namespace {
+
+DecodeStep StepForError(ZSTD_ErrorCode code) {
+  switch (code) {
+    case ZSTD_error_frameParameter_windowTooLarge: return DecodeStep::kTooLarge;
+    case ZSTD_error_memory_allocation: return DecodeStep::kOutOfMemory;
+    default: return DecodeStep::kDamaged;
+  }
+}
 
 struct DCtxFree {
   void operator()(ZSTD_DCtx* d) const { ZSTD_freeDCtx(d); }
@@ -50,14 +59,6 @@ class ZstdDecoder : public BlockDecoder {
   }
 
  private:
-  static DecodeStep StepForError(ZSTD_ErrorCode code) {
-    switch (code) {
-      case ZSTD_error_frameParameter_windowTooLarge: return DecodeStep::kTooLarge;
-      case ZSTD_error_memory_allocation: return DecodeStep::kOutOfMemory;
-      default: return DecodeStep::kDamaged;
-    }
-  }
-
   // A small frame can end inside the collected header bytes; the rest of
   // them start the next frame.
   void BeginFrame() {
@@ -96,11 +97,29 @@ class ZstdDecoder : public BlockDecoder {
 
 }  // namespace
 
+ZstdFrameDecoder::ZstdFrameDecoder() : dctx_(ZSTD_createDCtx()) {}
+ZstdFrameDecoder::~ZstdFrameDecoder() { ZSTD_freeDCtx(dctx_); }
+
+DecodeStep ZstdFrameDecoder::Decode(const uint8_t* in, size_t size, uint8_t* out, size_t outSize) {
+  // zstd holds the frame to the content size its header states and checks
+  // its checksum; a frame that would give more does not fit `out`.
+  const size_t r = ZSTD_decompressDCtx(dctx_, out, outSize, in, size);
+  if (ZSTD_isError(r)) return StepForError(ZSTD_getErrorCode(r));
+  return r == outSize ? DecodeStep::kDone : DecodeStep::kDamaged;
+}
+
 std::unique_ptr<BlockDecoder> MakeZstdDecoder(ExpansionOutcome& failure) {
   auto decoder = std::make_unique<ZstdDecoder>();
   if (decoder->IsReady()) return decoder;
   failure = {kExpandOutOfMemory, OutOfMemoryText()};
   return nullptr;
+}
+
+std::unique_ptr<StreamedSource> MakeZstdSource(const StreamSpan& span, const ExpansionBounds& bounds,
+                                               const DecodeMachine& machine, PipeShape shape,
+                                               ExpansionOutcome& failure) {
+  (void)failure;  // each thread makes its own decoder, and says when it cannot
+  return std::make_unique<ZstdFramesSource>(span, bounds, machine, shape);
 }
 
 ExpansionOutcome UnzstdFileExplained(const std::string& source, const std::string& target,

@@ -18,7 +18,6 @@ runs=${RUNS:-3}
 codecs=${CODECS:-"gzip zstd xz"}
 source "$(dirname "$0")/wine_run_env.sh"
 command -v makensis >/dev/null || { echo "no makensis: apt-get install nsis" >&2; exit 1; }
-command -v npm >/dev/null || { echo "no npm: apt-get install npm" >&2; exit 1; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 seconds_of() {  # COMMAND...: runs it, prints its wall seconds
@@ -31,16 +30,10 @@ PY
 }
 
 # The tree, installed once (kept where NODE_TREE names).
+source "$root/bench/node_tree_env.sh"
 cache=${NODE_TREE:-$work/node}
-app=$cache/setup/resources/app
-if [ ! -d "$app/node_modules" ]; then
-  mkdir -p "$app"
-  cp "$root/bench/node_tree/package.json" "$root/bench/node_tree/package-lock.json" "$app/"
-  (cd "$app" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
-fi
+node_tree "$cache"
 setup=$cache/setup
-cp "$setup_exe" "$setup/setup.exe"
-printf 'version 6.0.1\r\n' > "$setup/version.txt"
 files=$(find "$setup" -type f | wc -l)
 links=$(find "$setup" -type l | wc -l)
 long=$(cd "$setup" && find . | awk 'length($0) - 2 > 100' | wc -l)

@@ -23,7 +23,6 @@ set -euo pipefail
 runs=${RUNS:-1}
 source "$(dirname "$0")/wine_run_env.sh"
 before_stub=${BEFORE_STUB:-$root/build/before-src/build/win/app/kxstub.exe}
-floor_exe=$root/build/win/bench/stream_floor.exe
 for f in "$before_stub" "$floor_exe"; do
   [ -f "$f" ] || { echo "no $f (see the head of $0)" >&2; exit 1; }
 done
@@ -65,7 +64,6 @@ print("%.3f %.3f %d %d" % (med(lambda r: r["setup_s"]), med(lambda r: r["marks"]
 PY
 }
 
-win() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
 printf '%-6s %-7s %11s %8s %9s %7s %9s %10s\n' codec stub pack_bytes setup_s startup_s time_x \
   peak_MiB disk_MiB
@@ -103,20 +101,12 @@ done
 echo "installed files: $((installed_kib / 1024)) MiB; with the largest pack: $(((installed_kib + largest_pack / 1024) / 1024)) MiB"
 
 # The floor, in the same run.
-tar -C "$files" -cf "$work/setup.tar" .
-floor_dir=$(mktemp -d "$wine_temp/kxfloor.XXXXXX")
-extra_scratch+=("$floor_dir")
-write_s=$(for ((i = 0; i <= runs; i++)); do
-  rm -rf "$floor_dir/x"; sync
-  wine "$floor_exe" write "$(win "$work/setup.tar")" "$(win "$floor_dir/x")" | cut -d' ' -f1
-done | tail -n "$runs" | median)
+write_s=$(floor_write_s "$files")
 printf '%-6s %-28s %8s\n' write "files from memory only" "$write_s"
 for codec in $codecs; do
   [ "$codec" != gzip ] || continue
   pack=$(ls "$work/$codec".pack.*)
-  decode_s=$(for ((i = 0; i <= runs; i++)); do
-    wine "$floor_exe" decode "$(win "$pack")" | cut -d' ' -f1
-  done | tail -n "$runs" | median)
+  decode_s=$(floor_decode_s "$pack")
   floor=$(awk -v a="${after_startup[$codec]}" -v d="$decode_s" -v w="$write_s" \
     'BEGIN { printf "%.3f", a + (d > w ? d : w) }')
   printf '%-6s %-28s %8s   floor %s (start-up %s + max)   after/floor %s\n' "$codec" \

@@ -17,7 +17,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 jobs=${JOBS:-1}
-targets=${TARGETS:-"pack_table untar gunzip unzstd unxz"}
+targets=${TARGETS:-"pack_table untar gunzip unzstd unxz zstd_frames"}
 build=$root/build/fuzz
 [[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] || { echo "usage: $0 [SECONDS]" >&2; exit 2; }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """One timed run of an installer under Wine, for bench_installer.sh.
 
-    installer_run.py INSTALLER TEMP_DIR RECORD_FILE
+    installer_run.py INSTALLER TEMP_DIR RECORD_FILE [LOG_FILE]
 
 Starts `wine INSTALLER` and, until setup.exe has written RECORD_FILE, polls
 the installer's new work directory in TEMP_DIR (the Unix path of Wine's temp
@@ -15,9 +15,13 @@ every DISK_EVERY_S).
 
 The payload is expected to carry one "setup" folder pack (".stz", ".szt" or
 ".sxt"), first in the table; the phase named "gunzip" is its expansion,
-whatever the codec.
+whatever the codec. With LOG_FILE the installer writes its log there
+(--log=), and "expand_s" is the time from its "expanding the packs" line to
+its "starting" line: the packs' expansion as the installer itself saw it,
+also for streamed packs, which leave no intermediate file to watch.
 """
 
+import datetime
 import json
 import os
 import subprocess
@@ -110,12 +114,35 @@ def watch(process, start, temp, before, record):
     return clock, work, peak, disk
 
 
+def expansion_seconds(log):
+    """From the log's "expanding the packs" line to its "starting" line."""
+    stamps = {}
+    try:
+        with open(log, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                text = line.split("] ", 1)[-1]
+                for key in ("expanding the packs", "starting "):
+                    if text.startswith(key) and key not in stamps:
+                        stamps[key] = datetime.datetime.strptime(line[:23], "%Y-%m-%d %H:%M:%S.%f")
+    except OSError:
+        return None
+    if len(stamps) < 2:
+        return None
+    return round((stamps["starting "] - stamps["expanding the packs"]).total_seconds(), 3)
+
+
 def main():
     installer, temp, record = sys.argv[1:4]
+    log = sys.argv[4] if len(sys.argv) > 4 else None
     env = dict(os.environ, WINEDEBUG="-all", KX_SETUP_RECORD=win_path(record))
     before = entries(temp)
+    command = ["wine", installer]
+    if log:
+        if os.path.exists(log):
+            os.remove(log)
+        command.append("--log=" + win_path(log))
     start = time.monotonic()
-    process = subprocess.Popen(["wine", installer], env=env, stdout=subprocess.DEVNULL,
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     clock, work, peak, disk = watch(process, start, temp, before, record)
     # The peak is only final once the process has ended.
@@ -126,7 +153,8 @@ def main():
     if process.poll() is None:
         process.kill()
     print(json.dumps({"setup_s": clock.marks.get("setup"), "peak_kib": peak, "disk_kib": disk,
-                      "marks": clock.marks, "work_dir": work}))
+                      "marks": clock.marks, "work_dir": work,
+                      "expand_s": expansion_seconds(log) if log else None}))
     return 0 if "setup" in clock.marks else 1
 
 

@@ -4,8 +4,15 @@
 //                              into memory, nothing written
 //   stream_floor write TAR DIR extracts a tar held in memory into DIR, no
 //                              decoding (reading TAR into memory is not timed)
+//   stream_floor write TAR DIR busy
+//                              the same with a thread that only spins beside
+//                              it, as a decoder that never waits would
+//   stream_floor plan          what the installer sees of the machine here,
+//                              and the decoding threads it plans for zstd's
+//                              frames and xz's blocks of the default sizes
 // Prints the seconds of the timed half.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "archive/codec_caps.h"
+#include "archive/decode_plan.h"
 #include "archive/tar_reader.h"
 #include "archive/untar.h"
 #include "archive/unxz.h"
 #include "archive/unzstd.h"
 #include "platform/file_io.h"
+#include "platform/worker_thread.h"
 
 namespace {
 
@@ -79,17 +89,40 @@ class MemorySource : public kx::ByteSource {
   size_t at_ = 0;
 };
 
-int Write(const std::string& tarPath, const std::string& dir) {
+int Write(const std::string& tarPath, const std::string& dir, bool busy) {
   kx::File in = kx::File::OpenRead(tarPath);
   std::vector<char> bytes(static_cast<size_t>(in.Size()));
   if (in.Read(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size())) return 3;
   in.Close();
   kx::CreateDirectories(dir);
+  std::atomic<bool> done{false};
+  std::unique_ptr<kx::WorkerThread> spinner;
+  if (busy)
+    spinner = std::make_unique<kx::WorkerThread>([&] {
+      while (!done.load(std::memory_order_relaxed)) {
+      }
+    });
   const auto t0 = std::chrono::steady_clock::now();
   MemorySource source(bytes);
   kx::TTarArchive tar(source);
   kx::ExtractTar(tar, dir, tarPath);
-  std::printf("%.3f %zu\n", Since(t0), bytes.size());
+  const double seconds = Since(t0);
+  done = true;
+  spinner.reset();
+  std::printf("%.3f %zu\n", seconds, bytes.size());
+  return 0;
+}
+
+int Plan() {
+  const kx::DecodeMachine machine{kx::ReadMachine(), kx::ParseThreadCount(
+                                                         kx::EnvironmentValue(kx::kDecodeThreadsVariable))};
+  const kx::DecodePlan zstd = kx::PlanDecoding(machine, 2 * kx::kZstdWholeFrameCap);
+  const kx::DecodePlan xz = kx::PlanDecoding(machine, kx::kXzThreadMemory);
+  std::printf("cores %u, memory %llu MiB, address space free %llu MiB, forced %u\n", machine.facts.cores,
+              static_cast<unsigned long long>(machine.facts.physicalBytes >> 20),
+              static_cast<unsigned long long>(machine.facts.addressSpaceFree >> 20), machine.forcedThreads);
+  std::printf("budget %llu MiB; zstd frames of 32 MiB: %u threads; xz blocks of 64 MiB: %u threads\n",
+              static_cast<unsigned long long>(zstd.budget >> 20), zstd.threads, xz.threads);
   return 0;
 }
 
@@ -97,12 +130,15 @@ int Write(const std::string& tarPath, const std::string& dir) {
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 2 && std::string(argv[1]) == "plan") return Plan();
     if (argc == 3 && std::string(argv[1]) == "decode") return Decode(argv[2]);
-    if (argc == 4 && std::string(argv[1]) == "write") return Write(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "write") return Write(argv[2], argv[3], false);
+    if (argc == 5 && std::string(argv[1]) == "write" && std::string(argv[4]) == "busy")
+      return Write(argv[2], argv[3], true);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 5;
   }
-  std::fprintf(stderr, "usage: stream_floor decode PACK | write TAR DIR\n");
+  std::fprintf(stderr, "usage: stream_floor decode PACK | write TAR DIR [busy] | plan\n");
   return 1;
 }

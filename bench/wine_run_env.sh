@@ -43,13 +43,13 @@ mkfifo "$work/keep-wine-up"
 wine cmd.exe < "$work/keep-wine-up" >/dev/null 2>&1 &
 exec 9> "$work/keep-wine-up"
 
-# run_installer EXE RECORD: one run through bench/installer_run.py. Prints its
-# JSON line and lists its work directory for removal; a failed run ends the
-# benchmark.
+# run_installer EXE RECORD [LOG]: one run through bench/installer_run.py.
+# Prints its JSON line and lists its work directory for removal; a failed run
+# ends the benchmark.
 run_installer() {
   local line status=0
   rm -f "$2"
-  line=$(python3 "$root/bench/installer_run.py" "$1" "$wine_temp" "$2") || status=$?
+  line=$(python3 "$root/bench/installer_run.py" "$1" "$wine_temp" "$2" ${3:+"$3"}) || status=$?
   python3 -c 'import json,sys; print(json.loads(sys.argv[1])["work_dir"] or "")' "$line" \
     >> "$made_dirs" 2>/dev/null || true
   [ "$status" = 0 ] || { echo "installer run failed: $line" >&2; exit 1; }
@@ -72,3 +72,30 @@ run_installer_rounds() {
 
 # "a / b" to two places.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+# Each half of a streamed installer's work alone (bench/stream_floor.cpp),
+# the median of `runs` runs after one that warms up: floor_write_s DIR, its
+# files written from a tar held in memory (floor_write_s DIR busy: with a
+# thread spinning beside the writing); floor_decode_s PACK, the pack decoded
+# into memory on one thread.
+floor_exe=$root/build/win/bench/stream_floor.exe
+floor_win() { echo "Z:$(echo "$1" | tr / '\\')"; }
+floor_median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+floor_write_s() {
+  local dir i
+  tar -h -C "$1" -cf "$work/floor.tar" .  # links as the files they name, as the builder packs them
+  dir=$(mktemp -d "$wine_temp/kxfloor.XXXXXX")
+  extra_scratch+=("$dir")
+  for ((i = 0; i <= ${runs:-1}; i++)); do
+    rm -rf "$dir/x"; sync
+    wine "$floor_exe" write "$(floor_win "$work/floor.tar")" "$(floor_win "$dir/x")" ${2:+"$2"} |
+      cut -d' ' -f1
+  done | tail -n "${runs:-1}" | floor_median
+  rm -rf "$dir" "$work/floor.tar"
+}
+floor_decode_s() {
+  local i
+  for ((i = 0; i <= ${runs:-1}; i++)); do
+    wine "$floor_exe" decode "$(floor_win "$1")" | cut -d' ' -f1
+  done | tail -n "${runs:-1}" | floor_median
+}

@@ -18,10 +18,10 @@ constexpr CodecPackKind kKinds[] = {
     // kinds, which skip the tar, are scaled alike.
     {".stz", "gzip", true, 65, 3000, GunzipFileExplained, nullptr},
     {".sgz", "gzip", false, 100, 2000, GunzipFileExplained, nullptr},
-    {".szt", "zstd", true, 40, 2800, UnzstdFileExplained, MakeZstdDecoder},
-    {".szs", "zstd", false, 100, 2000, UnzstdFileExplained, MakeZstdDecoder},
-    {".sxt", "xz", true, 80, 14500, UnxzFileExplained, MakeXzDecoder},
-    {".sxs", "xz", false, 100, 12700, UnxzFileExplained, MakeXzDecoder},
+    {".szt", "zstd", true, 40, 2800, UnzstdFileExplained, MakeZstdSource},
+    {".szs", "zstd", false, 100, 2000, UnzstdFileExplained, MakeZstdSource},
+    {".sxt", "xz", true, 80, 14500, UnxzFileExplained, MakeXzSource},
+    {".sxs", "xz", false, 100, 12700, UnxzFileExplained, MakeXzSource},
     // The plain tar: its extraction only.
     {".str", nullptr, true, 100, 400, nullptr, nullptr},
 };
@@ -70,7 +70,7 @@ void ExpandCodecPack(const CodecPackKind& kind, const std::string& source,
 
 bool IsStreamedPack(const std::string& name) {
   const CodecPackKind* kind = CodecPackKindOf(name);
-  return kind && kind->makeDecoder && FileNamePart(name) == name;
+  return kind && kind->makeSource && FileNamePart(name) == name;
 }
 
 const CodecPackKind* FindCodecTarKind(const std::string& codec) {

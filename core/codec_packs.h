@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "archive/decode_plan.h"
 #include "archive/expansion_bounds.h"
 #include "archive/expansion_result.h"
 #include "archive/progress.h"
 #include "archive/stream_expand.h"
+#include "archive/streamed_source.h"
 
 namespace kx {
 
@@ -29,9 +31,11 @@ struct CodecPackKind {
   ExpansionOutcome (*explain)(const std::string& source, const std::string& target,
                               const ExpansionSettings& settings, TProgress* progress,
                               const ExpansionBounds& bounds);
-  // A decoder for the kind's stream read in pieces, for the kinds the
-  // installer streams (zstd, xz); null for gzip, which keeps its steps.
-  std::unique_ptr<BlockDecoder> (*makeDecoder)(ExpansionOutcome& failure);
+  // The kind's pack decoded straight out of the installer, for the kinds
+  // it streams (zstd, xz); null for gzip, which keeps its steps.
+  std::unique_ptr<StreamedSource> (*makeSource)(const StreamSpan& span, const ExpansionBounds& bounds,
+                                                const DecodeMachine& machine, PipeShape shape,
+                                                ExpansionOutcome& failure);
 };
 
 // Expands `source`, a pack of `kind`, into `target` within `bounds`, telling

@@ -38,7 +38,10 @@
 // zstd: one or more frames, each with its content checksum, windows of at
 // most 2^25 bytes. xz: one or more streams, each with an integrity check,
 // needing at most 65 MiB to decode (a 64 MiB dictionary). Anything else is a
-// damaged archive (archive/codec_caps.h).
+// damaged archive (archive/codec_caps.h). The builder cuts zstd packs into
+// frames that state their content size, and xz packs into blocks that record
+// their sizes, so the installer decodes them side by side; a pack of one
+// frame or one block decodes too, on one thread.
 //
 // Offsets are 32-bit signed; -1 means "not found". Files of 2 GiB or more are
 // not installers.

@@ -7,6 +7,7 @@
 #include "core/codec_packs.h"
 #include "core/pack_targets.h"
 #include "platform/file_io.h"
+#include "platform/machine.h"
 #include "platform/new_file.h"
 
 namespace kx {
@@ -18,7 +19,7 @@ constexpr int32_t kWriteBlock = 1 << 20;
 
 // The tar inside extracted as it is decoded. A tar that ends early or
 // refuses an entry may have met the decoder's own failure: that one is said.
-void ExtractStreamedTar(DecodingSource& source, const std::string& path, const std::string& workDir,
+void ExtractStreamedTar(StreamedSource& source, const std::string& path, const std::string& workDir,
                         TProgress* progress, const char* codec, const TarRules& rules) {
   try {
     TTarArchive tar(source);
@@ -35,7 +36,7 @@ void ExtractStreamedTar(DecodingSource& source, const std::string& path, const s
 }
 
 // The one file inside, kept only when the stream was whole.
-void WriteStreamedFile(DecodingSource& source, const std::string& path, const std::string& target,
+void WriteStreamedFile(StreamedSource& source, const std::string& path, const std::string& target,
                        TProgress* progress, const char* codec) {
   NewFile out(target);
   if (!out.IsOpen()) {
@@ -59,20 +60,24 @@ void WriteStreamedFile(DecodingSource& source, const std::string& path, const st
 
 }  // namespace
 
+DecodeMachine ThisMachine() {
+  return DecodeMachine{ReadMachine(), ParseThreadCount(EnvironmentValue(kDecodeThreadsVariable))};
+}
+
 void StreamPack(const StreamSpan& span, const std::string& workDir, const std::string& name,
                 TProgress* progress, const ExpansionBounds& bounds, PipeShape shape,
-                const TarRules& rules) {
+                const TarRules& rules, const DecodeMachine& machine) {
   RefuseUnsafeTarget(name);
   const CodecPackKind* kind = CodecPackKindOf(name);
   const std::string path = workDir + "\\" + name;
-  if (!kind || !kind->makeDecoder) throw Error("The pack \"" + path + "\" is not streamed.");
+  if (!kind || !kind->makeSource) throw Error("The pack \"" + path + "\" is not streamed.");
   ExpansionOutcome failure;
-  std::unique_ptr<BlockDecoder> decoder = kind->makeDecoder(failure);
-  if (!decoder) RaiseForOutcome(failure, path, path, kind->codec);
-  DecodingSource source(span, std::move(decoder), bounds, shape);
-  source.SetWaiting(progress);
-  if (kind->holdsTar) return ExtractStreamedTar(source, path, workDir, progress, kind->codec, rules);
-  WriteStreamedFile(source, path, workDir + "\\" + ExpansionTarget(name), progress, kind->codec);
+  std::unique_ptr<StreamedSource> source = kind->makeSource(span, bounds, machine, shape, failure);
+  if (!source) RaiseForOutcome(failure, path, path, kind->codec);
+  source->SetWaiting(progress);
+  if (kind->holdsTar)
+    return ExtractStreamedTar(*source, path, workDir, progress, kind->codec, rules);
+  WriteStreamedFile(*source, path, workDir + "\\" + ExpansionTarget(name), progress, kind->codec);
 }
 
 }  // namespace kx

@@ -19,7 +19,7 @@ if [ ! -x "$kxbuild" ]; then
 fi
 
 rm -rf "$out"
-mkdir -p "$out/pack_table" "$out/untar" "$out/gunzip" "$out/unzstd" "$out/unxz"
+mkdir -p "$out/pack_table" "$out/untar" "$out/gunzip" "$out/unzstd" "$out/unxz" "$out/zstd_frames"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kxseeds.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -153,6 +153,15 @@ xz -q --check=none -c counting.txt > "$out/unxz/no_check"
 "$kxbuild" extract packs/xz.exe rawx >/dev/null
 cp rawz/setup.szt "$out/unzstd/setup.szt"
 cp rawx/setup.sxt "$out/unxz/setup.sxt"
+# The frames target: the zstd seeds, and the builder's pack cut into frames
+# of 64 KiB, with a frame of unknown size between two that state theirs.
+cp "$out"/unzstd/* "$out/zstd_frames/"
+(cd packs && "$kxbuild" build --stub ../stub.exe --codec zstd --level 3 --frame-size 64K -o frames.exe setup \
+   >/dev/null)
+"$kxbuild" extract packs/frames.exe rawf >/dev/null
+cp rawf/setup.szt "$out/zstd_frames/frames.szt"
+{ zstd -q -c tree/docs/a.txt; zstd -q -c < tree/docs/a.txt; zstd -q -c tree/docs/a.txt; } \
+  > "$out/zstd_frames/mixed"
 
 echo "seeds made in $out: $(ls "$out/pack_table" | wc -l) installers," \
   "$(ls "$out/untar" | wc -l) tar archives, $(ls "$out/gunzip" | wc -l) gzip inputs," \

@@ -5,7 +5,7 @@ set -euo pipefail
 
 INTL_PREFIX=${KX_INTL_PREFIX:-/opt/kx-deps/libintl-i686}
 ZSTD_PREFIX=${KX_ZSTD_PREFIX:-/opt/kx-deps/zstd-i686}
-XZ_PREFIX=${KX_XZ_PREFIX:-/opt/kx-deps/xz-i686}
+XZ_PREFIX=${KX_XZ_MT_PREFIX:-/opt/kx-deps/xz-threads-i686}
 ZSTD_FULL_PREFIX=${KX_ZSTD_FULL_PREFIX:-/opt/kx-deps/zstd-full-i686}
 XZ_FULL_PREFIX=${KX_XZ_FULL_PREFIX:-/opt/kx-deps/xz-full-i686}
 step() { echo "== install: $*"; }
@@ -144,10 +144,11 @@ build_xz() {
 
 build_zstd "$ZSTD_PREFIX" "zstd decoder" ZSTD_LIB_COMPRESSION=0
 # LZMA2 needs the LZMA1 decoder; delta and x86 are the filters xz offers
-# for program files. No encoders, no threads.
+# for program files. No encoders; Windows threads (Vista's condition
+# variables) for the decoder that decodes blocks side by side.
 build_xz "$XZ_PREFIX" "xz decoder" --enable-encoders= \
   --enable-decoders=lzma1,lzma2,delta,x86 --enable-checks=crc32,crc64,sha256 \
-  --disable-microlzma --disable-lzip-decoder --enable-threads=no
+  --disable-microlzma --disable-lzip-decoder --enable-threads=vista
 
 # For kxbuild.exe. zstd's worker threads are Windows threads once
 # ZSTD_MULTITHREAD is set; SSE2 because without it zstd picks another match

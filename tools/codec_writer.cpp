@@ -4,11 +4,16 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <vector>
 
 #include "archive/codec_caps.h"
 #include "core/codec_packs.h"
 #include "platform/file_io.h"
+#include "platform/wait_lock.h"
+#include "platform/worker_thread.h"
 #include "tools/gzip_writer.h"
 
 namespace kx::tools {
@@ -23,6 +28,14 @@ constexpr size_t kOutputChunk = 256 * 1024;
 // pay off. Expansion time hardly depends on the level.
 constexpr int kDefaultLevel[] = {6, 19, 9};
 constexpr int kMaxLevel[] = {9, 19, 9};
+// Frame and block sizes: the largest the installer decodes on a thread of
+// its own. Each cut costs size (bench/frame_sizes.sh: on Wine's DLLs, zstd
+// 19 in frames of 8, 16 and 32 MiB is 19, 9.7 and 5.7 % larger than in one
+// frame; xz 9 in blocks of 16, 32 and 64 MiB 10.8, 6.4 and 3.2 % larger than
+// in blocks of 192 MiB), and each MiB costs the installer memory per thread.
+constexpr uint64_t kDefaultFrameSize[] = {0, kZstdWholeFrameCap, kXzThreadBlockCap};
+constexpr uint64_t kMinFrameSize = 64 << 10;
+constexpr uint64_t kMaxFrameSize[] = {0, kZstdWholeFrameCap, kXzThreadBlockCap};
 
 class GzipCompressor : public Compressor {
  public:
@@ -45,26 +58,24 @@ struct CCtxFree {
   void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
 };
 
-// With workers, zstd's output depends on the level and the worker count only.
-class ZstdCompressor : public Compressor {
+// One frame's compressor: the frame's bytes depend on its input and the
+// level alone.
+class ZstdFrameWriter {
  public:
-  ZstdCompressor(ByteSink& out, const CodecChoice& c, uint64_t size)
-      : out_(out), cctx_(ZSTD_createCCtx()), buffer_(kOutputChunk) {
+  explicit ZstdFrameWriter(int level) : cctx_(ZSTD_createCCtx()), level_(level) {
     if (!cctx_) throw Error("zstd could not start a stream");
-    Set(ZSTD_c_compressionLevel, c.level);
-    Set(ZSTD_c_windowLog, ZstdWindowLog(size));
+  }
+  // `input` as one whole frame with its content size and checksum, into `out`.
+  void Compress(const std::vector<char>& input, std::vector<char>& out) {
+    ZSTD_CCtx_reset(cctx_.get(), ZSTD_reset_session_and_parameters);
+    Set(ZSTD_c_compressionLevel, level_);
+    Set(ZSTD_c_windowLog, ZstdWindowLog(input.size()));
     Set(ZSTD_c_enableLongDistanceMatching, 1);  // the same code recurs far apart
     Set(ZSTD_c_checksumFlag, 1);
-    if (c.threads > 1) Set(ZSTD_c_nbWorkers, static_cast<int>(c.threads));
-  }
-  void Write(const char* data, size_t size) override {
-    ZSTD_inBuffer in{data, size, 0};
-    while (in.pos < in.size) Step(in, ZSTD_e_continue);
-  }
-  void Finish() override {
-    ZSTD_inBuffer in{nullptr, 0, 0};
-    while (Step(in, ZSTD_e_end) != 0) {
-    }
+    out.resize(ZSTD_compressBound(input.size()));
+    const size_t n = ZSTD_compress2(cctx_.get(), out.data(), out.size(), input.data(), input.size());
+    if (ZSTD_isError(n)) throw Error(std::string("zstd failed: ") + ZSTD_getErrorName(n));
+    out.resize(n);
   }
 
  private:
@@ -72,22 +83,88 @@ class ZstdCompressor : public Compressor {
     if (ZSTD_isError(ZSTD_CCtx_setParameter(cctx_.get(), p, value)))
       throw Error("zstd refused parameter " + std::to_string(p) + " = " + std::to_string(value));
   }
-  size_t Step(ZSTD_inBuffer& in, ZSTD_EndDirective mode) {
-    ZSTD_outBuffer o{buffer_.data(), buffer_.size(), 0};
-    const size_t left = ZSTD_compressStream2(cctx_.get(), &o, &in, mode);
-    if (ZSTD_isError(left)) throw Error(std::string("zstd failed: ") + ZSTD_getErrorName(left));
-    out_.Write(buffer_.data(), o.pos);
-    return left;
+
+  std::unique_ptr<ZSTD_CCtx, CCtxFree> cctx_;
+  int level_;
+};
+
+// Runs `work(i)` for i = 0 .. count - 1 on up to `threads` threads; the
+// first exception raised is raised again here once all have ended.
+void RunSideBySide(size_t count, unsigned threads, const std::function<void(size_t)>& work) {
+  std::atomic<size_t> next{0};
+  WaitLock failedLock;
+  std::exception_ptr failed;
+  const auto body = [&] {
+    for (size_t i; (i = next++) < count;) {
+      try {
+        work(i);
+      } catch (...) {
+        WaitLock::Hold hold(failedLock);
+        if (!failed) failed = std::current_exception();
+        next = count;
+      }
+    }
+  };
+  {
+    std::vector<std::unique_ptr<WorkerThread>> pool;
+    for (unsigned t = 1; t < std::min<size_t>(threads, count); ++t)
+      pool.push_back(std::make_unique<WorkerThread>(body));
+    body();
+  }  // every thread joined
+  if (failed) std::rethrow_exception(failed);
+}
+
+// The input cut into frames of `frameSize` bytes (the last may be shorter),
+// as many compressed at once as there are threads, written in order.
+class ZstdCompressor : public Compressor {
+ public:
+  ZstdCompressor(ByteSink& out, const CodecChoice& c)
+      : out_(out), frameSize_(static_cast<size_t>(c.frameSize)), threads_(std::max(c.threads, 1u)) {
+    for (unsigned t = 0; t < threads_; ++t) writers_.push_back(std::make_unique<ZstdFrameWriter>(c.level));
+    inputs_.resize(threads_);
+    outputs_.resize(threads_);
+  }
+  void Write(const char* data, size_t size) override {
+    while (size > 0) {
+      if (filled_ == threads_) Flush();
+      std::vector<char>& frame = inputs_[filled_];
+      const size_t n = std::min(size, frameSize_ - frame.size());
+      frame.insert(frame.end(), data, data + n);
+      data += n;
+      size -= n;
+      if (frame.size() == frameSize_) ++filled_;
+    }
+  }
+  void Finish() override {
+    // The last frame, shorter; an empty input still makes one frame.
+    if (filled_ < threads_ && (!inputs_[filled_].empty() || (filled_ == 0 && !wroteAny_))) ++filled_;
+    Flush();
+  }
+
+ private:
+  void Flush() {
+    RunSideBySide(filled_, threads_, [this](size_t i) { writers_[i]->Compress(inputs_[i], outputs_[i]); });
+    for (size_t i = 0; i < filled_; ++i) {
+      out_.Write(outputs_[i].data(), outputs_[i].size());
+      inputs_[i].clear();
+    }
+    wroteAny_ = wroteAny_ || filled_ > 0;
+    filled_ = 0;
   }
 
   ByteSink& out_;
-  std::unique_ptr<ZSTD_CCtx, CCtxFree> cctx_;
-  std::vector<char> buffer_;
+  const size_t frameSize_;
+  const unsigned threads_;
+  std::vector<std::unique_ptr<ZstdFrameWriter>> writers_;
+  std::vector<std::vector<char>> inputs_, outputs_;  // one frame each
+  size_t filled_ = 0;  // whole frames waiting in inputs_
+  bool wroteAny_ = false;
 };
 
-// One thread: one block, the best ratio. More: blocks of three dictionaries
-// each, compressed side by side; the block size, not the thread count, fixes
-// the output.
+// Blocks of `frameSize` bytes, each recording its sizes, compressed side
+// by side by liblzma's threaded encoder, which writes the same bytes on any
+// number of threads. A dictionary larger than a block would only cost the
+// installer memory: it is the smaller of the cap, the block and the input.
 class XzCompressor : public Compressor {
  public:
   XzCompressor(ByteSink& out, const CodecChoice& c, uint64_t size)
@@ -95,21 +172,16 @@ class XzCompressor : public Compressor {
     lzma_options_lzma options;
     if (lzma_lzma_preset(&options, static_cast<uint32_t>(c.level)))
       throw Error("xz has no level " + std::to_string(c.level));
-    options.dict_size = static_cast<uint32_t>(
-        std::clamp<uint64_t>(size, LZMA_DICT_SIZE_MIN, kXzDictionaryCap));
+    options.dict_size = static_cast<uint32_t>(std::clamp<uint64_t>(
+        std::min(size, c.frameSize), LZMA_DICT_SIZE_MIN, kXzDictionaryCap));
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options},
                                    {LZMA_VLI_UNKNOWN, nullptr}};
-    lzma_ret r;
-    if (c.threads > 1) {
-      lzma_mt mt{};
-      mt.threads = c.threads;
-      mt.block_size = uint64_t{options.dict_size} * 3;
-      mt.filters = filters;
-      mt.check = LZMA_CHECK_CRC64;
-      r = lzma_stream_encoder_mt(&strm_, &mt);
-    } else {
-      r = lzma_stream_encoder(&strm_, filters, LZMA_CHECK_CRC64);
-    }
+    lzma_mt mt{};
+    mt.threads = std::max(c.threads, 1u);
+    mt.block_size = c.frameSize;
+    mt.filters = filters;
+    mt.check = LZMA_CHECK_CRC64;
+    const lzma_ret r = lzma_stream_encoder_mt(&strm_, &mt);
     if (r != LZMA_OK) throw Error("xz could not start a stream (" + std::to_string(r) + ")");
   }
   ~XzCompressor() override { lzma_end(&strm_); }
@@ -172,12 +244,36 @@ std::string LevelProblem(Codec codec, int level) {
          std::to_string(kMaxLevel[Index(codec)]);
 }
 
+uint64_t DefaultFrameSize(Codec codec) { return kDefaultFrameSize[Index(codec)]; }
+
+uint64_t ParseFrameSize(const std::string& text) {
+  if (text.empty() || text.size() > 12) return 0;
+  uint64_t unit = 1;
+  std::string digits = text;
+  const char last = text.back();
+  if (last == 'K' || last == 'k') unit = 1 << 10;
+  if (last == 'M' || last == 'm') unit = 1 << 20;
+  if (unit > 1) digits.pop_back();
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoull(digits) * unit;
+}
+
+std::string FrameSizeProblem(Codec codec, uint64_t size) {
+  if (size == 0) return "";
+  if (codec == Codec::kGzip) return "gzip packs are not cut into frames";
+  const uint64_t most = kMaxFrameSize[Index(codec)];
+  if (size >= kMinFrameSize && size <= most) return "";
+  return std::string(CodecName(codec)) + " frame sizes run from " + std::to_string(kMinFrameSize >> 10) +
+         "K to " + std::to_string(most >> 20) + "M";
+}
+
 std::unique_ptr<Compressor> MakeCompressor(const CodecChoice& choice, uint64_t inputSize,
                                            ByteSink& out) {
   CodecChoice c = choice;
   if (c.level == 0) c.level = DefaultLevel(c.codec);
+  if (c.frameSize == 0) c.frameSize = DefaultFrameSize(c.codec);
   if (c.codec == Codec::kGzip) return std::make_unique<GzipCompressor>(out, c.level);
-  if (c.codec == Codec::kZstd) return std::make_unique<ZstdCompressor>(out, c, inputSize);
+  if (c.codec == Codec::kZstd) return std::make_unique<ZstdCompressor>(out, c);
   return std::make_unique<XzCompressor>(out, c, inputSize);
 }
 

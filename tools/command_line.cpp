@@ -26,6 +26,15 @@ SetValue StoreCodec(Codec& target) {
   };
 }
 
+SetValue StoreFrameSize(uint64_t& target) {
+  return [&target](const std::string& value) {
+    target = ParseFrameSize(value);
+    if (target == 0)
+      throw ValueError("a frame size is a whole number of bytes, of KiB with K or of MiB with M, "
+                       "as 8M or 512K");
+  };
+}
+
 SetValue StoreProductVersion(std::string& target) {
   return [&target](const std::string& value) {
     if (!ParseVersionNumbers(value))
@@ -65,10 +74,14 @@ OptionTable BuildOptions(CommandLine& c) {
       {{"--level"}, "N", "gzip 1-9 (default 6), zstd 1-19 (default 19), xz 1-9 (default 9)",
        StoreWhole(r.codec.level, 1, 19, "a level is a whole number: gzip 1-9, zstd 1-19, xz 1-9")},
       {{"--threads"}, "N",
-       "zstd and xz use this many cores (default: all); the same\n"
-       "level and thread count always give the same bytes",
+       "zstd and xz use this many cores (default: all); the bytes\n"
+       "never depend on it",
        StoreWhole(r.codec.threads, 1, kMostThreads,
                   "the thread count is a whole number from 1 to " + std::to_string(kMostThreads))},
+      {{"--frame-size"}, "SIZE",
+       "zstd frames and xz blocks of SIZE bytes (\"8M\", \"512K\";\n"
+       "default zstd 32M, xz 64M), which the installer decodes side by side",
+       StoreFrameSize(r.codec.frameSize)},
       {{"--no-record"}, "", "no integrity record before the packs (the plain pack format)",
        StoreFlag(r.record, false)},
       {{"--without-setup"}, "",
@@ -114,6 +127,8 @@ void CheckBuild(const CommandLine& c) {
   const std::string problem = LevelProblem(c.build.codec.codec, c.build.codec.level);
   if (!problem.empty())
     throw UsageError("--level " + std::to_string(c.build.codec.level) + ": " + problem);
+  const std::string frames = FrameSizeProblem(c.build.codec.codec, c.build.codec.frameSize);
+  if (!frames.empty()) throw UsageError("--frame-size: " + frames);
 }
 
 void CheckNothing(const CommandLine&) {}

@@ -21,6 +21,9 @@ inline constexpr CodecPackCase kCodecPackCases[] = {
     {"zstd_file", "data.szs", "data.zst", "data\n"},
     {"xz_tar", "bundle.sxt", "gnu_v7.tar.xz", kTarTree},
     {"xz_file", "data.Sxs", "data.xz", "data\n"},
+    // Cut as the builder cuts packs: zstd frames and xz blocks of 16 KiB.
+    {"zstd_tar_frames", "bundle.szt", "gnu_v7_frames.tar.zst", kTarTree},
+    {"xz_tar_blocks", "bundle.sxt", "gnu_v7_blocks.tar.xz", kTarTree},
 };
 
 }  // namespace kx::test

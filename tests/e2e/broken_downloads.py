@@ -368,23 +368,39 @@ def setup_pack(record):
     return b"setup.szt" if record else b"setup.stz"
 
 
+def zstd_frames(data, size):
+    """Frames of `size` bytes each, stating their sizes, back to back: a pack
+    the installer decodes frame by frame on several threads."""
+    return b"".join(subprocess.run(["zstd", "-q", "-c", "--stream-size=%d" % len(piece)], input=piece,
+                                   capture_output=True, check=True).stdout
+                    for piece in (data[i:i + size] for i in range(0, len(data), size)))
+
+
+def xz_blocks(data, size):
+    """xz blocks of `size` bytes that record their sizes (the threaded
+    encoder's), which the installer decodes on several threads."""
+    return subprocess.run(["xz", "-q", "-T2", "--block-size=%d" % size, "-c"], input=data,
+                          capture_output=True, check=True).stdout
+
+
 def build_good(h, record):
     """Packs like the shipped payload but small, so cuts across it stay few:
     ".itz", ".ptz" (with the end marker text inside), the tar pack with
-    setup.exe (setup_pack), a ".txt" manifest, a zstd and an xz pack, a gzip pack of two
-    members back to back, ".upz", and a last pack with no extension."""
+    setup.exe (setup_pack; with the record cut into frames of 64 KiB), a
+    ".txt" manifest, a zstd pack in frames and an xz pack in blocks, a gzip
+    pack of two members back to back, ".upz", and a last pack with no
+    extension."""
     itz = h.write("in/KX6.itz", h.random_bytes(12_000))
     ptz = h.write("in/KX6.ptz", h.random_bytes(5_000) + END + h.random_bytes(3_000))
     manifest = h.write("in/manifest.txt", b"KX6.itz\r\nKX6.ptz\r\nKX6.upz\r\nKX6\r\n")
     upz = h.write("in/KX6.upz", b"upz " * 2000)
     last = h.write("in/KX6", h.random_bytes(2_000))
-    zst = h.write("in/notes.szs", subprocess.run(["zstd", "-q", "-c"], input=CHECKED_CONTENT,
-                                                  capture_output=True, check=True).stdout)
-    xz = h.write("in/terms.sxs", lzma.compress(CHECKED_CONTENT, check=lzma.CHECK_CRC64))
+    zst = h.write("in/notes.szs", zstd_frames(CHECKED_CONTENT, 2000))
+    xz = h.write("in/terms.sxs", xz_blocks(CHECKED_CONTENT, 2048))
     pair = h.write("in/pair.sgz", gzip.compress(CHECKED_CONTENT[:3000], mtime=0) +
                    gzip.compress(CHECKED_CONTENT[3000:], mtime=0))
     folder = h.setup_folder()
-    flags = [] if record else ["--no-record"]
+    flags = ["--frame-size", "64K"] if record else ["--no-record"]
     codec = "zstd" if record else "gzip"
     good = h.build("good.exe", [itz, ptz, folder, manifest, zst, xz, pair, upz, last], codec=codec,
                    flags=flags).read_bytes()

@@ -9,6 +9,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
+#include "tests/tools/pack_pieces.h"
 #include "tools/build_progress.h"
 
 namespace kx::test {
@@ -54,12 +55,19 @@ TEST_P(CodecBuildTest, FolderPackListsVerifiesAndExpandsAsTheInstallerDoes) {
   ExpectSameTree(Path("expected"), Path("out"));
 }
 
-TEST_P(CodecBuildTest, SameLevelAndThreadsGiveTheSameBytes) {
-  for (const char* threads : {"1", "2"}) {
-    const std::vector<std::string> extra{"--level", "3", "--threads", threads};
-    ASSERT_EQ(Build(Path("a.exe"), extra).exitCode, 0);
-    ASSERT_EQ(Build(Path("b.exe"), extra).exitCode, 0);
-    EXPECT_EQ(ReadWholeFile(Path("a.exe")), ReadWholeFile(Path("b.exe"))) << threads;
+TEST_P(CodecBuildTest, TheThreadCountNeverChangesTheBytes) {
+  // Frames of 64 KiB: the folder (about 190 KB) is cut in several.
+  std::string first;
+  for (const char* threads : {"1", "2", "3", "1"}) {
+    const std::vector<std::string> extra{"--level", "3", "--threads", threads, "--frame-size", "64K"};
+    ASSERT_EQ(Build(Path("kx.exe"), GetParam().codec == std::string("gzip")
+                                        ? std::vector<std::string>(extra.begin(), extra.end() - 2)
+                                        : extra)
+                  .exitCode,
+              0);
+    const std::string bytes = ReadWholeFile(Path("kx.exe"));
+    if (first.empty()) first = bytes;
+    EXPECT_TRUE(bytes == first) << threads << " threads";
   }
 }
 
@@ -84,6 +92,36 @@ INSTANTIATE_TEST_SUITE_P(Codecs, CodecBuildTest,
                                            CodecCase{"xz", "xz", "setup.sxt"}),
                          CaseName());
 
+// The pieces the installer decodes side by side: each zstd frame and each
+// xz block holds the size asked for (the last one the rest), states its
+// content size, and carries its checksum.
+TEST(FrameSizeTest, FoldersAreCutIntoPiecesOfTheSizeAsked) {
+  ScratchDir dir;
+  WriteSetupTree(dir.path() + "/setup");
+  for (const char* codec : {"zstd", "xz"}) {
+    const std::string out = NativePath(dir / (std::string(codec) + ".exe"));
+    ASSERT_EQ(RunKxbuild({"build", "--stub", ToolFixture("stub.exe"), "-o", out, "--codec", codec,
+                          "--level", "3", "--frame-size", "64K", dir.path() + "/setup"})
+                  .exitCode,
+              0);
+    const std::string raw = NativePath(dir / (std::string(codec) + "-raw"));
+    ASSERT_EQ(RunKxbuild({"extract", out, raw}).exitCode, 0);
+    const std::string pack =
+        ReadWholeFile(raw + "/setup." + (codec == std::string("zstd") ? "szt" : "sxt"));
+    const std::vector<PackPiece> pieces =
+        codec == std::string("zstd") ? ZstdPieces(pack) : XzPieces(pack);
+    ASSERT_GE(pieces.size(), 3u) << codec;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (i + 1 < pieces.size()) {
+        EXPECT_EQ(pieces[i].contentSize, 65536u) << codec << " " << i;
+      }
+      EXPECT_GT(pieces[i].contentSize, 0u) << codec << " " << i;
+      EXPECT_TRUE(pieces[i].sizesStated) << codec << " " << i;
+      EXPECT_TRUE(pieces[i].checked) << codec << " " << i;
+    }
+  }
+}
+
 TEST(CodecOptionsTest, UnknownCodecsAndLevelsOutOfRangeAreUsageErrors) {
   ScratchDir dir;
   WriteWholeFile(dir / "m.txt", "m");
@@ -91,7 +129,9 @@ TEST(CodecOptionsTest, UnknownCodecsAndLevelsOutOfRangeAreUsageErrors) {
       {"--codec", "bzip2"}, {"--codec"},           {"--level", "0"},
       {"--level", "x"},     {"--codec", "zstd", "--level", "20"},
       {"--codec", "xz", "--level", "10"}, {"--codec", "gzip", "--level", "10"},
-      {"--level", "20"}, {"--threads", "0"}};
+      {"--level", "20"}, {"--threads", "0"}, {"--frame-size", "0"}, {"--frame-size", "63K"},
+      {"--frame-size", "33M"}, {"--codec", "xz", "--frame-size", "65M"}, {"--frame-size", "8G"},
+      {"--frame-size", "x"}, {"--frame-size"}, {"--codec", "gzip", "--frame-size", "1M"}};
   for (const std::vector<std::string>& flags : bad) {
     std::vector<std::string> args{"build", "--stub", ToolFixture("stub.exe"), "-o",
                                   NativePath(dir / "out.exe")};

@@ -43,19 +43,23 @@ class Builder:
         return done.returncode, out, err
 
 
-# (codec or None for the default, level, threads, inputs): every codec at a
-# low level, with one worker and with two; zstd also at level 5 on a folder
-# of about 75 KB, where its choice of match finder depends on the build
-# (without SSE2, 32-bit zstd picks another one there than x86-64 zstd does).
+# (codec or None for the default, level, threads, inputs, frame size or
+# None): every codec at a low level, with one worker and with two; zstd and
+# xz also cut into frames and blocks of 64 KiB, several for the setup folder
+# (about 310 KB); zstd also at level 5 on a folder of about 75 KB, where its
+# choice of match finder depends on the build (without SSE2, 32-bit zstd
+# picks another one there than x86-64 zstd does).
 BYTE_CASES = [
-    ("gzip", 1, 1, "main"),
-    ("zstd", 1, 1, "main"),
-    ("zstd", 1, 2, "main"),
-    ("xz", 1, 1, "main"),
-    ("xz", 1, 2, "main"),
-    ("zstd", 5, 1, "notes"),
-    (None, None, 2, "main"),
-    ("gzip", 1, 1, "main", "stamped"),
+    ("gzip", 1, 1, "main", None),
+    ("zstd", 1, 1, "main", None),
+    ("zstd", 1, 2, "main", None),
+    ("zstd", 3, 2, "main", "64K"),
+    ("xz", 1, 1, "main", None),
+    ("xz", 1, 2, "main", None),
+    ("xz", 3, 2, "main", "64K"),
+    ("zstd", 5, 1, "notes", None),
+    (None, None, 2, "main", None),
+    ("gzip", 1, 1, "main", None, "stamped"),
 ]
 # The stamp's texts: the Windows builder must read them whole, not through
 # the ANSI code page.
@@ -93,13 +97,15 @@ def expect(condition, what):
         raise AssertionError(what)
 
 
-def build(builder, stub, items, output, codec, level, threads, icon=None):
+def build(builder, stub, items, output, codec, level, threads, frame, icon=None):
     # The payloads hold no setup program: the builders are compared, not a run.
     options = ["--without-setup", "--threads", str(threads)]
     if codec:
         options += ["--codec", codec, "--level", str(level)]
     if icon:
         options += STAMP + ["--icon", builder.spell(icon)]
+    if frame:
+        options += ["--frame-size", frame]
     rc, out, err = builder.run("build", *options, "--stub", builder.spell(stub),
                                "-o", builder.spell(output),
                                *[builder.spell(i) for i in items])
@@ -127,7 +133,7 @@ def check_reads(reader, installer, folder_pack, inputs_root, scratch):
            f"{reader.name} verify: {rc} {out}{err}")
     expect("stub: Calderion " in out, f"{reader.name} verify names no stub product:\n{out}")
 
-    target = scratch / f"{folder_pack}-extracted-by-{reader.name}"
+    target = scratch / f"{installer.stem}-extracted-by-{reader.name}"
     rc, out, err = reader.run("extract", reader.spell(installer), reader.spell(target), "--expand")
     expect(rc == 0, f"{reader.name} extract: {rc} {out}{err}")
     for relative, original in (("KX6.itz", "KX6.itz"), ("manifest.txt", "manifest.txt"),
@@ -187,13 +193,14 @@ def main():
     differences = []
     icon = inputs / "release.ico"
     icon.write_bytes(icon_file({16: (30, 200, 10)}))
-    for codec, level, threads, which, *stamped in BYTE_CASES:
-        case = f"{codec or 'default'}-{level}-t{threads}-{which}{'-stamped' if stamped else ''}"
+    for codec, level, threads, which, frame, *stamped in BYTE_CASES:
+        case = (f"{codec or 'default'}-{level}-t{threads}-{which}" + (f"-f{frame}" if frame else "")
+                + ("-stamped" if stamped else ""))
         outputs = {}
         for builder in (linux, windows):
             outputs[builder.name] = scratch / f"{case}-by-{builder.name}.exe"
             build(builder, args.stub, items[which], outputs[builder.name], codec, level, threads,
-                  icon if stamped else None)
+                  frame, icon if stamped else None)
         linux_bytes, windows_bytes = (outputs[n].read_bytes() for n in ("linux", "windows"))
         expect(len(linux_bytes) > os.path.getsize(args.stub), f"{case}: the installer holds no payload")
         difference = first_difference(linux_bytes, windows_bytes)
@@ -203,6 +210,8 @@ def main():
             made.setdefault(codec, outputs)
         if stamped:
             check_stamp(windows, outputs["linux"])
+        elif which == "main" and frame:
+            made[(codec, frame)] = outputs
     expect(not differences, "\n  ".join(["the builders disagree:"] + differences))
 
     for builder in (linux, windows):
@@ -210,9 +219,10 @@ def main():
 
     # Each builder reads the other's installer, with each codec's folder pack;
     # the default codec's pack is zstd's.
-    for codec in (None, "gzip", "xz"):
+    for codec in (None, "gzip", "xz", ("zstd", "64K"), ("xz", "64K")):
+        pack = FOLDER_PACK[codec[0] if isinstance(codec, tuple) else codec]
         for reader, maker in ((linux, "windows"), (windows, "linux")):
-            check_reads(reader, made[codec][maker], FOLDER_PACK[codec], inputs, scratch)
+            check_reads(reader, made[codec][maker], pack, inputs, scratch)
     print(f"round trip: identical installers in {len(BYTE_CASES)} cases; each builder lists, "
           "verifies and extracts the other's, whatever the codec")
     shutil.rmtree(scratch, ignore_errors=True)

@@ -39,12 +39,13 @@ class ZstdFramesSource::Dispatcher {
     while (size > 0) {
       const size_t n = scan_.Take(data, size);
       if (scan_.damaged()) return ExpansionOutcome{kExpandDamaged, "a zstd frame is damaged"};
-      const std::optional<ExpansionOutcome> stop = Route(data, n);
+      const int64_t at = read - static_cast<int64_t>(size - n);  // the stream read up to these
+      const std::optional<ExpansionOutcome> stop = Route(data, n, at);
       if (stop) return stop;
       data += n;
       size -= n;
       if (scan_.ended()) {
-        const std::optional<ExpansionOutcome> end = EndFrame(read - static_cast<int64_t>(size));
+        const std::optional<ExpansionOutcome> end = EndFrame(at);
         if (end) return end;
       }
     }
@@ -63,8 +64,9 @@ class ZstdFramesSource::Dispatcher {
  private:
   enum class Fate { kUnknown, kWhole, kInPieces, kSkipped };
 
-  std::optional<ExpansionOutcome> Route(const uint8_t* data, size_t n) {
-    if (fate_ == Fate::kInPieces) return Feed(data, n);
+  // `doneAt`: the stream's bytes read up to the end of these.
+  std::optional<ExpansionOutcome> Route(const uint8_t* data, size_t n, int64_t doneAt) {
+    if (fate_ == Fate::kInPieces) return Feed(data, n, doneAt);
     if (fate_ == Fate::kUnknown || fate_ == Fate::kWhole) frame_.insert(frame_.end(), data, data + n);
     if (fate_ == Fate::kWhole && frame_.size() > FrameBytes(scan_.facts().contentSize))
       return ExpansionOutcome{kExpandDamaged, "a zstd frame is longer than its content allows"};
@@ -74,7 +76,7 @@ class ZstdFramesSource::Dispatcher {
     // The bytes gathered while the frame's fate was open go first.
     std::vector<uint8_t> gathered = std::move(frame_);
     frame_.clear();
-    return Feed(gathered.data(), gathered.size());
+    return Feed(gathered.data(), gathered.size(), doneAt);
   }
 
   std::optional<ExpansionOutcome> Decide() {
@@ -104,8 +106,8 @@ class ZstdFramesSource::Dispatcher {
   }
 
   // A frame decoded in pieces ends when its bytes end: the decoder must say so then.
-  std::optional<ExpansionOutcome> Feed(const uint8_t* data, size_t n) {
-    const std::optional<ExpansionOutcome> end = feeder_->Feed(data, n, scan_.ended());
+  std::optional<ExpansionOutcome> Feed(const uint8_t* data, size_t n, int64_t doneAt) {
+    const std::optional<ExpansionOutcome> end = feeder_->Feed(data, n, scan_.ended(), doneAt);
     if (!end) return std::nullopt;
     handedOn_ = feeder_->handedOn();
     if (end->code != kExpandOk || source_.pipe_.refuses()) return end;

@@ -79,6 +79,28 @@ TEST(ZstdFramesSourceTest, FramesThatDoNotStateASmallSizeAreDecodedInTheirTurn) 
   }
 }
 
+// The progress a reader tells: the compressed bytes behind what it has read,
+// never going back, the whole pack once it has read everything, whether
+// the frames are decoded whole or in their turn (a pack of one frame).
+TEST(ZstdFramesSourceTest, DoneReachesTheWholePackWhateverTheFrames) {
+  for (const char* fixture : {"frames.zst", "frames_mixed.zst", "window_at_cap.zst", "frame_over_cap.zst"}) {
+    for (const unsigned threads : {1u, 2u}) {
+      const std::string path = FixturePath(fixture);
+      const int64_t length = static_cast<int64_t>(ReadWholeFile(path).size());
+      ZstdFramesSource source({path, 0, length}, {}, Forced(threads), PipeShape{65536, 2});
+      std::vector<char> buffer(100000);
+      int64_t before = 0;
+      for (int32_t n; (n = source.Read(buffer.data(), 100000)) > 0;) {
+        EXPECT_GE(source.Done(), before) << fixture << " " << threads;
+        before = source.Done();
+      }
+      EXPECT_EQ(source.Done(), length) << fixture << " on " << threads;
+      EXPECT_EQ(source.Total(), length) << fixture;
+      EXPECT_EQ(source.Finish().code, kExpandOk) << fixture;
+    }
+  }
+}
+
 TEST(ZstdFramesSourceTest, AnEmptyFrameGivesNothingAndEndsWhole) {
   for (const unsigned threads : {1u, 2u}) {
     const Decoded run = ReadAll(FixturePath("empty.zst"), threads);

@@ -93,6 +93,9 @@ class ZstdFramesSource::Dispatcher {
     if (limit_ != kUnknownLength && handedOn_ + static_cast<int64_t>(f.contentSize) > limit_)
       return ExpansionOutcome{kExpandDamaged, "it expands past its recorded length"};
     fate_ = Fate::kWhole;
+    // The frames of a pack are cut alike: room for as many bytes as the last
+    // one took spares the copies of a buffer grown a read at a time.
+    frame_.reserve(std::min<uint64_t>(lastWholeBytes_, FrameBytes(f.contentSize)));
     return std::nullopt;
   }
 
@@ -133,6 +136,7 @@ class ZstdFramesSource::Dispatcher {
     const int64_t place = source_.pipe_.Reserve();
     if (place < 0) return ExpansionOutcome{kExpandOk, std::string()};
     handedOn_ += static_cast<int64_t>(contentSize);
+    lastWholeBytes_ = frame_.size();
     source_.Dispatch(Job{place, std::move(frame_), static_cast<size_t>(contentSize), doneAt});
     return std::nullopt;
   }
@@ -146,6 +150,7 @@ class ZstdFramesSource::Dispatcher {
   std::unique_ptr<PipeFeeder> feeder_;
   int64_t handedOn_ = 0;  // what the frames so far give, decoded or not
   int64_t frames_ = 0;    // frames with content
+  size_t lastWholeBytes_ = 0;  // the compressed bytes of the last frame decoded whole
 };
 
 ZstdFramesSource::ZstdFramesSource(StreamSpan span, const ExpansionBounds& bounds,

@@ -101,6 +101,26 @@ TEST(ZstdFramesSourceTest, DoneReachesTheWholePackWhateverTheFrames) {
   }
 }
 
+// A header stating 4 GiB and a byte, or 2^64 - 2: past the frames decoded
+// whole, whatever a 32-bit size would make of it; the frame gives one byte,
+// so it is damage, found by the decoder in its turn.
+TEST(ZstdFramesSourceTest, AFrameStatingFourGibOrMoreIsDecodedInItsTurn) {
+  for (const uint64_t stated : {(uint64_t{1} << 32) + 1, ~uint64_t{0} - 1}) {
+    std::string frame("\x28\xb5\x2f\xfd\xc4\x00", 6);  // 8-byte size, 1 KiB window, checksum
+    for (int i = 0; i < 8; ++i) frame += static_cast<char>((stated >> (8 * i)) & 0xFF);
+    frame += std::string("\x09\x00\x00x", 4);  // the last block: raw, one byte
+    frame += std::string(4, '\0');              // its checksum
+    for (const unsigned threads : {1u, 2u}) {
+      ScratchDir dir;
+      test::WriteWholeFile(dir / "pack", frame);
+      const Decoded run = ReadAll(dir / "pack", threads);
+      EXPECT_EQ(run.outcome.code, kExpandDamaged) << stated << " on " << threads;
+      EXPECT_EQ(run.dispatched, 0) << stated << " on " << threads;
+      EXPECT_LE(run.bytes.size(), 1u) << stated;
+    }
+  }
+}
+
 TEST(ZstdFramesSourceTest, AnEmptyFrameGivesNothingAndEndsWhole) {
   for (const unsigned threads : {1u, 2u}) {
     const Decoded run = ReadAll(FixturePath("empty.zst"), threads);

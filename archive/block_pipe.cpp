@@ -86,10 +86,10 @@ void BlockPipe::PutAt(int64_t place, Block block, int64_t doneAt) {
   lock_.WakeAll();
 }
 
-bool BlockPipe::Put(Block block) {
+bool BlockPipe::Put(Block block, int64_t doneAt) {
   const int64_t place = Reserve();
   if (place < 0) return false;
-  PutAt(place, std::move(block));
+  PutAt(place, std::move(block), doneAt);
   return true;
 }
 

@@ -48,8 +48,8 @@ class BlockPipe : public ByteSource {
   Block TakeEmpty() { return TakeEmpty(blockSize_); }
   Block TakeEmpty(size_t size);
   // Hands a filled block on (its size is what it holds) in the next place,
-  // waiting for room; false when the pipe was cancelled or closed.
-  bool Put(Block block);
+  // waiting for room, as PutAt; false when the pipe was cancelled or closed.
+  bool Put(Block block, int64_t doneAt = -1);
   // The next place, waiting for room: its number, or -1 once the pipe was
   // cancelled or closed. Every place reserved is then filled with PutAt.
   int64_t Reserve();

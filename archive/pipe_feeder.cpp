@@ -13,7 +13,7 @@ PipeFeeder::PipeFeeder(BlockPipe& pipe, BlockDecoder& decoder, int64_t limit, in
 bool PipeFeeder::HandOn() {
   handedOn_ += static_cast<int64_t>(b_.outPos);
   block_.resize(b_.outPos);
-  if (!pipe_.Put(std::move(block_))) return false;
+  if (!pipe_.Put(std::move(block_), doneAt_)) return false;
   block_ = pipe_.TakeEmpty();
   b_.out = block_.data();
   b_.outSize = block_.size();
@@ -21,7 +21,9 @@ bool PipeFeeder::HandOn() {
   return true;
 }
 
-std::optional<ExpansionOutcome> PipeFeeder::Feed(const uint8_t* data, size_t size, bool ended) {
+std::optional<ExpansionOutcome> PipeFeeder::Feed(const uint8_t* data, size_t size, bool ended,
+                                                int64_t doneAt) {
+  doneAt_ = doneAt;
   b_.in = data;
   b_.inSize = size;
   b_.inPos = 0;

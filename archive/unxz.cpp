@@ -23,7 +23,6 @@ constexpr uint32_t kXzFlags = LZMA_CONCATENATED | LZMA_TELL_NO_CHECK | LZMA_TELL
 
 class XzDecoder : public BlockDecoder {
  public:
-  XzDecoder() { started_ = lzma_stream_decoder(&strm_, kXzMemoryLimit, kXzFlags); }
   // Blocks that record their sizes (as liblzma's threaded encoder writes
   // them) decoded side by side on `plan.threads` threads, each holding at
   // most kXzThreadMemory, all together at most `plan.budget`; blocks that
@@ -135,12 +134,10 @@ std::unique_ptr<StreamedSource> MakeXzSource(const StreamSpan& span, const Expan
 ExpansionOutcome UnxzFileExplained(const std::string& source, const std::string& target,
                                    const ExpansionSettings& settings, TProgress* progress,
                                    const ExpansionBounds& bounds) {
-  XzDecoder decoder;
-  if (decoder.started() == LZMA_MEM_ERROR) return {kExpandOutOfMemory, OutOfMemoryText()};
-  if (decoder.started() != LZMA_OK)
-    return {kExpandNoDecoder,
-            "xz's decoder could not be made (" + std::to_string(decoder.started()) + ")"};
-  return ExpandFile(source, target, decoder, settings, progress, bounds);
+  ExpansionOutcome failure;
+  const std::unique_ptr<BlockDecoder> decoder = MakeXzDecoder(failure);
+  if (!decoder) return failure;
+  return ExpandFile(source, target, *decoder, settings, progress, bounds);
 }
 
 int32_t UnxzFile(const std::string& source, const std::string& target,

@@ -39,12 +39,13 @@ class ZstdFramesSource::Dispatcher {
     while (size > 0) {
       const size_t n = scan_.Take(data, size);
       if (scan_.damaged()) return ExpansionOutcome{kExpandDamaged, "a zstd frame is damaged"};
-      const std::optional<ExpansionOutcome> stop = Route(data, n);
+      const int64_t at = read - static_cast<int64_t>(size - n);  // the stream read up to these
+      const std::optional<ExpansionOutcome> stop = Route(data, n, at);
       if (stop) return stop;
       data += n;
       size -= n;
       if (scan_.ended()) {
-        const std::optional<ExpansionOutcome> end = EndFrame(read - static_cast<int64_t>(size));
+        const std::optional<ExpansionOutcome> end = EndFrame(at);
         if (end) return end;
       }
     }
@@ -63,8 +64,9 @@ class ZstdFramesSource::Dispatcher {
  private:
   enum class Fate { kUnknown, kWhole, kInPieces, kSkipped };
 
-  std::optional<ExpansionOutcome> Route(const uint8_t* data, size_t n) {
-    if (fate_ == Fate::kInPieces) return Feed(data, n);
+  // `doneAt`: the stream's bytes read up to the end of these.
+  std::optional<ExpansionOutcome> Route(const uint8_t* data, size_t n, int64_t doneAt) {
+    if (fate_ == Fate::kInPieces) return Feed(data, n, doneAt);
     if (fate_ == Fate::kUnknown || fate_ == Fate::kWhole) frame_.insert(frame_.end(), data, data + n);
     if (fate_ == Fate::kWhole && frame_.size() > FrameBytes(scan_.facts().contentSize))
       return ExpansionOutcome{kExpandDamaged, "a zstd frame is longer than its content allows"};
@@ -74,7 +76,7 @@ class ZstdFramesSource::Dispatcher {
     // The bytes gathered while the frame's fate was open go first.
     std::vector<uint8_t> gathered = std::move(frame_);
     frame_.clear();
-    return Feed(gathered.data(), gathered.size());
+    return Feed(gathered.data(), gathered.size(), doneAt);
   }
 
   std::optional<ExpansionOutcome> Decide() {
@@ -91,6 +93,9 @@ class ZstdFramesSource::Dispatcher {
     if (limit_ != kUnknownLength && handedOn_ + static_cast<int64_t>(f.contentSize) > limit_)
       return ExpansionOutcome{kExpandDamaged, "it expands past its recorded length"};
     fate_ = Fate::kWhole;
+    // The frames of a pack are cut alike: room for as many bytes as the last
+    // one took spares the copies of a buffer grown a read at a time.
+    frame_.reserve(std::min<uint64_t>(lastWholeBytes_, FrameBytes(f.contentSize)));
     return std::nullopt;
   }
 
@@ -104,8 +109,8 @@ class ZstdFramesSource::Dispatcher {
   }
 
   // A frame decoded in pieces ends when its bytes end: the decoder must say so then.
-  std::optional<ExpansionOutcome> Feed(const uint8_t* data, size_t n) {
-    const std::optional<ExpansionOutcome> end = feeder_->Feed(data, n, scan_.ended());
+  std::optional<ExpansionOutcome> Feed(const uint8_t* data, size_t n, int64_t doneAt) {
+    const std::optional<ExpansionOutcome> end = feeder_->Feed(data, n, scan_.ended(), doneAt);
     if (!end) return std::nullopt;
     handedOn_ = feeder_->handedOn();
     if (end->code != kExpandOk || source_.pipe_.refuses()) return end;
@@ -131,6 +136,7 @@ class ZstdFramesSource::Dispatcher {
     const int64_t place = source_.pipe_.Reserve();
     if (place < 0) return ExpansionOutcome{kExpandOk, std::string()};
     handedOn_ += static_cast<int64_t>(contentSize);
+    lastWholeBytes_ = frame_.size();
     source_.Dispatch(Job{place, std::move(frame_), static_cast<size_t>(contentSize), doneAt});
     return std::nullopt;
   }
@@ -144,6 +150,7 @@ class ZstdFramesSource::Dispatcher {
   std::unique_ptr<PipeFeeder> feeder_;
   int64_t handedOn_ = 0;  // what the frames so far give, decoded or not
   int64_t frames_ = 0;    // frames with content
+  size_t lastWholeBytes_ = 0;  // the compressed bytes of the last frame decoded whole
 };
 
 ZstdFramesSource::ZstdFramesSource(StreamSpan span, const ExpansionBounds& bounds,

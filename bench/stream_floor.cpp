@@ -89,25 +89,38 @@ class MemorySource : public kx::ByteSource {
   size_t at_ = 0;
 };
 
+// A thread that only spins, stopped and joined however the timed part ends:
+// a failed extraction must not leave it spinning while its owner waits.
+class Spinner {
+ public:
+  Spinner() : thread_([this] {
+      while (!done_.load(std::memory_order_relaxed)) {
+      }
+    }) {}
+  ~Spinner() {
+    done_ = true;
+    thread_.Join();
+  }
+  Spinner(const Spinner&) = delete;
+  Spinner& operator=(const Spinner&) = delete;
+
+ private:
+  std::atomic<bool> done_{false};
+  kx::WorkerThread thread_;  // last: it starts once done_ is made
+};
+
 int Write(const std::string& tarPath, const std::string& dir, bool busy) {
   kx::File in = kx::File::OpenRead(tarPath);
   std::vector<char> bytes(static_cast<size_t>(in.Size()));
   if (in.Read(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size())) return 3;
   in.Close();
   kx::CreateDirectories(dir);
-  std::atomic<bool> done{false};
-  std::unique_ptr<kx::WorkerThread> spinner;
-  if (busy)
-    spinner = std::make_unique<kx::WorkerThread>([&] {
-      while (!done.load(std::memory_order_relaxed)) {
-      }
-    });
+  std::unique_ptr<Spinner> spinner = busy ? std::make_unique<Spinner>() : nullptr;
   const auto t0 = std::chrono::steady_clock::now();
   MemorySource source(bytes);
   kx::TTarArchive tar(source);
   kx::ExtractTar(tar, dir, tarPath);
   const double seconds = Since(t0);
-  done = true;
   spinner.reset();
   std::printf("%.3f %zu\n", seconds, bytes.size());
   return 0;

@@ -95,6 +95,39 @@ TEST(BlockPipeTest, AFailedStreamReadsAsFailureAfterItsBlocks) {
   EXPECT_EQ(pipe.Read(buffer, 64), -1);
 }
 
+// Decoders fill their places in any order: the reader gets the blocks in
+// the order of the places, and Done() as far as the block it reached.
+TEST(BlockPipeTest, PlacesFilledOutOfOrderAreReadInTheirOrder) {
+  BlockPipe pipe(8, 3, 30);
+  const int64_t first = pipe.Reserve(), second = pipe.Reserve(), third = pipe.Reserve();
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(second, 1);
+  ASSERT_EQ(third, 2);
+  pipe.PutAt(third, Block{'c', 'c'}, 30);
+  pipe.PutAt(first, Block{'a'}, 10);
+  pipe.PutAt(second, Block(), 20);  // a frame that gives nothing
+  pipe.Close(true);
+  char buffer[8];
+  ASSERT_EQ(pipe.Read(buffer, 1), 1);
+  EXPECT_EQ(buffer[0], 'a');
+  EXPECT_EQ(pipe.Done(), 10);
+  ASSERT_EQ(pipe.Read(buffer, 8), 2);
+  EXPECT_EQ(std::string(buffer, 2), "cc");
+  EXPECT_EQ(pipe.Done(), 30);
+  EXPECT_EQ(pipe.Read(buffer, 8), 0);
+}
+
+// A place reserved and never filled (its decoder failed) is no clean end,
+// even when the pipe was closed as whole.
+TEST(BlockPipeTest, APlaceLeftEmptyReadsAsFailure) {
+  BlockPipe pipe(8, 2, 0);
+  pipe.Reserve();
+  pipe.PutAt(pipe.Reserve(), Block{'b'});
+  pipe.Close(true);
+  char buffer[8];
+  EXPECT_EQ(pipe.Read(buffer, 8), -1);
+}
+
 TEST(BlockPipeTest, TheWriterCancellingReleasesAWaitingDecoder) {
   BlockPipe pipe(16, 1, 0);
   std::atomic<bool> refused{false};

@@ -79,6 +79,48 @@ TEST(ZstdFramesSourceTest, FramesThatDoNotStateASmallSizeAreDecodedInTheirTurn) 
   }
 }
 
+// The progress a reader tells: the compressed bytes behind what it has read,
+// never going back, the whole pack once it has read everything, whether
+// the frames are decoded whole or in their turn (a pack of one frame).
+TEST(ZstdFramesSourceTest, DoneReachesTheWholePackWhateverTheFrames) {
+  for (const char* fixture : {"frames.zst", "frames_mixed.zst", "window_at_cap.zst", "frame_over_cap.zst"}) {
+    for (const unsigned threads : {1u, 2u}) {
+      const std::string path = FixturePath(fixture);
+      const int64_t length = static_cast<int64_t>(ReadWholeFile(path).size());
+      ZstdFramesSource source({path, 0, length}, {}, Forced(threads), PipeShape{65536, 2});
+      std::vector<char> buffer(100000);
+      int64_t before = 0;
+      for (int32_t n; (n = source.Read(buffer.data(), 100000)) > 0;) {
+        EXPECT_GE(source.Done(), before) << fixture << " " << threads;
+        before = source.Done();
+      }
+      EXPECT_EQ(source.Done(), length) << fixture << " on " << threads;
+      EXPECT_EQ(source.Total(), length) << fixture;
+      EXPECT_EQ(source.Finish().code, kExpandOk) << fixture;
+    }
+  }
+}
+
+// A header stating 4 GiB and a byte, or 2^64 - 2: past the frames decoded
+// whole, whatever a 32-bit size would make of it; the frame gives one byte,
+// so it is damage, found by the decoder in its turn.
+TEST(ZstdFramesSourceTest, AFrameStatingFourGibOrMoreIsDecodedInItsTurn) {
+  for (const uint64_t stated : {(uint64_t{1} << 32) + 1, ~uint64_t{0} - 1}) {
+    std::string frame("\x28\xb5\x2f\xfd\xc4\x00", 6);  // 8-byte size, 1 KiB window, checksum
+    for (int i = 0; i < 8; ++i) frame += static_cast<char>((stated >> (8 * i)) & 0xFF);
+    frame += std::string("\x09\x00\x00x", 4);  // the last block: raw, one byte
+    frame += std::string(4, '\0');              // its checksum
+    for (const unsigned threads : {1u, 2u}) {
+      ScratchDir dir;
+      test::WriteWholeFile(dir / "pack", frame);
+      const Decoded run = ReadAll(dir / "pack", threads);
+      EXPECT_EQ(run.outcome.code, kExpandDamaged) << stated << " on " << threads;
+      EXPECT_EQ(run.dispatched, 0) << stated << " on " << threads;
+      EXPECT_LE(run.bytes.size(), 1u) << stated;
+    }
+  }
+}
+
 TEST(ZstdFramesSourceTest, AnEmptyFrameGivesNothingAndEndsWhole) {
   for (const unsigned threads : {1u, 2u}) {
     const Decoded run = ReadAll(FixturePath("empty.zst"), threads);

@@ -86,7 +86,7 @@ std::string HeaderField(const std::string& image, const std::string& field) {
 }
 
 std::string Hex8(uint64_t value) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%08llx", static_cast<unsigned long long>(value));
   return text;
 }

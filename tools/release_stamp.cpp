@@ -73,14 +73,18 @@ void StampVersion(ResourceNode& tree, const ReleaseStamp& stamp, const std::stri
   }
 }
 
+// Through the platform layer, by the path's UTF-8: a long or non-ASCII
+// path reaches Windows whole, and the file is opened once.
 std::vector<IconPicture> ReadIcon(const std::filesystem::path& path) {
-  std::error_code error;
-  const uint64_t size = std::filesystem::file_size(path, error);
-  if (error) Refuse(path, "cannot be read: " + error.message());
-  if (size > kMostIconBytes) Refuse(path, "an icon file of more than 16 MiB");
+  File file = File::OpenRead(path.u8string());
+  if (!file.IsOpen()) Refuse(path, "cannot be read: " + LastErrorText());
+  const int64_t size = file.Size();
+  if (size < 0) Refuse(path, "cannot be read");
+  if (uint64_t(size) > kMostIconBytes) Refuse(path, "an icon file of more than 16 MiB");
+  const std::string bytes = ReadBytesAt(file, 0, static_cast<size_t>(size));
+  if (bytes.size() != static_cast<size_t>(size)) Refuse(path, "cannot be read");
   std::string problem;
-  const std::vector<IconPicture> pictures =
-      ParseIconFile(ReadBytesAt(path.string(), 0, static_cast<size_t>(size)), problem);
+  const std::vector<IconPicture> pictures = ParseIconFile(bytes, problem);
   if (!problem.empty()) Refuse(path, problem);
   return pictures;
 }

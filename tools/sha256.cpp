@@ -1,12 +1,16 @@
 #include "tools/sha256.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/file_io.h"
 #include "tools/tool_support.h"
 
 namespace kx::tools {
 
 namespace {
+
+constexpr size_t kChunkBytes = 64 * 1024;
 
 constexpr uint32_t kRound[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
@@ -87,9 +91,15 @@ std::string Sha256::HexDigest() {
   return hex;
 }
 
-std::string Sha256OfFile(const std::filesystem::path& path) {
+std::string Sha256OfFile(const std::string& path) {
+  File file = File::OpenRead(path);
+  if (!file.IsOpen()) Refuse(path, "cannot be read: " + LastErrorText());
   Sha256 hash;
-  PourFile(path, hash);
+  std::vector<char> chunk(kChunkBytes);
+  int32_t n = 0;
+  while ((n = file.Read(chunk.data(), static_cast<int32_t>(chunk.size()))) > 0)
+    hash.Write(chunk.data(), static_cast<size_t>(n));
+  if (n < 0) Refuse(path, "cannot be read: " + LastErrorText());
   return hash.HexDigest();
 }
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "tools/byte_sink.h"
@@ -27,8 +26,9 @@ class Sha256 : public ByteSink {
   uint64_t totalBytes_ = 0;
 };
 
-// The file's SHA-256, as Sha256::HexDigest gives it. Raises kx::Error when
-// the file cannot be read.
-std::string Sha256OfFile(const std::filesystem::path& path);
+// The file's SHA-256, as Sha256::HexDigest gives it. `path` is UTF-8, as
+// the platform layer takes it (long and non-ASCII paths reach Windows
+// whole). Raises kx::Error when the file cannot be read.
+std::string Sha256OfFile(const std::string& path);
 
 }  // namespace kx::tools

@@ -1,7 +1,9 @@
 #include "tools/signature_facts.h"
 
 #include "core/pack_format.h"
+#include "tools/le_fields.h"
 #include "tools/pe_image.h"
+#include "tools/tool_support.h"
 
 namespace kx::tools {
 
@@ -18,11 +20,11 @@ struct CertificateHeader {
 };
 
 bool ReadCertificateHeader(File& file, uint32_t offset, CertificateHeader& header) {
-  unsigned char bytes[8];
-  if (file.Seek(offset, SeekOrigin::Begin) != offset || file.Read(bytes, 8) != 8) return false;
-  header.length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24;
-  header.revision = static_cast<uint16_t>(bytes[4] | bytes[5] << 8);
-  header.type = static_cast<uint16_t>(bytes[6] | bytes[7] << 8);
+  const std::string bytes = ReadBytesAt(file, offset, 8);
+  if (bytes.size() != 8) return false;
+  header.length = Le32(bytes, 0);
+  header.revision = static_cast<uint16_t>(Le16(bytes, 4));
+  header.type = static_cast<uint16_t>(Le16(bytes, 6));
   return true;
 }
 

@@ -86,7 +86,7 @@ std::string HeaderField(const std::string& image, const std::string& field) {
 }
 
 std::string Hex8(uint64_t value) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%08llx", static_cast<unsigned long long>(value));
   return text;
 }
@@ -203,6 +203,49 @@ TEST_F(ReleaseStampTest, TheIconIsTheReleasesAlone) {
   // The release's 256-pixel picture is its PNG file as it is.
   EXPECT_NE(after.at("icon/3.").find("0x474e5089L, 0xa1a0a0dL"), std::string::npos)
       << after.at("icon/3.");
+}
+
+std::string Le(uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+  return out;
+}
+
+// A PNG file's start: its signature and header (the group row is made
+// from it; the pixels do not matter here).
+std::string PngStart(int side, int depth, int colourType) {
+  const std::string header = std::string{0, 0, 0, static_cast<char>(side), 0, 0, 0,
+                                         static_cast<char>(side), static_cast<char>(depth),
+                                         static_cast<char>(colourType), 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1A\n", 8) + std::string("\0\0\0\x0D", 4) + "IHDR" + header +
+         std::string(4, '\0');
+}
+
+// As other tools write icon files: rows whose planes and bits per pixel
+// are 0, left to the pictures to say.
+std::string IconOfOtherTools() {
+  const std::string bitmap = Le(40, 4) + Le(48, 4) + Le(96, 4) + Le(1, 2) + Le(4, 2) +
+                             std::string(24 + 16 * 4 + 48 * 48 / 2 + 48 * 8, '\0');
+  const std::vector<std::pair<int, std::string>> pictures = {
+      {16, PngStart(16, 8, 3)}, {32, PngStart(32, 8, 2)}, {48, bitmap}, {0, PngStart(256, 8, 6)}};
+  std::string rows, data;
+  size_t at = 6 + 16 * pictures.size();
+  for (const auto& [side, picture] : pictures) {
+    rows += std::string{static_cast<char>(side), static_cast<char>(side), 0, 0} + Le(0, 2) +
+            Le(0, 2) + Le(static_cast<uint32_t>(picture.size()), 4) +
+            Le(static_cast<uint32_t>(at + data.size()), 4);
+    data += picture;
+  }
+  return Le(0, 2) + Le(1, 2) + Le(static_cast<uint32_t>(pictures.size()), 2) + rows + data;
+}
+
+TEST_F(ReleaseStampTest, AnIconFileOfOtherToolsGivesEachPicturesPlanesAndBits) {
+  WriteWholeFile(Path("other.ico"), IconOfOtherTools());
+  const std::string group =
+      Resources(Build("kx.exe", {"--icon", Path("other.ico")})).at("group icon/\"MAINICON\".");
+  for (const char* row : {"\"\\020\\020\\000\\000\", 1, 8, ", "\"\\040\\040\\000\\000\", 1, 24, ",
+                          "\"\\060\\060\\000\\000\", 1, 4, ", "\"\\000\\000\\000\\000\", 1, 32, "})
+    EXPECT_NE(group.find(row), std::string::npos) << row << group;
 }
 
 TEST_F(ReleaseStampTest, ListAndVerifyShowTheStamp) {

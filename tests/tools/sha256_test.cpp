@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/error.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tools_test_support.h"
 #include "tools/sha256.h"
@@ -48,6 +49,20 @@ TEST(Sha256Test, FileHashIsSha256sumsInCapitals) {
   std::string expected = run.output.substr(0, 64);
   for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(tools::Sha256OfFile(file), expected);
+}
+
+// A file that cannot be read is an error naming it, never the empty file's hash.
+TEST(Sha256Test, FileThatCannotBeReadIsAnErrorNamingIt) {
+  const ScratchDir dir;
+  for (const std::string& path : {dir.path() + "/missing.exe", dir.path()}) {
+    SCOPED_TRACE(path);
+    try {
+      const std::string digest = tools::Sha256OfFile(path);
+      ADD_FAILURE() << "hashed as " << digest;
+    } catch (const kx::Error& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(path + ": cannot be read: ", 0), 0u) << error.what();
+    }
+  }
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "framework/gdi_handles.h"
 #include "tests/resources/icon_pixels.h"
 
 namespace kx {
@@ -59,15 +62,15 @@ class VersionInfo {
 
 // A resource of the file, loaded as data.
 std::string Resource(const std::wstring& path, LPCWSTR name, LPCWSTR type) {
-  HMODULE module =
-      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> module(
+      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE),
+      &FreeLibrary);
   if (!module) return "<cannot load>";
   std::string bytes = "<none>";
-  if (HRSRC found = FindResourceW(module, name, type)) {
-    const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
-    if (data) bytes.assign(data, SizeofResource(module, found));
+  if (HRSRC found = FindResourceW(module.get(), name, type)) {
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module.get(), found)));
+    if (data) bytes.assign(data, SizeofResource(module.get(), found));
   }
-  FreeLibrary(module);
   return bytes;
 }
 
@@ -98,20 +101,18 @@ std::vector<COLORREF> PictureFor(const std::wstring& path, int side) {
   const int id = LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(const_cast<char*>(group.data())),
                                              TRUE, side, side, LR_DEFAULTCOLOR);
   std::string picture = Resource(path, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));
-  HICON icon = CreateIconFromResourceEx(reinterpret_cast<PBYTE>(picture.data()),
-                                        static_cast<DWORD>(picture.size()), TRUE, 0x00030000, side,
-                                        side, LR_DEFAULTCOLOR);
-  const std::vector<COLORREF> pixels = test::IconPixels(icon, side);
-  DestroyIcon(icon);
-  return pixels;
+  const OwnedIcon icon(CreateIconFromResourceEx(reinterpret_cast<PBYTE>(picture.data()),
+                                                static_cast<DWORD>(picture.size()), TRUE,
+                                                0x00030000, side, side, LR_DEFAULTCOLOR));
+  return test::IconPixels(icon.get(), side);
 }
 
 TEST(StampedInstaller, TheShellShowsTheReleasesIcon) {
   const std::wstring path = Stamped(L"stamped.exe");
-  HICON large = nullptr;
-  ASSERT_EQ(ExtractIconExW(path.c_str(), 0, &large, nullptr, 1), 1u);
-  EXPECT_EQ(test::IconPixels(large, 32), All(RGB(0, 255, 0), 32)) << "the icon the file shows";
-  DestroyIcon(large);
+  HICON extracted = nullptr;
+  ASSERT_EQ(ExtractIconExW(path.c_str(), 0, &extracted, nullptr, 1), 1u);
+  const OwnedIcon large(extracted);
+  EXPECT_EQ(test::IconPixels(large.get(), 32), All(RGB(0, 255, 0), 32)) << "the icon the file shows";
   EXPECT_EQ(PictureFor(path, 16), All(RGB(255, 0, 0), 16));
   EXPECT_EQ(PictureFor(path, 32), All(RGB(0, 255, 0), 32));
   EXPECT_EQ(PictureFor(path, 48), All(RGB(0, 0, 255), 48));

@@ -108,7 +108,9 @@ void StampIcon(ResourceNode& tree, const std::vector<IconPicture>& pictures,
   ResourceNode* group = nullptr;
   std::vector<uint16_t> kept;  // what the other groups list
   for (ResourceNode& g : groups->children) {
-    const bool isFirst = !g.children.empty() && &g.children.front() == first;
+    // Any language of the group: entries need not stand in sorted order.
+    const bool isFirst = std::any_of(g.children.begin(), g.children.end(),
+                                     [&](const ResourceNode& language) { return &language == first; });
     if (isFirst) group = &g;
     for (const ResourceNode& language : g.children)
       for (const IconGroupEntry& e : ReadIconGroup(language.data))

@@ -7,6 +7,7 @@
 
 #include "framework/access_keys.h"
 #include "framework/form.h"
+#include "framework/window_text.h"
 #include "platform/file_io.h"
 #include "platform/system_library.h"
 #include "platform/wide_path_win32.h"

@@ -10,6 +10,7 @@
 #include "framework/application.h"
 #include "framework/form.h"
 #include "framework/screen.h"
+#include "framework/window_text.h"
 #include "platform/file_io.h"
 #include "platform/wide_path_win32.h"
 
@@ -92,14 +93,6 @@ LRESULT CALLBACK FrameworkWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
     control->handle_ = nullptr;
   }
   return m.Result;
-}
-
-std::string WindowTextOf(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  if (length <= 0) return std::string();
-  std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-  const int n = GetWindowTextW(window, buffer.data(), length + 1);
-  return NarrowWindowText(WideView(buffer.data(), static_cast<size_t>(n > 0 ? n : 0)));
 }
 
 TWinControl* TWinControl::FindControl(HWND window) {

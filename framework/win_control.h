@@ -128,7 +128,4 @@ class TWinControl : public TControl {
   TControl* mouseDown_ = nullptr;
 };
 
-// A window's text as the framework keeps texts (NarrowWindowText).
-std::string WindowTextOf(HWND window);
-
 }  // namespace kx

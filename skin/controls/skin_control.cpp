@@ -111,7 +111,9 @@ void TSkinControl::GetText(WideString& text) {
   text.clear();
   if (handle_ == nullptr) return;
   wchar_t buffer[TextBufferSize];
-  const int length = ::GetWindowTextW(handle_, buffer, TextBufferSize);
+  int length = ::GetWindowTextW(handle_, buffer, TextBufferSize);
+  // A cut inside a surrogate pair would leave half a character to draw.
+  if (length == TextBufferSize - 1 && IS_HIGH_SURROGATE(buffer[length - 1])) --length;
   if (length > 0) text.assign(buffer, static_cast<size_t>(length));
 }
 

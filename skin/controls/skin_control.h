@@ -53,7 +53,8 @@ class TSkinControl {
   virtual bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   // 2: draws the control on a canvas bound to a DC; false: not painted.
   virtual bool Paint(TCanvas& canvas, const RECT& rect);
-  // 3: the window text, at most TextBufferSize - 1 characters.
+  // 3: the window text, at most TextBufferSize - 1 UTF-16 units, never cut
+  // inside a character.
   virtual void GetText(WideString& text);
   // 4: the whole client area, with erase.
   virtual void Invalidate();

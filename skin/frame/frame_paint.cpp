@@ -3,6 +3,7 @@
 
 #include "framework/gdi_handles.h"
 #include "framework/screen_dpi.h"
+#include "framework/window_text.h"
 #include "skin/draw/edge_lines.h"
 #include "skin/frame/frame_globals.h"
 #include "skin/frame/frame_layout.h"
@@ -19,7 +20,6 @@ constexpr int kButtonGap = 3;
 constexpr int kSeparatorGap = 10;
 constexpr int kCaptionTextLeft = 8;
 constexpr int kCaptionTextRightGap = 12;
-constexpr int kWindowTextLimit = 256;
 
 struct WindowSize {
   int width;
@@ -98,12 +98,6 @@ int DrawCaptionButtons(HWND window, HDC dc, int width, int flags, int hover) {
   return x;
 }
 
-WideString WindowText(HWND window) {
-  wchar_t buffer[kWindowTextLimit] = {};
-  const int length = ::GetWindowTextW(window, buffer, kWindowTextLimit);
-  return WideString(buffer, length > 0 ? length : 0);
-}
-
 void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, bool dark) {
   PaintCaptionBar(window, dc, RECT{0, 0, size.width, size.height}, flags, active, dark);
   const Scale z{WindowDpi(window)};
@@ -118,7 +112,7 @@ void DrawCaption(HWND window, HDC dc, WindowSize size, int flags, bool active, b
   ::SetBkMode(dc, TRANSPARENT);
   const int x = DrawCaptionButtons(window, dc, size.width, flags, GetFrameHover(window));
   const RECT text{z(kCaptionTextLeft), 1, x - z(kCaptionTextRightGap), z(kFrameCaption)};
-  DrawCaptionText(window, dc, WindowText(window), text, active, flags);
+  DrawCaptionText(window, dc, WideWindowTextOf(window), text, active, flags);
   ::SetBkMode(dc, OPAQUE);
 }
 

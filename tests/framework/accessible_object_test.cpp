@@ -119,6 +119,18 @@ TEST_F(AccessibleObjectTest, EveryWindowSaysWhatItIsAndWhatItHolds) {
   EXPECT_EQ(State(*ok) & 0x1, 0x1);  // unavailable
 }
 
+// A text longer than MAX_PATH and outside the ANSI code page is read whole.
+TEST_F(AccessibleObjectTest, ALongTextOutsideTheCodePageIsReadWhole) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "\xD0\x94";  // a Cyrillic letter, in UTF-8
+  form->edtName->SetText(text);
+  const Accessible edit = ObjectOf(form->edtName->Handle());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(Name(*edit), std::wstring(300, L'\x0414'));
+  EXPECT_EQ(Value(*edit), std::wstring(300, L'\x0414'));
+  EXPECT_EQ(form->edtName->Text(), text);
+}
+
 // A label has no window: it is a simple element of its panel's object, read
 // by the panel's child ids; hidden controls are not there.
 TEST_F(AccessibleObjectTest, WindowlessControlsAreElementsOfTheirWindow) {

@@ -336,6 +336,18 @@ TEST(CaptionText, TooLongIsCutAtTheTextRectangle) {
   EXPECT_GE(columns.last, 300 - 42 - 6);
 }
 
+// A long window text is drawn whole, not only its first 255 characters.
+TEST(CaptionText, ALongTextIsDrawnBeyondItsFirst255Characters) {
+  FrameWindowOptions options;
+  options.flags = FrameClose;
+  options.bounds = RECT{0, 100, 1200, 300};
+  FrameWindow frame(options);
+  const TextColumns first = CaptionTextColumns(frame.get(), std::string(255, 'i'), true);
+  const TextColumns whole = CaptionTextColumns(frame.get(), std::string(300, 'i'), true);
+  ASSERT_LT(whole.last, 1200 - 42 - 6) << "the window is too narrow for the test";
+  EXPECT_GE(whole.last, first.last + 45);  // at least a pixel for each letter more
+}
+
 class ScrollingCaption : public ::testing::Test {
  protected:
   // A fresh start: offset 0, empty list.

@@ -161,6 +161,24 @@ TEST(SkinControlTextTest, ReadsAtMostTheBufferLessOne) {
   EXPECT_TRUE(text.empty());
 }
 
+// A cut that falls inside a surrogate pair leaves the lone half out: it
+// would be drawn as a box.
+TEST(SkinControlTextTest, ACutNeverSplitsACharacter) {
+  Recording recording;
+  test::TestWindow window(test::CreateRecordingWindow(recording));
+  const std::wstring x254(TSkinControl::TextBufferSize - 2, L'x');
+  TProbeSkin::Log log;
+  TProbeSkin probe(window.get(), log);
+  WideString text;
+  ::SetWindowTextW(window.get(), (x254 + L"\xD83D\xDE00 and more").c_str());  // U+1F600 across the cut
+  probe.GetText(text);
+  EXPECT_TRUE(text == WideString(x254.begin(), x254.end())) << text.size() << " units";
+  ::SetWindowTextW(window.get(), (x254 + L"\xD83D\xDE00").substr(1).c_str());  // the pair fits
+  probe.GetText(text);
+  EXPECT_EQ(text.size(), 255u);
+  EXPECT_EQ(text.back(), L'\xDE00');
+}
+
 TEST(SkinControlStateTest, StartsDisabledOnADisabledWindow) {
   Recording recording;
   test::TestWindow window(test::CreateRecordingWindow(recording, nullptr, WS_DISABLED));

@@ -197,6 +197,8 @@ TEST(OwnWindowsSkinTest, AMessageBoxWithoutCancelDrawsItsCloseButtonDisabled) {
       answer.SetEnabled(false);
       RECT window{};
       GetWindowRect(box->Handle(), &window);
+      // The frame painted now, not whenever a loaded machine gets to it.
+      RedrawWindow(box->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
       test::MemoryCanvas screen(window.right - window.left, window.bottom - window.top, RGB(1, 2, 3));
       test::GrabScreen(box->Handle(), screen);
       shown = CloseButtonShows(screen, r.shown);

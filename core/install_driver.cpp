@@ -51,15 +51,9 @@ void ClearWorkDirectory(const std::string& directory) {
 }
 
 std::string SpaceShortText(const std::string& root, int64_t needed, int64_t free) {
-  std::string text = Msg(G_Lang_SpazioInsufficiente);
   // Needed rounded up and free rounded down: the two never read alike.
-  const std::pair<std::string, std::string> fields[] = {
-      {"%1", root}, {"%2", ReadableSize(needed, true)}, {"%3", ReadableSize(free, false)}};
-  for (const auto& [field, value] : fields) {
-    const size_t at = text.find(field);
-    if (at != std::string::npos) text.replace(at, field.size(), value);
-  }
-  return text;
+  return FillFields(Msg(G_Lang_SpazioInsufficiente),
+                    {root, ReadableSize(needed, true), ReadableSize(free, false)});
 }
 
 TInstallDriver::TInstallDriver(TInstallHost& host, TRunSettings settings)

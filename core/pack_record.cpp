@@ -121,8 +121,8 @@ std::string PackRecordHeader(int version) {
 }
 
 bool HoldsTarPack(const std::string& name) {
-  const CodecPackKind* kind = CodecPackKindOf(name);
-  return kind ? kind->holdsTar : PackExtension(name) == ".str";
+  const CodecPackKind* kind = PackKindOf(name);
+  return kind != nullptr && kind->holdsTar;
 }
 
 bool IsGzipPackName(const std::string& name) {

@@ -23,10 +23,7 @@ TWorkDirectory Failed(TInstallHost& host, TOutcome outcome, const std::string& d
 
 // The product's own words, naming the folder, then the system's reason.
 std::string WorkFolderText(const std::string& folder, const std::string& reason) {
-  std::string text = GetLangMsg(G_Lang_CartellaLavoroNonValida);
-  const size_t at = text.find("%1");
-  if (at != std::string::npos) text.replace(at, 2, folder);
-  return text + "\r\n\r\n" + reason;
+  return FillFields(GetLangMsg(G_Lang_CartellaLavoroNonValida), {folder}) + "\r\n\r\n" + reason;
 }
 
 }  // namespace

@@ -36,6 +36,21 @@ std::string ReplaceProductPlaceholder(std::string_view text, std::string_view di
   return result.append(text, from, std::string_view::npos);
 }
 
+std::string FillFields(std::string_view text, std::initializer_list<std::string_view> values) {
+  std::string result;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const bool mark = text[at] == '%' && at + 1 < text.size();
+    const size_t field = mark ? static_cast<size_t>(text[at + 1] - '1') : values.size();
+    if (field < values.size()) {
+      result += values.begin()[field];
+      ++at;
+    } else {
+      result += text[at];
+    }
+  }
+  return result;
+}
+
 std::string GetLangMsg(std::string_view key, const LangSettings& settings) {
   const std::string_view text = FindLangText(SelectLanguage(settings.languageCode), key);
   if (EqualsIgnoringAsciiCase(settings.productName, kProductPlaceholder)) return std::string(text);

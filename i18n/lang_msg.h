@@ -1,6 +1,7 @@
 // Message lookup: the text of a `G_Lang_` key in the build language.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ Language SelectLanguage(std::string_view languageCode);
 // Every `kProductPlaceholder` in `text` becomes `displayName`, left to right;
 // the scan resumes after each inserted name, so it is never matched again.
 std::string ReplaceProductPlaceholder(std::string_view text, std::string_view displayName);
+
+// `text` with each field "%1" ... "%9" replaced by the value in its place
+// (values[0] for "%1"), in one pass: a value that holds a field mark itself
+// (a folder named "50%2") stays as it is. A field without a value stays too.
+std::string FillFields(std::string_view text, std::initializer_list<std::string_view> values);
 
 // The text of `key` in the selected language, empty when that language's list
 // lacks the key. The placeholder is replaced unless `productName` is the

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "platform/environment.h"  // EnvironmentValue, for a setting that overrides the facts
 
 namespace kx {
 
@@ -16,8 +17,5 @@ struct MachineFacts {
 };
 
 MachineFacts ReadMachine();
-
-// The value of environment variable `name`; empty when it is not set.
-std::string EnvironmentValue(const char* name);
 
 }  // namespace kx

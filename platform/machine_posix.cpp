@@ -2,7 +2,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/machine.h"
@@ -36,11 +35,6 @@ MachineFacts ReadMachine() {
     facts.addressSpaceFree = cap > used ? cap - used : 1;
   }
   return facts;
-}
-
-std::string EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
 }
 
 }  // namespace kx

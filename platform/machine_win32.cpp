@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include "platform/machine.h"
-#include "platform/wide_path_win32.h"
 
 namespace kx {
 
@@ -29,13 +28,6 @@ MachineFacts ReadMachine() {
     facts.addressSpaceFree = status.ullAvailVirtual;
   }
   return facts;
-}
-
-std::string EnvironmentValue(const char* name) {
-  const WideString wide = WideText(name);
-  wchar_t buffer[256];
-  const DWORD n = GetEnvironmentVariableW(wide.c_str(), buffer, 256);
-  return n > 0 && n < 256 ? Utf8Text(WideView(buffer, n)) : std::string();
 }
 
 }  // namespace kx

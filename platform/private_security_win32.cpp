@@ -4,15 +4,12 @@
 
 #include <memory>
 
+#include "platform/owned_handle_win32.h"
 #include "platform/wide_path_win32.h"
 
 namespace kx {
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE h) const { CloseHandle(h); }
-};
 
 struct LocalFreer {
   void operator()(void* p) const { LocalFree(p); }
@@ -23,7 +20,7 @@ struct LocalFreer {
 WideString UserSid() {
   HANDLE raw = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return WideString();
-  const std::unique_ptr<void, HandleCloser> token(raw);
+  const OwnedHandle token(raw);
   DWORD size = 0;
   GetTokenInformation(raw, TokenUser, nullptr, 0, &size);
   if (size == 0) return WideString();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/digits.h"
+#include "platform/environment.h"
 #include "platform/file_calls_win32.h"
 #include "platform/file_io.h"
 #include "platform/private_security_win32.h"
@@ -17,21 +18,11 @@ namespace {
 // rights, say); a name merely being deleted by someone else is passed over.
 constexpr int kRefusedNames = 4;
 
-std::string EnvironmentText(const wchar_t* name) {
-  std::vector<wchar_t> value(MAX_PATH);
-  for (;;) {
-    const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-    if (n == 0) return std::string();
-    if (n < value.size()) return Utf8Text(WideView(value.data(), n));
-    value.resize(n);
-  }
-}
-
 // The first of TMP, TEMP and USERPROFILE that is set, made absolute: where
 // GetTempPathW looks, for a folder longer than it answers for (MAX_PATH).
 std::string TempFolderSetting() {
-  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
-    const std::string value = EnvironmentText(name);
+  for (const char* name : {"TMP", "TEMP", "USERPROFILE"}) {
+    const std::string value = EnvironmentValue(name);
     if (value.empty()) continue;
     const WideString wide = WideText(value);
     std::vector<wchar_t> full(wide.size() + MAX_PATH);

@@ -1,23 +1,12 @@
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
-
 #include "platform/file_calls_win32.h"
 #include "platform/held_retry_win32.h"
+#include "platform/owned_handle_win32.h"
 #include "platform/truncate_file.h"
 #include "platform/wide_path_win32.h"
 
 namespace kx {
-
-namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
-
-}  // namespace
 
 bool TruncateFile(const std::string& path, int64_t size) {
   WideString name;

@@ -93,6 +93,12 @@ TEST_F(DriverTest, DamagedPayloadsAreReportedWithNothingExtracted) {
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("KX6.itz\n", "x") + Pack("kx6.ITZ.sgz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("a.tar.sgz\n", "x") + Pack("A.stz\n", "x"),
       PeImage() + Pack("setup.exe\n", "MZ") + Pack("nul.tar.stz\n", "x"),
+      // Letter case beyond ASCII folds as NTFS folds it: "DÖC.txt" is
+      // "döc.txt", and Cyrillic "ДА.txt" is "да.txt".
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("D\xc3\x96" "C.txt\n", "x") +
+          Pack("d\xc3\xb6" "c.txt.sgz\n", "x"),
+      PeImage() + Pack("setup.exe\n", "MZ") + Pack("\xd0\x94\xd0\x90.txt.sgz\n", "x") +
+          Pack("\xd0\xb4\xd0\xb0.txt\n", "x"),
   };
   for (const std::string& installer : cases) {
     host_ = FakeHost();

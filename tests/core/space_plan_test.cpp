@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/install_driver.h"
 #include "core/space_plan.h"
 
 namespace kx {
@@ -109,6 +110,18 @@ TEST(ReadableSizeTest, OneDecimalInTheLanguagesWay) {
   };
   for (const auto& r : rows)
     EXPECT_EQ(ReadableSize(r.bytes, r.up, r.language), r.shown) << r.bytes << " " << r.language;
+}
+
+// The report names the volume as the system gives it, and a volume mounted
+// in a folder may hold "%2" or "%3" in its name: the name stays as it is,
+// and the sizes go where the text has them.
+TEST(SpaceShortTextTest, AVolumeNameHoldingAFieldMarkStaysAsItIs) {
+  EXPECT_EQ(SpaceShortText("D:\\mnt\\50%2 off %3\\", 1048577, 1048576),
+            "Spazio su disco insufficiente su D:\\mnt\\50%2 off %3\\: l'installazione richiede 1,1 MB, "
+            "sono disponibili 1,0 MB. Liberare spazio su disco e ripetere l'operazione.");
+  EXPECT_EQ(SpaceShortText("C:\\", 0, 1),
+            "Spazio su disco insufficiente su C:\\: l'installazione richiede 0,0 KB, "
+            "sono disponibili 0,0 KB. Liberare spazio su disco e ripetere l'operazione.");
 }
 
 }  // namespace

@@ -141,5 +141,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ProductCase{"-##########", "Installazione di Calderion 6"},
                       ProductCase{"-##########-x", "Installazione di Calderion 6"}));
 
+// Each field takes its value once, in one pass: what a value holds is never
+// read as a field again.
+TEST(FillFieldsTest, EachFieldTakesItsValueAndValuesStayAsTheyAre) {
+  const struct {
+    std::string_view text;
+    std::string result;
+  } rows[] = {
+      {"%1: %2, %3.", "D:\\50%2 %1\\: 1,1 MB, 1,0 MB."},
+      {"%3 %2 %1", "1,0 MB 1,1 MB D:\\50%2 %1\\"},
+      {"100% %4 %0 %a %", "100% %4 %0 %a %"},  // no value, or no field
+      {"%%1", "%D:\\50%2 %1\\"},
+      {"", ""},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(FillFields(r.text, {"D:\\50%2 %1\\", "1,1 MB", "1,0 MB"}), r.result) << r.text;
+}
+
 }  // namespace
 }  // namespace kx

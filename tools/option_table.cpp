@@ -181,7 +181,7 @@ SetValue StoreText(std::string& target) {
 }
 
 SetValue StorePath(std::filesystem::path& target) {
-  return [&target](const std::string& value) { target = value; };
+  return [&target](const std::string& value) { target = std::filesystem::u8path(value); };
 }
 
 SetValue StoreFlag(bool& target, bool value) {

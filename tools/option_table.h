@@ -66,6 +66,8 @@ std::string Spelled(const OptionRow& row);
 
 // Setters for one-line rows.
 SetValue StoreText(std::string& target);
+// The value is UTF-8, as every argument (on Windows a narrow path would be
+// read in the ANSI code page).
 SetValue StorePath(std::filesystem::path& target);
 SetValue StoreFlag(bool& target, bool value);
 // A whole decimal number from `low` to `high`; `range` says so in words.

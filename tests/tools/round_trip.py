@@ -206,6 +206,25 @@ def check_names_outside_ascii(linux, windows, stub, setup_exe, scratch):
                    f"{reader.name} extract: {got.relative_to(target)} is not its source's copy")
 
 
+def check_threads_fit(linux, windows, stub, scratch):
+    """More threads than a 32-bit kxbuild.exe has memory for (xz takes some
+    600 MiB a thread for blocks of 64 MiB, eight blocks here): it runs as
+    many as fit and writes the Linux builder's bytes."""
+    folder = scratch / "zeros"
+    folder.mkdir()
+    with open(folder / "zeros.bin", "wb") as zeros:  # sparse: no disk taken
+        zeros.truncate(513 << 20)
+    outputs = {}
+    for builder in (linux, windows):
+        outputs[builder.name] = scratch / f"zeros-by-{builder.name}.exe"
+        rc, out, err = builder.run("build", "--without-setup", "--codec", "xz", "--level", "1",
+                                   "--threads", "8", "--stub", builder.spell(stub), "-o",
+                                   builder.spell(outputs[builder.name]), builder.spell(folder))
+        expect(rc == 0, f"{builder.name} build on eight threads failed ({rc}): {out}{err}")
+    difference = first_difference(*(outputs[n].read_bytes() for n in ("linux", "windows")))
+    expect(not difference, f"eight threads: the installers {difference}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--linux", "--windows", "--stub", "--setup", "--scratch"):
@@ -253,6 +272,7 @@ def main():
     for builder in (linux, windows):
         check_refusals(builder, args.stub, inputs)
     check_names_outside_ascii(linux, windows, args.stub, args.setup, scratch)
+    check_threads_fit(linux, windows, args.stub, scratch)
 
     # Each builder reads the other's installer, with each codec's folder pack;
     # the default codec's pack is zstd's.

@@ -1,10 +1,12 @@
 #include "tools/codec_writer.h"
 
 #include <lzma.h>
+#define ZSTD_STATIC_LINKING_ONLY  // ZSTD_estimateCCtxSize_usingCParams
 #include <zstd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -36,6 +38,19 @@ constexpr int kMaxLevel[] = {9, 19, 9};
 constexpr uint64_t kDefaultFrameSize[] = {0, kZstdWholeFrameCap, kXzThreadBlockCap};
 constexpr uint64_t kMinFrameSize = 64 << 10;
 constexpr uint64_t kMaxFrameSize[] = {0, kZstdWholeFrameCap, kXzThreadBlockCap};
+// The encoders' memory, every thread's together, stays under this: a 32-bit
+// kxbuild.exe has at most 4 GiB of address space (large-address-aware on
+// 64-bit Windows), and xz's encoder takes up to 865 MiB a thread for blocks
+// of 64 MiB. Where more threads would not fit, fewer run; the bytes never
+// depend on their count.
+constexpr uint64_t kEncoderMemory = sizeof(void*) == 4 ? uint64_t{3} << 30 : UINT64_MAX;
+
+// The threads asked for, fewer where each takes `perThread` bytes and all
+// would not fit in kEncoderMemory; one at least.
+unsigned ThreadsThatFit(unsigned threads, uint64_t perThread) {
+  const uint64_t fit = kEncoderMemory / std::max<uint64_t>(perThread, 1);
+  return static_cast<unsigned>(std::clamp<uint64_t>(fit, 1, std::max(threads, 1u)));
+}
 
 class GzipCompressor : public Compressor {
  public:
@@ -57,6 +72,14 @@ int ZstdWindowLog(uint64_t size) {
 struct CCtxFree {
   void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
 };
+
+// What one thread of ZstdCompressor holds: its context, and its frame's
+// input and output.
+uint64_t ZstdThreadMemory(int level, uint64_t frameSize) {
+  ZSTD_compressionParameters params = ZSTD_getCParams(level, frameSize, 0);
+  params.windowLog = static_cast<unsigned>(ZstdWindowLog(frameSize));
+  return ZSTD_estimateCCtxSize_usingCParams(params) + 2 * frameSize;
+}
 
 // One frame's compressor: the frame's bytes depend on its input and the
 // level alone.
@@ -119,7 +142,9 @@ void RunSideBySide(size_t count, unsigned threads, const std::function<void(size
 class ZstdCompressor : public Compressor {
  public:
   ZstdCompressor(ByteSink& out, const CodecChoice& c)
-      : out_(out), frameSize_(static_cast<size_t>(c.frameSize)), threads_(std::max(c.threads, 1u)) {
+      : out_(out),
+        frameSize_(static_cast<size_t>(c.frameSize)),
+        threads_(ThreadsThatFit(c.threads, ZstdThreadMemory(c.level, c.frameSize))) {
     for (unsigned t = 0; t < threads_; ++t) writers_.push_back(std::make_unique<ZstdFrameWriter>(c.level));
     inputs_.resize(threads_);
     outputs_.resize(threads_);
@@ -177,10 +202,11 @@ class XzCompressor : public Compressor {
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options},
                                    {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_mt mt{};
-    mt.threads = std::max(c.threads, 1u);
+    mt.threads = 1;
     mt.block_size = c.frameSize;
     mt.filters = filters;
     mt.check = LZMA_CHECK_CRC64;
+    mt.threads = ThreadsThatFit(c.threads, lzma_stream_encoder_mt_memusage(&mt));
     const lzma_ret r = lzma_stream_encoder_mt(&strm_, &mt);
     if (r != LZMA_OK) throw Error("xz could not start a stream (" + std::to_string(r) + ")");
   }

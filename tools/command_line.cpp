@@ -94,10 +94,10 @@ OptionTable BuildOptions(CommandLine& c) {
       {{"--product-version"}, "X.Y.Z.W",
        "the release's file and product version, in the\ninstaller's version information",
        StoreProductVersion(r.stamp.productVersion)},
-      TextRow({{"--product-name"}, "TEXT", "the product name there", StoreStampText(r.stamp.productName)}),
-      TextRow({{"--company"}, "TEXT", "the company name there", StoreStampText(r.stamp.company)}),
-      TextRow({{"--description"}, "TEXT", "the file description there",
-               StoreStampText(r.stamp.description)}),
+      {{"--product-name"}, "TEXT", "the product name there", StoreStampText(r.stamp.productName)},
+      {{"--company"}, "TEXT", "the company name there", StoreStampText(r.stamp.company)},
+      {{"--description"}, "TEXT", "the file description there",
+       StoreStampText(r.stamp.description)},
       {{"--icon"}, "FILE.ico", "the installer's icon, in place of the stub's", StorePath(r.stamp.icon)},
   };
 }
@@ -185,15 +185,14 @@ void CheckOperands(const Command& command, const std::vector<std::string>& opera
   throw UsageError(std::string(command.name) + " takes " + named + " only; more given:" + extra);
 }
 
-CommandLine ParseFor(const Command& command, const std::vector<std::string>& args,
-                     const std::vector<std::string>& texts) {
+CommandLine ParseFor(const Command& command, const std::vector<std::string>& args) {
   CommandLine c;
   c.command = command.name;
   c.build.codec.codec = DefaultCodec();
   c.build.codec.threads = std::clamp(std::thread::hardware_concurrency(), 1u,
                                      static_cast<unsigned>(kMostThreads));
   const OptionTable table = command.options(c);
-  std::vector<std::string> operands = ParseOptions(args, table, texts);
+  std::vector<std::string> operands = ParseOptions(args, table);
   CheckOperands(command, operands);
   command.check(c);
   if (c.command == "build")
@@ -229,8 +228,7 @@ CommandLine Answer(const char* command) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args,
-                             const std::vector<std::string>& texts) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const auto end = std::find(args.begin(), args.end(), "--");
   if (std::find(args.begin(), end, "--help") != end || std::find(args.begin(), end, "-h") != end)
     return Answer("help");
@@ -245,10 +243,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
   if (!command)
     throw UsageError(args.front() + ": no such command; write " + kCommandChoice, Hint(nullptr));
   try {
-    const auto rest = [](const std::vector<std::string>& all) {
-      return all.empty() ? all : std::vector<std::string>(all.begin() + 1, all.end());
-    };
-    return ParseFor(*command, rest(args), texts.size() == args.size() ? rest(texts) : rest(args));
+    return ParseFor(*command, std::vector<std::string>(args.begin() + 1, args.end()));
   } catch (const UsageError& e) {
     throw UsageError(e.what(), Hint(command));
   }

@@ -22,11 +22,10 @@ struct CommandLine {
   std::string language;  // build: the shipped stub's language; empty: the build's own
 };
 
-// Raises UsageError: one line of what is wrong and how to write it, and the
-// command's usage line as its hint. `texts`: the same arguments as UTF-8,
-// where the system gives them otherwise (tools/option_table.h).
-CommandLine ParseCommandLine(const std::vector<std::string>& args,
-                             const std::vector<std::string>& texts = {});
+// `args`: UTF-8, as the platform layer takes paths. Raises UsageError: one
+// line of what is wrong and how to write it, and the command's usage line
+// as its hint.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The whole usage, for --help.
 std::string UsageText();

@@ -119,7 +119,7 @@ PackContents ContentsOf(File& file, const InstallerPacks& installer, size_t inde
 void RefuseFolderInUse(const std::string& dir) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::path folder = NativePath(dir);
+  const fs::path folder = fs::u8path(NativePath(dir));
   if (!fs::exists(folder, error)) return;
   if (!fs::is_directory(folder, error)) throw Error(dir + ": not a folder");
   std::vector<std::string> names;

@@ -50,7 +50,7 @@ class StagedOutput : public ByteSink {
     // A constructor that throws runs no destructor: the name goes here.
     const std::string reason = LastErrorText();
     RemoveFile(temp_);
-    Refuse(temp_, "cannot be written: " + reason);
+    Refuse(fs::u8path(temp_), "cannot be written: " + reason);
   }
   ~StagedOutput() override {
     if (temp_.empty()) return;
@@ -85,11 +85,11 @@ class StagedOutput : public ByteSink {
   void Commit() {
     if (checksum_) WriteChecksum();
     Close();
-    fs::permissions(temp_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+    fs::permissions(fs::u8path(temp_), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     // Replaces an existing installer on Windows too, where rename() would not.
     std::error_code moved;
-    fs::rename(temp_, target_, moved);
+    fs::rename(fs::u8path(temp_), target_, moved);
     if (moved) Refuse(target_, "cannot be written: " + moved.message());
     temp_.clear();
   }
@@ -447,11 +447,11 @@ BuildProgress MakeProgress(const BuildRequest& request, const std::vector<Planne
 PackItem ParseItem(const std::string& text, const std::string& folderExtension) {
   PackItem item;
   const size_t eq = text.find('=');
-  if (eq == std::string::npos || fs::exists(text)) {
-    item.path = text;
+  if (eq == std::string::npos || fs::exists(fs::u8path(text))) {
+    item.path = fs::u8path(text);
   } else {
     item.name = text.substr(0, eq);
-    item.path = text.substr(eq + 1);
+    item.path = fs::u8path(text.substr(eq + 1));
   }
   item.isFolder = fs::is_directory(item.path);
   if (item.name.empty() && eq == std::string::npos) {
@@ -504,7 +504,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   BuildProgress progress = MakeProgress(request, packs);
   // With a record, the packs go to a spool first: the record before them
   // is computed from what the stub will read there.
-  StagedOutput spool(request.record ? fs::path(request.output.string() + ".packs")
+  StagedOutput spool(request.record ? fs::u8path(request.output.string() + ".packs")
                                     : request.output);
   if (checksumAt && !request.record) spool.KeepChecksum(checksumAt);
   spool.Write(stub);
@@ -526,7 +526,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   if (checksumAt) out.KeepChecksum(checksumAt);
   out.Write(stub);
   out.Write(RecordPackFor(spooled, facts));
-  PourFileFrom(spooled, stub.size(), out);
+  PourFileFrom(fs::u8path(spooled), stub.size(), out);
   out.Commit();
   summary.installerBytes = out.size();
   return summary;

@@ -22,7 +22,8 @@ struct PackItem {
 
 // "NAME=PATH", or a PATH whose pack name is its file name, or "<folder>.stz"
 // for a folder (".szt" or ".sxt" with `folderExtension`). An item that names
-// an existing path as a whole is a path, even when it holds "=".
+// an existing path as a whole is a path, even when it holds "=". UTF-8, as
+// every argument.
 PackItem ParseItem(const std::string& item, const std::string& folderExtension = ".stz");
 
 // Empty when the installer takes `name` unchanged as a file in its work

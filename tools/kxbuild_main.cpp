@@ -24,14 +24,16 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-// The arguments whole, for the texts a stamp writes: on Windows the ANSI
-// ones lose every character outside the code page.
-std::vector<std::string> TextArguments() {
+// The arguments as UTF-8, as the platform layer takes paths: on Windows
+// from the wide command line, since the ANSI one loses every character
+// outside the code page and spells the rest in it.
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef _WIN32
-  return kx::ProgramArguments();
-#else
-  return {};
+  std::vector<std::string> wide = kx::ProgramArguments();
+  if (wide.size() == args.size()) return wide;
 #endif
+  return args;
 }
 
 int Build(kx::tools::BuildRequest& request, const std::string& language) {
@@ -72,8 +74,7 @@ int Run(kx::tools::CommandLine& c) {
 int main(int argc, char** argv) {
   kx::tools::CommandLine command;
   try {
-    command = kx::tools::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                          TextArguments());
+    command = kx::tools::ParseCommandLine(Arguments(argc, argv));
   } catch (const kx::tools::UsageError& e) {
     std::cerr << "kxbuild: " << e.what() << "\n" << e.hint() << "\n";
     return kUsageError;

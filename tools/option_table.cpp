@@ -68,9 +68,7 @@ bool NamesOption(const OptionTable& table, const std::string& arg) {
 
 class Parser {
  public:
-  Parser(const OptionTable& table, const std::vector<std::string>& args,
-         const std::vector<std::string>& texts)
-      : table_(table), texts_(texts.size() == args.size() ? texts : args) {}
+  explicit Parser(const OptionTable& table) : table_(table) {}
 
   std::vector<std::string> Run(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -101,8 +99,7 @@ class Parser {
     if (!row) NoSuchOption(table_, arg, name);
     if (eq == std::string::npos) return Take(*row, args, i, name);
     if (row->value.empty()) throw UsageError(arg + ": " + name + " takes no value");
-    const std::string& source = row->text ? texts_[i] : arg;
-    Set(*row, arg, source.substr(source.find('=') + 1));
+    Set(*row, arg, arg.substr(eq + 1));
   }
 
   void Short(const std::vector<std::string>& args, size_t& i) {
@@ -125,7 +122,7 @@ class Parser {
     if (i + 1 >= args.size() || NamesOption(table_, args[i + 1]))
       throw UsageError(name + ": the value is missing: " + name + " " + row.value);
     ++i;
-    Set(row, name + " " + args[i], row.text ? texts_[i] : args[i]);
+    Set(row, name + " " + args[i], args[i]);
   }
 
   void Set(const OptionRow& row, const std::string& written, const std::string& value) {
@@ -146,7 +143,6 @@ class Parser {
   }
 
   const OptionTable& table_;
-  const std::vector<std::string>& texts_;
   std::vector<std::string> operands_;
   std::set<const OptionRow*> seen_;
   std::map<const OptionRow*, std::string> given_;
@@ -162,14 +158,8 @@ std::optional<int> Whole(const std::string& text) {
 }  // namespace
 
 std::vector<std::string> ParseOptions(const std::vector<std::string>& args,
-                                      const OptionTable& table,
-                                      const std::vector<std::string>& texts) {
-  return Parser(table, args, texts).Run(args);
-}
-
-OptionRow TextRow(OptionRow row) {
-  row.text = true;
-  return row;
+                                      const OptionTable& table) {
+  return Parser(table).Run(args);
 }
 
 std::string Spelled(const OptionRow& row) {
@@ -181,7 +171,7 @@ SetValue StoreText(std::string& target) {
 }
 
 SetValue StorePath(std::filesystem::path& target) {
-  return [&target](const std::string& value) { target = value; };
+  return [&target](const std::string& value) { target = std::filesystem::u8path(value); };
 }
 
 SetValue StoreFlag(bool& target, bool value) {

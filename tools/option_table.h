@@ -42,23 +42,14 @@ struct OptionRow {
   std::string help;                // for --help; "\n" starts a line of its own
   SetValue set;
   bool required = false;  // a command line without it is a mistake
-  // Its value is text for people, taken where the system gives arguments
-  // whole (on Windows the wide command line, not the ANSI one).
-  bool text = false;
 };
-
-// The row, its value taken as text for people.
-OptionRow TextRow(OptionRow row);
 
 using OptionTable = std::vector<OptionRow>;
 
-// Sets every option of `args` through its row, in order; returns the
-// operands. `texts`: the same arguments as UTF-8 where the system spells
-// them otherwise (empty: `args` are); text rows take their values there.
-// Raises UsageError.
+// Sets every option of `args` (UTF-8) through its row, in order; returns
+// the operands. Raises UsageError.
 std::vector<std::string> ParseOptions(const std::vector<std::string>& args,
-                                      const OptionTable& table,
-                                      const std::vector<std::string>& texts = {});
+                                      const OptionTable& table);
 
 // The option's first name, as the user writes it with its value:
 // "-o OUT.exe", "--no-record".
@@ -66,6 +57,8 @@ std::string Spelled(const OptionRow& row);
 
 // Setters for one-line rows.
 SetValue StoreText(std::string& target);
+// The value is UTF-8, as every argument (on Windows a narrow path would be
+// read in the ANSI code page).
 SetValue StorePath(std::filesystem::path& target);
 SetValue StoreFlag(bool& target, bool value);
 // A whole decimal number from `low` to `high`; `range` says so in words.

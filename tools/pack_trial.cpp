@@ -30,7 +30,7 @@ ScratchFolder::ScratchFolder() : path_(CreateFreshTempDirectory("kxbuild-")) {}
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(NativePath(path_), ignored);
+  std::filesystem::remove_all(std::filesystem::u8path(NativePath(path_)), ignored);
 }
 
 TarListing ListTar(const std::string& path, const TarRules& rules) {

@@ -55,14 +55,14 @@ std::string SystemText(const fs::path& path) {
 // A link in the source folder (on Windows any reparse point: a junction too)
 // must lead to a file inside it; it is stored as that file's bytes.
 void CheckLink(const fs::path& link, const fs::path& root, const LinkProbe& links) {
-  const fs::path target = links.FinalPath(SystemText(link));
+  const fs::path target = fs::u8path(links.FinalPath(SystemText(link)));
   if (target.empty()) {
     std::error_code error;
     const fs::path text = fs::read_symlink(link, error);
     Refuse(link, "a symbolic link that leads nowhere" + (error ? "" : " (" + text.string() + ")") +
                      "; the installer can only deliver files");
   }
-  const fs::path top = links.FinalPath(SystemText(root));
+  const fs::path top = fs::u8path(links.FinalPath(SystemText(root)));
   const auto [topEnd, unused] = std::mismatch(top.begin(), top.end(), target.begin(), target.end());
   (void)unused;
   if (top.empty() || topEnd != top.end())

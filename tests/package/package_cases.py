@@ -80,9 +80,15 @@ def packages(h):
     return pathlib.Path(h.args.packages)
 
 
+# Where a user unpacks a package: blanks and letters outside ASCII and
+# outside the ANSI code page.
+UNPACKED = "unpacked \u00fc \u7528\u6237"
+
+
 def unpack_deb(h):
     """The .deb as dpkg-deb -x leaves it in a fresh folder: its root."""
-    root = h.path("deb")
+    root = h.path(UNPACKED) / "deb"
+    root.parent.mkdir(parents=True, exist_ok=True)
     run(["dpkg-deb", "-x", packages(h) / DEB, root])
     return root
 
@@ -220,8 +226,8 @@ def zip_kxbuild_exe_under_wine(h):
     """Unzipped in a fresh folder, the zip holds the Debian package's stubs,
     and kxbuild.exe takes the one beside it and builds what the Debian
     package's kxbuild builds, byte for byte."""
-    root = h.path("zip")
-    root.mkdir()
+    root = h.path(UNPACKED) / "zip"
+    root.mkdir(parents=True)
     run(["unzip", "-q", packages(h) / ZIP, "-d", root])
     checks = Checks()
     checks.equal(files_below(root), ZIP_FILES, "the zip's files")

@@ -2,8 +2,8 @@
 """The two builders agree: kxbuild.exe under Wine and the Linux kxbuild make
 byte-identical installers from the same inputs, codec, level and thread
 count, for every codec and their default one, also with a release's stamp
-(names outside the ANSI code page, an icon), and each lists, verifies and
-extracts the other's installer.
+(names outside the ANSI code page, an icon) and with paths and pack names
+outside it, and each lists, verifies and extracts the other's installer.
 
 usage: round_trip.py --linux KXBUILD --windows KXBUILD.EXE --stub KXSTUB.EXE
                      --setup SETUP.EXE --scratch DIR
@@ -170,6 +170,61 @@ def check_refusals(builder, stub, inputs):
         expect(not output.exists(), f"{builder.name} left {output}")
 
 
+def check_names_outside_ascii(linux, windows, stub, setup_exe, scratch):
+    """Paths and pack names with blanks, in and outside the ANSI code page,
+    in every kind of argument (an item, NAME=PATH, -o, an operand): both
+    builders make the same installer of them, and each verifies and
+    extracts the other's under such names."""
+    root = scratch / "Ünïcödé 用户"
+    app = root / "app é 用"
+    (app / "döcs").mkdir(parents=True)
+    shutil.copyfile(setup_exe, app / "setup.exe")
+    (app / "döcs" / "ä ö.txt").write_bytes(b"umlauts\r\n")
+    note = root / "nötë.txt"
+    note.write_bytes(b"a note\r\n")
+    outputs = {}
+    for builder in (linux, windows):
+        outputs[builder.name] = root / f"Setüp 用 by {builder.name}.exe"
+        rc, out, err = builder.run("build", "--threads", "1", "--stub", builder.spell(stub),
+                                   "-o", builder.spell(outputs[builder.name]), builder.spell(app),
+                                   "nämé 用.txt=" + builder.spell(note))
+        expect(rc == 0, f"{builder.name} build of names outside ASCII failed ({rc}): {out}{err}")
+    difference = first_difference(*(outputs[n].read_bytes() for n in ("linux", "windows")))
+    expect(not difference, f"names outside ASCII: the installers {difference}")
+    for reader, maker in ((linux, "windows"), (windows, "linux")):
+        installer = outputs[maker]
+        rc, out, err = reader.run("verify", reader.spell(installer))
+        expect(rc == 0 and "result: the installer will run" in out,
+               f"{reader.name} verify of {installer.name}: {rc} {out}{err}")
+        target = root / f"Öut 用 {reader.name}"
+        rc, out, err = reader.run("extract", reader.spell(installer), reader.spell(target),
+                                  "--expand")
+        expect(rc == 0, f"{reader.name} extract into {target.name}: {rc} {out}{err}")
+        for got, original in ((target / "nämé 用.txt", note),
+                              (target / "döcs" / "ä ö.txt", app / "döcs" / "ä ö.txt")):
+            expect(got.is_file() and got.read_bytes() == original.read_bytes(),
+                   f"{reader.name} extract: {got.relative_to(target)} is not its source's copy")
+
+
+def check_threads_fit(linux, windows, stub, scratch):
+    """More threads than a 32-bit kxbuild.exe has memory for (xz takes some
+    600 MiB a thread for blocks of 64 MiB, eight blocks here): it runs as
+    many as fit and writes the Linux builder's bytes."""
+    folder = scratch / "zeros"
+    folder.mkdir()
+    with open(folder / "zeros.bin", "wb") as zeros:  # sparse: no disk taken
+        zeros.truncate(513 << 20)
+    outputs = {}
+    for builder in (linux, windows):
+        outputs[builder.name] = scratch / f"zeros-by-{builder.name}.exe"
+        rc, out, err = builder.run("build", "--without-setup", "--codec", "xz", "--level", "1",
+                                   "--threads", "8", "--stub", builder.spell(stub), "-o",
+                                   builder.spell(outputs[builder.name]), builder.spell(folder))
+        expect(rc == 0, f"{builder.name} build on eight threads failed ({rc}): {out}{err}")
+    difference = first_difference(*(outputs[n].read_bytes() for n in ("linux", "windows")))
+    expect(not difference, f"eight threads: the installers {difference}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--linux", "--windows", "--stub", "--setup", "--scratch"):
@@ -216,6 +271,8 @@ def main():
 
     for builder in (linux, windows):
         check_refusals(builder, args.stub, inputs)
+    check_names_outside_ascii(linux, windows, args.stub, args.setup, scratch)
+    check_threads_fit(linux, windows, args.stub, scratch)
 
     # Each builder reads the other's installer, with each codec's folder pack;
     # the default codec's pack is zstd's.

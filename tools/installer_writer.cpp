@@ -276,18 +276,12 @@ void PlanFile(PlannedPack& pack, bool record, std::vector<std::string>& warnings
 
 // An installer (or the stub) among the inputs is packed like any file, but
 // said in words: often it is a leftover, the output of an earlier build.
-void FindOurPrograms(PlannedPack& pack, std::vector<std::string>& warnings) {
-  std::vector<std::string> files;
-  if (!pack.item.isFolder) files.push_back(pack.item.path.string());
-  for (const TarEntry& e : pack.entries)
-    if (!e.isDirectory) files.push_back(e.source.string());
-  for (const std::string& file : files) {
-    const std::string words = OursInWords(file);
-    if (words.empty()) continue;
-    pack.ours.push_back(file + " is " + words);
-    warnings.push_back("warning: " + file + " is " + words + "; it goes into " + pack.item.name +
-                       " as it is");
-  }
+void TellOurProgram(PlannedPack& pack, const std::string& file, std::vector<std::string>& warnings) {
+  const std::string words = OursInWords(file);
+  if (words.empty()) return;
+  pack.ours.push_back(file + " is " + words);
+  warnings.push_back("warning: " + file + " is " + words + "; it goes into " + pack.item.name +
+                     " as it is");
 }
 
 std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std::string>& warnings) {
@@ -327,7 +321,8 @@ std::vector<PlannedPack> PlanPacks(const BuildRequest& request, std::vector<std:
       PlanFolder(packs[i], codec, rules);
     else
       PlanFile(packs[i], request.record, warnings, rules);
-    FindOurPrograms(packs[i], warnings);
+    // A folder's files are judged as they are packed: no second opening of each.
+    if (!packs[i].item.isFolder) TellOurProgram(packs[i], packs[i].item.path.u8string(), warnings);
   }
   return packs;
 }
@@ -361,15 +356,18 @@ void CheckOverlaps(const BuildRequest& request, const std::vector<PlannedPack>& 
   for (const std::string& overlap : verdict.overlaps) warnings.push_back("warning: " + overlap);
 }
 
-uint64_t WritePack(StagedOutput& out, const PlannedPack& pack, bool isLast, const CodecChoice& codec,
-                   BuildProgress& progress) {
+uint64_t WritePack(StagedOutput& out, PlannedPack& pack, bool isLast, const CodecChoice& codec,
+                   BuildProgress& progress, std::vector<std::string>& warnings) {
   const PackMarkers& markers = Markers();
   out.Write(markers.start);
   out.Write(std::string_view("\x40\0", 1));
   out.Write(pack.item.name + "\n");
   PackDataSink data(out, pack.item.path, pack.ours);
+  const FileWritten tell = [&](const TarEntry& entry, std::string_view head) {
+    if (head == "MZ") TellOurProgram(pack, entry.source.u8string(), warnings);
+  };
   if (pack.item.isFolder)
-    WriteFolderPack(pack.entries, codec, progress, data);
+    WriteFolderPack(pack.entries, codec, progress, data, tell);
   else
     WriteFilePack(pack.item.path, pack.size, progress, data);
   // A signed installer's last end marker is looked for in the 14 bytes before
@@ -498,7 +496,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   const size_t checksumAt = request.stamp.Any() ? ReadPeLayout(stub)->ChecksumAt() : 0;
   if (checksumAt) PutLe32(stub, checksumAt, 0);
   BuildSummary summary;
-  const std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);
+  std::vector<PlannedPack> packs = PlanPacks(request, summary.warnings);
   CheckOverlaps(request, packs, summary.warnings);
   CheckSetupProgram(request, packs, summary.warnings);
   BuildProgress progress = MakeProgress(request, packs);
@@ -510,7 +508,7 @@ BuildSummary BuildInstaller(const BuildRequest& request) {
   spool.Write(stub);
   for (size_t i = 0; i < packs.size(); ++i)
     summary.packDataBytes +=
-        WritePack(spool, packs[i], i + 1 == packs.size(), request.codec, progress);
+        WritePack(spool, packs[i], i + 1 == packs.size(), request.codec, progress, summary.warnings);
   progress.Finish();
   summary.packs = packs.size();
   summary.packedBytes = progress.bytes();

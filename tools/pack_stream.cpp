@@ -7,11 +7,11 @@
 namespace kx::tools {
 
 void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& codec,
-                     BuildProgress& progress, ByteSink& out) {
+                     BuildProgress& progress, ByteSink& out, const FileWritten& written) {
   TarLayout layout = LayoutOf(entries);
   const std::unique_ptr<Compressor> compressor = MakeCompressor(codec, layout.size, out);
   ProgressSink counted(*compressor, progress, std::move(layout.fileEnds));
-  WriteTar(entries, counted);
+  WriteTar(entries, counted, written);
   compressor->Finish();
 }
 

@@ -14,8 +14,9 @@
 
 namespace kx::tools {
 
+// `written` is told of each file as WriteTar tells.
 void WriteFolderPack(const std::vector<TarEntry>& entries, const CodecChoice& codec,
-                     BuildProgress& progress, ByteSink& out);
+                     BuildProgress& progress, ByteSink& out, const FileWritten& written = nullptr);
 // `size`: the file's length when it was planned; a file that changed since is refused.
 void WriteFilePack(const std::filesystem::path& path, uint64_t size, BuildProgress& progress,
                    ByteSink& out);

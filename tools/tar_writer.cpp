@@ -132,10 +132,27 @@ size_t FillerAfter(uint64_t size) { return static_cast<size_t>((kBlock - size % 
 // The archive ends in two zero blocks.
 constexpr size_t kEndBytes = 2 * kBlock;
 
-void WriteFileData(const TarEntry& entry, ByteSink& out) {
-  PourFile(entry.source, out, entry.size);
+// Passes the bytes on and keeps the first few.
+class HeadKeeper : public ByteSink {
+ public:
+  explicit HeadKeeper(ByteSink& out) : out_(out) {}
+  void Write(const char* data, size_t size) override {
+    head_.append(data, std::min(size, kFileHeadBytes - head_.size()));
+    out_.Write(data, size);
+  }
+  const std::string& head() const { return head_; }
+
+ private:
+  ByteSink& out_;
+  std::string head_;
+};
+
+void WriteFileData(const TarEntry& entry, ByteSink& out, const FileWritten& written) {
+  HeadKeeper kept(out);
+  PourFile(entry.source, kept, entry.size);
   static const char kZeros[kBlock] = {};
   out.Write(kZeros, FillerAfter(entry.size));
+  if (written) written(entry, kept.head());
 }
 
 // "LEN key=value\n", LEN counting the whole record.
@@ -227,12 +244,12 @@ TarLayout LayoutOf(const std::vector<TarEntry>& entries) {
   return layout;
 }
 
-void WriteTar(const std::vector<TarEntry>& entries, ByteSink& out) {
+void WriteTar(const std::vector<TarEntry>& entries, ByteSink& out, const FileWritten& written) {
   for (const TarEntry& entry : entries) {
     WritePaxHeader(entry, out);
     const std::array<char, 512> header = TarHeader(entry);
     out.Write(header.data(), header.size());
-    if (!entry.isDirectory) WriteFileData(entry, out);
+    if (!entry.isDirectory) WriteFileData(entry, out, written);
   }
   static const char kEnd[kEndBytes] = {};
   out.Write(kEnd, sizeof kEnd);

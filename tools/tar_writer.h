@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/link_probe.h"
@@ -53,8 +55,14 @@ struct TarLayout {
 };
 TarLayout LayoutOf(const std::vector<TarEntry>& entries);
 
+// Told of each file once its data is written, with the first bytes of it
+// (up to kFileHeadBytes): what it is can be judged without reading it again.
+constexpr size_t kFileHeadBytes = 2;
+using FileWritten = std::function<void(const TarEntry& entry, std::string_view head)>;
+
 // Headers, data, filler and the two closing zero blocks. Raises kx::Error
 // when a file cannot be read or changed size since it was collected.
-void WriteTar(const std::vector<TarEntry>& entries, ByteSink& out);
+void WriteTar(const std::vector<TarEntry>& entries, ByteSink& out,
+              const FileWritten& written = nullptr);
 
 }  // namespace kx::tools

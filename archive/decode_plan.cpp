@@ -4,7 +4,7 @@
 
 namespace kx {
 
-DecodePlan PlanDecoding(const DecodeMachine& machine, uint64_t perThread) {
+DecodePlan PlanDecoding(const DecodeMachine& machine, uint64_t perThread, unsigned heldBeyond) {
   const MachineFacts& m = machine.facts;
   uint64_t budget = UINT64_MAX;
   if (m.physicalBytes > 0) budget = std::min(budget, m.physicalBytes / 4);
@@ -14,7 +14,8 @@ DecodePlan PlanDecoding(const DecodeMachine& machine, uint64_t perThread) {
   plan.budget = budget;
   const unsigned wanted = machine.forcedThreads > 0 ? machine.forcedThreads : m.cores;
   plan.threads = std::clamp(wanted, 1u, kMaxDecodeThreads);
-  while (plan.threads > 1 && perThread > 0 && plan.threads * perThread > budget) --plan.threads;
+  while (plan.threads > 1 && perThread > 0 && (plan.threads + heldBeyond) * perThread > budget)
+    --plan.threads;
   return plan;
 }
 

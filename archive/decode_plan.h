@@ -30,8 +30,9 @@ struct DecodePlan {
 // The budget is a quarter of the machine's memory, and at most half of
 // the address space left; the threads are the cores (or the forced count),
 // at most kMaxDecodeThreads and as many as the budget holds at `perThread`
-// bytes each (0: what one thread holds is not known), at least one.
-DecodePlan PlanDecoding(const DecodeMachine& machine, uint64_t perThread);
+// bytes each (0: what one thread holds is not known), together with
+// `heldBeyond` more of that size held outside the threads, at least one.
+DecodePlan PlanDecoding(const DecodeMachine& machine, uint64_t perThread, unsigned heldBeyond = 0);
 
 // A forced thread count as written ("1" to "16"); 0 for anything else.
 unsigned ParseThreadCount(const std::string& text);

@@ -22,6 +22,9 @@ namespace {
 // What a frame costs in memory while it has its place: its content and,
 // until decoded, its compressed bytes, which zstd keeps within this bound.
 uint64_t FrameBytes(uint64_t contentSize) { return contentSize + ZSTD_COMPRESSBOUND(contentSize); }
+// The frames held besides the threads' own: one waiting in the pipe, the
+// one the reader reads and the one being read from the file.
+constexpr unsigned kFramesHeldBeyondThreads = 3;
 
 }  // namespace
 
@@ -132,7 +135,7 @@ class ZstdFramesSource::Dispatcher {
 
   std::optional<ExpansionOutcome> Dispatch(int64_t doneAt) {
     const uint64_t contentSize = scan_.facts().contentSize;
-    source_.StartWorkers(contentSize);
+    source_.StartWorkers();
     const int64_t place = source_.pipe_.Reserve();
     if (place < 0) return ExpansionOutcome{kExpandOk, std::string()};
     handedOn_ += static_cast<int64_t>(contentSize);
@@ -209,12 +212,15 @@ ExpansionOutcome ZstdFramesSource::RunReading() {
   return end;
 }
 
-// At the first frame decoded whole, once its size is known: as many threads
-// as the machine and memory allow, and one place more than threads, so a
-// decoded frame waits for the reader while every thread decodes the next.
-void ZstdFramesSource::StartWorkers(uint64_t frameSize) {
+// At the first frame decoded whole: as many threads as the machine and
+// memory allow, and one place more than threads, so a decoded frame waits
+// for the reader while every thread decodes the next. The memory is planned
+// for every frame held at once (T + 3) at the largest size decoded whole:
+// the frames after the first may be larger than it.
+void ZstdFramesSource::StartWorkers() {
   if (inline_ || !workers_.empty()) return;
-  const DecodePlan plan = PlanDecoding(machine_, FrameBytes(frameSize));
+  const DecodePlan plan =
+      PlanDecoding(machine_, FrameBytes(kZstdWholeFrameCap), kFramesHeldBeyondThreads);
   if (plan.threads > 1) {
     try {
       for (unsigned i = 0; i < plan.threads; ++i)

@@ -60,7 +60,7 @@ class ZstdFramesSource : public PipedSource {
 
   void Decode();
   ExpansionOutcome RunReading();
-  void StartWorkers(uint64_t frameSize);
+  void StartWorkers();
   void Dispatch(Job job);
   void Work();
   void DecodeJob(Job& job, ZstdFrameDecoder& decoder);

@@ -19,6 +19,7 @@ TEST(DecodePlanTest, ThreadsFollowTheCoresWithinTheMemory) {
     uint64_t perThread;
     unsigned threads;
     uint64_t budget;
+    unsigned heldBeyond = 0;
   } cases[] = {
       {"two cores, memory to spare", 2, 16 * kGiB, 0, 0, 32 * kMiB, 2, 4 * kGiB},
       {"one core", 1, 8 * kGiB, 0, 0, 32 * kMiB, 1, 2 * kGiB},
@@ -30,6 +31,9 @@ TEST(DecodePlanTest, ThreadsFollowTheCoresWithinTheMemory) {
       {"memory unknown", 4, 0, 0, 0, 16 * kMiB, 4, 256 * kMiB},
       {"what a thread holds unknown", 6, 1 * kGiB, 0, 0, 0, 6, 256 * kMiB},
       {"zero cores said", 0, 4 * kGiB, 0, 0, 8 * kMiB, 1, 1 * kGiB},
+      // (9 + 3) x 64 MiB is the 768 MiB a 32-bit process spares: three more held.
+      {"64 cores, 32-bit, three more held", 64, 64 * kGiB, 1536 * kMiB, 0, 64 * kMiB, 9, 768 * kMiB, 3},
+      {"memory for the held ones alone", 4, 1 * kGiB, 0, 0, 64 * kMiB, 1, 256 * kMiB, 3},
   };
   for (const auto& c : cases) {
     DecodeMachine machine;
@@ -37,7 +41,7 @@ TEST(DecodePlanTest, ThreadsFollowTheCoresWithinTheMemory) {
     machine.facts.physicalBytes = c.physical;
     machine.facts.addressSpaceFree = c.addressFree;
     machine.forcedThreads = c.forced;
-    const DecodePlan plan = PlanDecoding(machine, c.perThread);
+    const DecodePlan plan = PlanDecoding(machine, c.perThread, c.heldBeyond);
     EXPECT_EQ(plan.threads, c.threads) << c.name;
     EXPECT_EQ(plan.budget, c.budget) << c.name;
   }

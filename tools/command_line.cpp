@@ -30,8 +30,8 @@ SetValue StoreFrameSize(uint64_t& target) {
   return [&target](const std::string& value) {
     target = ParseFrameSize(value);
     if (target == 0)
-      throw ValueError("a frame size is a whole number of bytes, of KiB with K or of MiB with M, "
-                       "as 8M or 512K");
+      throw ValueError("a frame size is a whole number of bytes above 0, of KiB with K or of "
+                       "MiB with M, as 8M or 512K");
   };
 }
 
@@ -121,14 +121,22 @@ OptionTable ManifestOptions(CommandLine& c) {
 
 OptionTable NoOptions(CommandLine&) { return {}; }
 
+// A size as --frame-size takes it: in MiB or KiB where it is whole ones.
+std::string SizeInUnits(uint64_t bytes) {
+  if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + "M";
+  if (bytes % (1 << 10) == 0) return std::to_string(bytes >> 10) + "K";
+  return std::to_string(bytes);
+}
+
 // What a build's options say together.
 void CheckBuild(const CommandLine& c) {
   if (!c.build.stub.empty() && !c.language.empty()) throw UsageError(kStubChosenTwice);
   const std::string problem = LevelProblem(c.build.codec.codec, c.build.codec.level);
   if (!problem.empty())
     throw UsageError("--level " + std::to_string(c.build.codec.level) + ": " + problem);
-  const std::string frames = FrameSizeProblem(c.build.codec.codec, c.build.codec.frameSize);
-  if (!frames.empty()) throw UsageError("--frame-size: " + frames);
+  const uint64_t frameSize = c.build.codec.frameSize;
+  const std::string frames = FrameSizeProblem(c.build.codec.codec, frameSize);
+  if (!frames.empty()) throw UsageError("--frame-size " + SizeInUnits(frameSize) + ": " + frames);
 }
 
 void CheckNothing(const CommandLine&) {}

@@ -208,6 +208,8 @@ class XzCompressor : public Compressor {
     mt.check = LZMA_CHECK_CRC64;
     mt.threads = ThreadsThatFit(c.threads, lzma_stream_encoder_mt_memusage(&mt));
     const lzma_ret r = lzma_stream_encoder_mt(&strm_, &mt);
+    if (r == LZMA_MEM_ERROR)
+      throw Error("xz has not the memory to start: build with fewer --threads or a lower --level");
     if (r != LZMA_OK) throw Error("xz could not start a stream (" + std::to_string(r) + ")");
   }
   ~XzCompressor() override { lzma_end(&strm_); }
@@ -229,6 +231,9 @@ class XzCompressor : public Compressor {
     strm_.next_out = reinterpret_cast<uint8_t*>(buffer_.data());
     strm_.avail_out = buffer_.size();
     const lzma_ret r = lzma_code(&strm_, action);
+    if (r == LZMA_MEM_ERROR)
+      throw Error("xz ran out of memory while compressing: build with fewer --threads or a lower "
+                  "--level");
     if (r != LZMA_OK && r != LZMA_STREAM_END)
       throw Error("xz failed while compressing (" + std::to_string(r) + ")");
     out_.Write(buffer_.data(), buffer_.size() - strm_.avail_out);

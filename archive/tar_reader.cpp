@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/file_closer.h"
 #include "platform/new_file.h"
 #include "platform/utf8.h"
 
@@ -328,12 +329,20 @@ void TTarArchive::CopyData(File& target, const std::string& targetName) {
   char buffer[64 * 1024];
   for (int64_t left = bytesToGo_; left > 0;) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, sizeof buffer));
-    if (ReadFully(buffer, n) != n)
-      throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
+    ReadData(buffer, n);
     if (!target.Write(buffer, n)) throw Error("Cannot write " + targetName + ". " + LastErrorText());
     left -= n;
-    ReportProgress(progress_, source_.Done(), source_.Total());
   }
+  SkipPadding();
+}
+
+void TTarArchive::ReadData(void* buffer, int32_t count) {
+  if (ReadFully(buffer, count) != count)
+    throw DamagedData("Tar archive is damaged: the data of an entry runs past its end.");
+  ReportProgress(progress_, source_.Done(), source_.Total());
+}
+
+void TTarArchive::SkipPadding() {
   // The padding after the last entry may be missing from a cut archive.
   const int64_t padding = RoundUpToBlock(bytesToGo_) - bytesToGo_;
   bytesToGo_ = 0;
@@ -345,6 +354,19 @@ void TTarArchive::SaveEntryToFile(const std::string& fileName) {
   if (!out.IsOpen()) throw Error("Cannot create file \"" + fileName + "\". " + LastErrorText());
   CopyData(out.file(), "file \"" + fileName + "\"");
   if (!out.Commit()) throw Error("Cannot write file \"" + fileName + "\". " + LastErrorText());
+}
+
+void TTarArchive::SaveEntryToFile(const std::string& fileName, FileCloser& closer) {
+  if (bytesToGo_ >= 0 && bytesToGo_ <= kWholeFileBytes) {
+    std::vector<unsigned char> bytes(static_cast<size_t>(bytesToGo_));
+    if (!bytes.empty()) ReadData(bytes.data(), static_cast<int32_t>(bytes.size()));
+    SkipPadding();
+    return closer.CreateWhole(fileName, std::move(bytes));
+  }
+  NewFile out(fileName);
+  if (!out.IsOpen()) throw Error("Cannot create file \"" + fileName + "\". " + LastErrorText());
+  CopyData(out.file(), "file \"" + fileName + "\"");
+  closer.Close(fileName, out.Handover());
 }
 
 }  // namespace kx

@@ -42,6 +42,8 @@
 
 namespace kx {
 
+class FileCloser;
+
 constexpr int32_t kTarBlock = 512;
 constexpr int32_t kTarHeaderUsed = 345;
 // The most bytes of pax records or of a GNU long name taken for one entry: a
@@ -104,6 +106,9 @@ void ParseTarHeader(const unsigned char* block, int64_t headerOffset, TTarDirRec
 
 class TTarArchive {
  public:
+  // A file the write buffer holds whole (file_io.h).
+  static constexpr int64_t kWholeFileBytes = 64 * 1024;
+
   // Opens the archive; raises Error when it cannot be opened.
   TTarArchive(const std::string& fileName, bool denyWrite);
   // Reads `source` front to back; Rewind and SeekArchive work only where the
@@ -123,12 +128,19 @@ class TTarArchive {
   void CopyEntryData(File& target);
   // The same into a new file, which is removed again when the copy fails.
   void SaveEntryToFile(const std::string& fileName);
+  // The same, but the written file is closed by `closer`, and one of at most
+  // kWholeFileBytes is handed to it whole, to be made there too.
+  void SaveEntryToFile(const std::string& fileName, FileCloser& closer);
   // Told the archive position of its size as headers and data go by.
   void SetProgress(TProgress* progress) { progress_ = progress; }
 
  private:
   // `targetName` names the target in a write error.
   void CopyData(File& target, const std::string& targetName);
+  // `count` bytes of the current entry's data, all or DamagedData.
+  void ReadData(void* buffer, int32_t count);
+  // Passes over the padding after the current entry's data.
+  void SkipPadding();
   // Reads until `count` bytes are in or the source ends; the bytes read.
   int32_t ReadFully(void* buffer, int32_t count);
   // Passes over the rest of the current entry's data and filler; false when

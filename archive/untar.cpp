@@ -2,6 +2,7 @@
 
 #include "archive/tar_reader.h"
 #include "platform/case_fold.h"
+#include "platform/file_closer.h"
 #include "platform/file_io.h"
 #include "platform/safe_path.h"
 #include "platform/utf8.h"
@@ -66,11 +67,11 @@ void MakeFolder(const std::string& dir, const std::string& entryName) {
 }
 
 void ExtractEntry(TTarArchive& tar, const std::string& base, const std::string& relative,
-                  const std::string& entryName) {
+                  const std::string& entryName, FileCloser& closer) {
   const std::string full = base + "\\" + relative;
   if (full.back() == '\\') return MakeFolder(full.substr(0, full.size() - 1), entryName);
   MakeFolder(ParentOf(full), entryName);
-  tar.SaveEntryToFile(full);
+  tar.SaveEntryToFile(full, closer);
 }
 
 const char* RefusedTypeReason(TarEntryType type) {
@@ -140,6 +141,7 @@ std::string TarEntryCheck::Budget(int64_t bytes) const {
 
 std::string TarEntryCheck::Check(TTarDirRec& entry) {
   lastBytes_ = 0;
+  lastRepeats_ = false;
   entry.EntryName = NameFrom8Bit(entry.EntryName);
   entry.LinkTarget = NameFrom8Bit(entry.LinkTarget);
   const char last = entry.EntryName.empty() ? '/' : entry.EntryName.back();
@@ -171,10 +173,12 @@ std::string TarEntryCheck::Check(TTarDirRec& entry) {
   delivered_ += bytes;
   ForEachParent(key, [&](const std::string& parent) { folders_.insert(parent); });
   if (key.empty()) return "";  // the archive's own folder
-  if (folder)
+  if (folder) {
     folders_.insert(key);
-  else
-    files_[key] = {entry.EntryName, bytes};
+    return "";
+  }
+  lastRepeats_ = files_.count(key) != 0;
+  files_[key] = {entry.EntryName, bytes};
   return "";
 }
 
@@ -187,6 +191,8 @@ std::string TarEntryCheck::EndProblem() const {
 void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& archiveName,
                 const TarRules& rules) {
   TarEntryCheck check(rules);
+  // Its threads close what is left, and wait, before a failure leaves here.
+  FileCloser closer;
   TTarDirRec entry;
   while (tar.ReadNextHeader(entry)) {
     if (entry.EntryName.empty()) continue;
@@ -195,13 +201,16 @@ void ExtractTar(TTarArchive& tar, const std::string& base, const std::string& ar
     if (!refused.empty())
       throw DamagedData("The archive \"" + archiveName + "\" holds the entry " +
                         Quoted(entry.EntryName) + ", which is refused: " + Printable(refused) + ".");
+    // A copy reads an earlier file, and a name written again must be free.
+    if (entry.EntryType == tetLink || check.lastRepeats()) closer.Drain();
     if (entry.EntryType == tetLink) {
       NeedRoomForCopy(rules, base, check.lastBytes());
       CopyLinkTarget(base, relative, TarRelativePath(entry.LinkTarget), entry.EntryName);
     } else {
-      ExtractEntry(tar, base, relative, entry.EntryName);
+      ExtractEntry(tar, base, relative, entry.EntryName, closer);
     }
   }
+  closer.Drain();
   const std::string end = check.EndProblem();
   if (!end.empty()) throw DamagedData("The archive \"" + archiveName + "\" is refused: " + end + ".");
 }

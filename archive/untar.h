@@ -68,6 +68,8 @@ class TarEntryCheck {
   std::string Check(TTarDirRec& entry);
   // The bytes the entry last checked writes: its data, or a hard link's copy.
   int64_t lastBytes() const { return lastBytes_; }
+  // Whether the entry last checked names again a file an earlier one wrote.
+  bool lastRepeats() const { return lastRepeats_; }
   // The bytes of files the entries checked so far write.
   int64_t delivered() const { return delivered_; }
   // After the last entry: why what was delivered is not the budget; empty
@@ -88,6 +90,7 @@ class TarEntryCheck {
   std::set<std::string> folders_;           // folded: entries and the parents of all
   int64_t delivered_ = 0;
   int64_t lastBytes_ = 0;
+  bool lastRepeats_ = false;
 };
 
 // An entry's name as it is extracted: "/" becomes "\", ":" is dropped. Names

@@ -9,12 +9,17 @@
 # and, natively, one byte sent back and forth through two pipes between two
 # processes on one core and on two. Every file costs three calls to Wine's
 # server (create, the file's descriptor at the first write, close); when the
-# other core idles, each call waits for it to wake. Where "alone" takes
-# much longer than "busy" and "pinned", that wait is what an installer of
-# many small files loses, and a decoder that keeps a core busy hides it.
+# other core idles, each call waits for it to wake. The extraction makes,
+# writes and closes small files on threads of their own, two or more
+# (platform/file_closer.h), so those waits overlap. Were that undone, "alone"
+# would again take much longer than "busy" and "pinned": the wait an
+# installer of many small files loses, which a decoder that keeps a core
+# busy hides.
 #
 #   bench/bench_small_files.sh                # 5 rounds
 #   RUNS=9 NODE_TREE=/path/to/cache bench/bench_small_files.sh
+#   BEFORE_FLOOR=old/stream_floor.exe bench/bench_small_files.sh
+#                      # and "before": an older build's writing, alone
 set -euo pipefail
 runs=${RUNS:-5}
 source "$(dirname "$0")/wine_run_env.sh"
@@ -74,12 +79,14 @@ trap 'taskset -p "$all_cores" "$server" >/dev/null 2>&1 || true; bench_cleanup' 
 tar -h -C "$cache/setup" -cf "$work/files.tar" .
 dir=$(mktemp -d "$wine_temp/kxsmall.XXXXXX")
 extra_scratch+=("$dir")
+ways="alone busy pinned${BEFORE_FLOOR:+ before}"
 for ((r = 0; r <= runs; r++)); do
-  for way in alone busy pinned; do
+  for way in $ways; do
     rm -rf "$dir/x"; sync
     args=(write "$(floor_win "$work/files.tar")" "$(floor_win "$dir/x")")
     case $way in
       alone) s=$(wine "$floor_exe" "${args[@]}") ;;
+      before) s=$(wine "$BEFORE_FLOOR" "${args[@]}") ;;
       busy) s=$(wine "$floor_exe" "${args[@]}" busy) ;;
       pinned)
         taskset -p 1 "$server" >/dev/null
@@ -89,6 +96,6 @@ for ((r = 0; r <= runs; r++)); do
     [ "$r" = 0 ] || echo "${s%% *}" >> "$work/$way.txt"  # the first round warms up
   done
 done
-for way in alone busy pinned; do
+for way in $ways; do
   printf '%-7s %6s s   (%s)\n' "$way" "$(floor_median < "$work/$way.txt")" "$(sort -n "$work/$way.txt" | tr '\n' ' ')"
 done

@@ -19,4 +19,9 @@ bool NewFile::Commit() {
   return committed_;
 }
 
+File NewFile::Handover() {
+  committed_ = true;
+  return std::move(file_);
+}
+
 }  // namespace kx

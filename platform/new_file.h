@@ -22,6 +22,9 @@ class NewFile {
   // Flushes and closes; false when not all was stored. The system's reason
   // is still there to read: the file goes only with the guard.
   bool Commit();
+  // The open file, written whole, for another owner to close (and to remove
+  // when that fails, file_closer.h); the guard keeps nothing.
+  File Handover();
 
  private:
   std::string path_;

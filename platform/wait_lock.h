@@ -46,6 +46,9 @@ class WaitLock {
   bool WaitFor(Hold& hold, uint32_t milliseconds);
   // Wakes every waiting thread. Called with or without the lock held.
   void WakeAll();
+  // Wakes one waiting thread at the most: for a change that any one of the
+  // waiters can take on, where all of them wait for the same thing.
+  void WakeOne();
 
  private:
   struct Native;  // each side's

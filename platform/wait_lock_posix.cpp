@@ -38,5 +38,6 @@ bool WaitLock::WaitFor(Hold& hold, uint32_t milliseconds) {
 }
 
 void WaitLock::WakeAll() { native_->changed.notify_all(); }
+void WaitLock::WakeOne() { native_->changed.notify_one(); }
 
 }  // namespace kx

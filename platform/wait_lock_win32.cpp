@@ -36,5 +36,6 @@ bool WaitLock::WaitFor(Hold& hold, uint32_t milliseconds) {
 }
 
 void WaitLock::WakeAll() { ::WakeAllConditionVariable(&native_->changed); }
+void WaitLock::WakeOne() { ::WakeConditionVariable(&native_->changed); }
 
 }  // namespace kx

@@ -54,6 +54,10 @@ enum Verdict { kError = 10, kDamaged, kNothing, kTargetLeft, kOtherText };
 
 TEST(MemoryLimitTest, ADecoderWithoutItsMemoryIsAnErrorWithTheSystemsWords) {
   // Windows at the installer's caps: 32 MiB for zstd, 64 MiB for xz.
+  // Each child starts afresh: one forked from here would inherit the malloc
+  // arenas earlier tests' threads left, and a window would fit in their
+  // unused room without asking for more address space.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   test::ScratchDir dir;
   const std::string zstd = test::FixturePath("window_at_cap.zst");
   const std::string xz = test::FixturePath("window_at_cap.xz");

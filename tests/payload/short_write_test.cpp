@@ -112,21 +112,32 @@ TEST(ShortWriteTest, AnExpansionPastItsRecordedLengthStopsBeforeTheDiskIsFull) {
   }
 }
 
+// The disk fills while an entry is written (3 x the limit), or only as its
+// last bytes are stored, on the thread that finishes files (the limit and
+// 100 bytes): either way the report names it and it is not left short. A
+// later entry may have been handed on meanwhile, but only whole.
 TEST(ShortWriteTest, UntarRaisesAndLeavesNoShortFile) {
-  ScratchDir dir;
-  using test::TarEntrySpec;
-  test::WriteWholeFile(dir / "a.tar", test::TarEntry(TarEntrySpec("first.txt", "first")) +
-                                          test::TarEntry(TarEntrySpec("big.bin", Pattern(3 * kLimit))) +
-                                          test::TarEntry(TarEntrySpec("after.txt", "after")) +
-                                          test::TarEnd());
-  FileSizeLimit limit(kLimit);
-  try {
-    UntarFile(dir / "a.tar");
-    ADD_FAILURE() << "an entry cut by the disk was reported as extracted";
-  } catch (const Error& e) {
-    ExpectWriteError(e, "big.bin");
+  for (const size_t size : {3 * kLimit, kLimit + 100}) {
+    ScratchDir dir;
+    using test::TarEntrySpec;
+    test::WriteWholeFile(dir / "a.tar", test::TarEntry(TarEntrySpec("first.txt", "first")) +
+                                            test::TarEntry(TarEntrySpec("big.bin", Pattern(size))) +
+                                            test::TarEntry(TarEntrySpec("after.txt", "after")) +
+                                            test::TarEnd());
+    FileSizeLimit limit(kLimit);
+    try {
+      UntarFile(dir / "a.tar");
+      ADD_FAILURE() << "an entry cut by the disk was reported as extracted, " << size << " bytes";
+    } catch (const Error& e) {
+      ExpectWriteError(e, "big.bin");
+    }
+    const std::string tree = ListTree(dir.path());
+    EXPECT_TRUE(tree == "a.tar\nfirst.txt\n" || tree == "a.tar\nafter.txt\nfirst.txt\n") << tree;
+    EXPECT_EQ(ReadWholeFile(dir / "first.txt"), "first");
+    if (tree.find("after.txt") != std::string::npos) {
+      EXPECT_EQ(ReadWholeFile(dir / "after.txt"), "after");
+    }
   }
-  EXPECT_EQ(ListTree(dir.path()), "a.tar\nfirst.txt\n");
 }
 
 }  // namespace

@@ -177,6 +177,28 @@ TEST_F(UntarFixture, DeliversLongNamesAndHardLinksAsCopies) {
   EXPECT_EQ(OutsideWork(), "");
 }
 
+// Files are finished on threads of their own while later entries are read:
+// a name written again, in any case, holds its last bytes, and a link copies
+// the bytes of the file just before it, small or past one write buffer.
+TEST_F(UntarFixture, ANameWrittenAgainOrLinkedSeesTheFileBeforeIt) {
+  const auto bytes = [](int i) {
+    return std::string(i % 3 == 0 ? 70000 : 10 + i, static_cast<char>('a' + i % 26)) + std::to_string(i);
+  };
+  std::string tar;
+  for (int i = 0; i < 40; ++i) tar += TarEntry(TarEntrySpec(i % 2 ? "Same.txt" : "same.TXT", bytes(i)));
+  for (int i = 0; i < 40; ++i) {
+    const std::string file = "f" + std::to_string(i);
+    tar += TarEntry(TarEntrySpec(file, bytes(i))) +
+           TarEntry(TarEntrySpec("l" + std::to_string(i), "", '1').Link(file));
+  }
+  Untar(tar + TarEnd());
+  EXPECT_EQ(ReadWholeFile(work() + "\\same.TXT"), bytes(39));
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(ReadWholeFile(work() + "\\l" + std::to_string(i)), bytes(i)) << "link " << i;
+    EXPECT_EQ(ReadWholeFile(work() + "\\f" + std::to_string(i)), bytes(i)) << "file " << i;
+  }
+}
+
 // What would become a wrong file ends the walk as damaged, naming the entry.
 TEST_F(UntarFixture, RefusesLinksDevicesAndFifosNamingTheEntry) {
   struct Row {

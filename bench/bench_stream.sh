@@ -53,6 +53,7 @@ installed_kib=$(du -sk "$files" | cut -f1)
 echo "payload: $(du -sb "$files" | cut -f1) bytes in $(find "$files" -type f | wc -l) files, $installed_kib KiB on disk"
 
 # One timed installer: "setup_s startup_s peak_kib disk_kib", medians of `runs`.
+export KX_BENCH_DISK_EVERY_S=0.04  # the disk use is one of this benchmark's figures
 time_installer() {
   run_installer_rounds "$1"
   python3 - "$work/runs.jsonl" <<'PY'

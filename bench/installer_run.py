@@ -11,7 +11,10 @@ the Linux process `wine` was started as; the shared Wine services
 (wineserver, explorer) serve every program and are not counted. Prints one
 JSON line: seconds to setup start, peak KiB, phase end times, work directory,
 and the work directory's peak disk use in KiB (allocated blocks, sampled
-every DISK_EVERY_S).
+every KX_BENCH_DISK_EVERY_S seconds; 0 when that is not set). The sampling
+walks the whole work directory: every 0.04 s that is most of a core for a
+tree of 10,000 files, taken from the installer it times, so only the
+benchmarks that report the disk use ask for it.
 
 The payload is expected to carry one "setup" folder pack (".stz", ".szt" or
 ".sxt"), first in the table; the phase named "gunzip" is its expansion,
@@ -32,7 +35,7 @@ FOLDER_PACKS = ("setup.stz", "setup.szt", "setup.sxt")
 POLL_S = 0.005
 RUN_LIMIT_S = 300
 SETUP_WAIT_S = 10
-DISK_EVERY_S = 0.04
+DISK_EVERY_S = float(os.environ.get("KX_BENCH_DISK_EVERY_S", "0"))
 
 
 def win_path(path):
@@ -101,7 +104,7 @@ def watch(process, start, temp, before, record):
             clock.mark("gunzip", "setup.tar" in names)
             clock.mark("untar", clock.seen("gunzip") and not packed)
             clock.mark("launch", clock.seen("untar") and "setup.tar" not in names)
-            if time.monotonic() - disk_at >= DISK_EVERY_S:
+            if DISK_EVERY_S > 0 and time.monotonic() - disk_at >= DISK_EVERY_S:
                 disk, disk_at = max(disk, disk_kib(work)), time.monotonic()
         if os.path.exists(record):
             clock.mark("setup")

@@ -49,8 +49,10 @@ class ZstdDecoder : public BlockDecoder {
       ZSTD_outBuffer out{b.out, b.outSize, b.outPos};
       const size_t r = ZSTD_decompressStream(dctx_.get(), &out, &in);
       (fromHeader ? headerPos_ : b.inPos) = in.pos;
+      frameGiven_ += out.pos - b.outPos;
       b.outPos = out.pos;
       if (ZSTD_isError(r)) return StepForError(ZSTD_getErrorCode(r));
+      if (GivesOtherThanStated(r == 0)) return DecodeStep::kDamaged;
       if (r == 0) BeginFrame();
       if (b.outPos == b.outSize) return DecodeStep::kGoOn;
       if (fromHeader) continue;
@@ -59,6 +61,12 @@ class ZstdDecoder : public BlockDecoder {
   }
 
  private:
+  // More than the frame's header states, or at its end less.
+  bool GivesOtherThanStated(bool frameEnded) const {
+    if (frameStated_ == kNoStatedSize) return false;
+    return frameGiven_ > frameStated_ || (frameEnded && frameGiven_ != frameStated_);
+  }
+
   // A small frame can end inside the collected header bytes; the rest of
   // them start the next frame.
   void BeginFrame() {
@@ -79,6 +87,13 @@ class ZstdDecoder : public BlockDecoder {
     const size_t r = ZSTD_getFrameHeader(&h, header_.data(), header_.size());
     if (ZSTD_isError(r)) return DecodeStep::kDamaged;
     if (r > 0) return ended ? DecodeStep::kDamaged : DecodeStep::kGoOn;
+    // zstd holds a frame to the size its header states only when it is
+    // given the whole frame at once; fed in pieces, it takes a frame that
+    // gives less (its checksum covers the content, not that size).
+    frameGiven_ = 0;
+    frameStated_ = h.frameType == ZSTD_frame && h.frameContentSize != ZSTD_CONTENTSIZE_UNKNOWN
+                       ? h.frameContentSize
+                       : kNoStatedSize;
     if (h.frameType == ZSTD_frame) {
       if (!h.checksumFlag) return DecodeStep::kDamaged;
       if (h.windowSize > (1ull << kZstdWindowLogCap)) return DecodeStep::kTooLarge;
@@ -93,6 +108,9 @@ class ZstdDecoder : public BlockDecoder {
   std::string header_;  // the current frame's first bytes, fed to zstd before the rest
   size_t headerPos_ = 0;
   int frames_ = 0;  // frames with content; skippable frames do not count
+  static constexpr uint64_t kNoStatedSize = ~uint64_t{0};
+  uint64_t frameStated_ = kNoStatedSize;  // the content size the frame's header states
+  uint64_t frameGiven_ = 0;               // what the frame gave so far
 };
 
 }  // namespace

@@ -91,6 +91,30 @@ TEST_P(CodecExpandTest, DamagedStreamGivesItsCodeAndNoTarget) {
   }
 }
 
+// zstd checks a frame's stated content size only when it is handed the
+// whole frame at once; the expansion, fed in pieces, holds every frame to
+// it. The frame below (found by fuzzing) states 7 bytes and gives none, in
+// empty stored blocks, with the checksum of nothing.
+TEST(UnzstdTest, AFrameGivingOtherThanItsStatedSizeIsDamaged) {
+  const auto frame = [](char stated) {
+    std::string bytes = std::string("\x28\xb5\x2f\xfd\x24", 5) + stated;
+    for (int i = 0; i < 7; ++i) bytes += std::string(3, '\0');  // empty stored blocks
+    bytes += std::string("\x01\x00\x00", 3);                     // the last one
+    return bytes + "\x99\xe9\xd8\x51";                           // XXH64 of nothing
+  };
+  struct Row {
+    char stated;
+    int32_t code;
+  };
+  for (const Row& r : {Row{7, kExpandDamaged}, Row{1, kExpandDamaged}, Row{0, kExpandOk}}) {
+    ScratchDir dir;
+    test::WriteWholeFile(dir / "in", frame(r.stated));
+    EXPECT_EQ(UnzstdFile(dir / "in", dir / "out", BuildExpansionSettings(), nullptr, {}), r.code)
+        << "stated " << int{r.stated};
+    EXPECT_EQ(FileExists(dir / "out"), r.code == kExpandOk) << "stated " << int{r.stated};
+  }
+}
+
 TEST_P(CodecExpandTest, StreamAskingForMoreThanTheCapIsRefused) {
   // zstd: a 64 MiB window; xz: a 96 MiB dictionary.
   ScratchDir dir;

@@ -19,11 +19,18 @@ unsigned ThreadsFor(unsigned asked) {
 
 FileCloser::FileCloser(unsigned threads, size_t waiting) : waitingLimit_(waiting ? waiting : 1) {
   threads = ThreadsFor(threads);
-  for (unsigned i = 0; i < threads; ++i)
-    threads_.push_back(std::make_unique<WorkerThread>([this] { Work(); }));
+  try {
+    for (unsigned i = 0; i < threads; ++i)
+      threads_.push_back(std::make_unique<WorkerThread>([this] { Work(); }));
+  } catch (...) {
+    End();  // the threads already started would otherwise wait for work forever
+    throw;
+  }
 }
 
-FileCloser::~FileCloser() {
+FileCloser::~FileCloser() { End(); }
+
+void FileCloser::End() {
   {
     WaitLock::Hold hold(lock_);
     ending_ = true;

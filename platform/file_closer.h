@@ -54,6 +54,8 @@ class FileCloser {
   };
 
   void HandOver(Pending pending);
+  // Lets the threads finish what they were given and waits for them.
+  void End();
   // Why `file` could not be made or stored, in a report; empty when it was.
   std::string Finish(Pending& file);
   // The report of a failed write; the file closed and removed.
